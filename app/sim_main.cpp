@@ -1,0 +1,2 @@
+// autohaul-sim: the headless scripted-play harness (see platform/sim/Harness.h).
+int main() { return 0; }

@@ -1,0 +1,8 @@
+// Registers the component types of this folder with the reflection registry.
+#include "AllTypes.h"
+
+namespace ah {
+
+void RegisterActorsTypes() {}
+
+}  // namespace ah

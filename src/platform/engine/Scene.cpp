@@ -1,0 +1,432 @@
+#include "platform/engine/Scene.h"
+
+#include <algorithm>
+
+#include "platform/engine/Log.h"
+#include "platform/engine/Reflection.h"
+#include "platform/engine/Time.h"
+
+namespace ah {
+
+namespace {
+constexpr float kWaitEpsilon = 1e-5f;  // absorbs float drift so 60 x 1/60 s reaches 1 s
+}
+
+Scene::Scene(std::string name) : name_(std::move(name)) {}
+
+Scene::~Scene() {
+    if (!unloaded_) Unload();
+}
+
+void Scene::Guard(const Component& c, const char* hook, const std::function<void()>& fn) {
+    try {
+        fn();
+    } catch (const MissingReference& e) {
+        Log::Error("MissingReference: " + std::string(e.what()) + " in " + c.TypeName() + "." + hook + " on " +
+                   c.Object().Path());
+    } catch (const std::exception& e) {
+        Log::Error("Exception: " + std::string(e.what()) + " in " + c.TypeName() + "." + hook + " on " +
+                   c.Object().Path());
+    }
+}
+
+SceneObject& Scene::CreateObject(std::string name, Transform* parent) {
+    objects_.push_back(std::make_unique<SceneObject>(*this, std::move(name)));
+    SceneObject& o = *objects_.back();
+    if (parent) {
+        o.transform_.parent_ = parent;
+        parent->children_.push_back(&o.transform_);
+        o.activeInHierarchy_ = parent->Object().activeInHierarchy_;
+    } else {
+        roots_.push_back(&o);
+    }
+    return o;
+}
+
+void Scene::AddRoot(SceneObject& o) {
+    if (std::find(roots_.begin(), roots_.end(), &o) == roots_.end()) roots_.push_back(&o);
+}
+void Scene::RemoveRoot(SceneObject& o) { roots_.erase(std::remove(roots_.begin(), roots_.end(), &o), roots_.end()); }
+
+void Scene::OnComponentAdded(Component& c) {
+    c.order_ = nextOrder_++;
+    components_.push_back(&c);
+    if (live_ && c.object_->ActiveInHierarchy()) AwakeAndEnable(c);
+}
+
+void Scene::AwakeAndEnable(Component& c) {
+    if (!c.object_->ActiveInHierarchy() || c.object_->destroyRequested_) return;
+    if (!c.awoken_) {
+        c.awoken_ = true;
+        Guard(c, "Awake", [&] { c.Awake(); });
+        // Awake may have deactivated the object or disabled the component.
+        if (!c.object_->ActiveInHierarchy()) return;
+    }
+    if (c.enabled_ && !c.onEnableCalled_) {
+        c.onEnableCalled_ = true;
+        Guard(c, "OnEnable", [&] { c.OnEnable(); });
+        if (!c.started_ && !c.queuedForStart_) {
+            c.queuedForStart_ = true;
+            pendingStart_.push_back(&c);
+        }
+    }
+}
+
+void Scene::DisableComponent(Component& c) {
+    if (!c.onEnableCalled_) return;
+    c.onEnableCalled_ = false;
+    Guard(c, "OnDisable", [&] { c.OnDisable(); });
+}
+
+void Scene::Activate() {
+    if (live_) return;
+    live_ = true;
+    // Hierarchy order, depth first. Hooks may create objects: walk a snapshot of roots.
+    std::vector<SceneObject*> order;
+    ForEachInHierarchy([&](SceneObject& o) { order.push_back(&o); });
+    for (SceneObject* o : order) {
+        if (!o->IsAlive() || !o->ActiveInHierarchy()) continue;
+        for (size_t i = 0; i < o->components_.size(); ++i) AwakeAndEnable(*o->components_[i]);
+    }
+}
+
+void Scene::ForEachInHierarchy(const std::function<void(SceneObject&)>& fn) const {
+    std::function<void(Transform&)> walk = [&](Transform& t) {
+        fn(t.Object());
+        for (size_t i = 0; i < t.children_.size(); ++i) walk(*t.children_[i]);
+    };
+    auto roots = roots_;
+    for (SceneObject* r : roots) walk(r->Xform());
+}
+
+SceneObject* Scene::Find(const std::string& path) const {
+    if (path.empty()) return nullptr;
+    size_t start = path[0] == '/' ? 1 : 0;
+    size_t slash = path.find('/', start);
+    std::string first = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+    for (SceneObject* r : roots_) {
+        if (r->Name() != first || r->destroyRequested_) continue;
+        if (slash == std::string::npos) return r;
+        if (Transform* t = r->Xform().Find(path.substr(slash + 1))) return &t->Object();
+    }
+    return nullptr;
+}
+
+SceneObject* Scene::FindWithTag(const std::string& tag) const {
+    SceneObject* found = nullptr;
+    std::function<bool(Transform&)> walk = [&](Transform& t) {
+        SceneObject& o = t.Object();
+        if (!o.ActiveInHierarchy()) return false;
+        if (o.Tag() == tag && !o.destroyRequested_) {
+            found = &o;
+            return true;
+        }
+        for (Transform* c : t.children_)
+            if (walk(*c)) return true;
+        return false;
+    };
+    for (SceneObject* r : roots_)
+        if (walk(r->Xform())) break;
+    return found;
+}
+
+std::vector<SceneObject*> Scene::FindAllWithTag(const std::string& tag) const {
+    std::vector<SceneObject*> out;
+    ForEachInHierarchy([&](SceneObject& o) {
+        if (o.ActiveInHierarchy() && o.Tag() == tag && !o.destroyRequested_) out.push_back(&o);
+    });
+    return out;
+}
+
+void Scene::RunStarts() {
+    if (pendingStart_.empty()) return;
+    // Starts may enable more components: repeat until nothing new is eligible.
+    while (!pendingStart_.empty()) {
+        std::vector<Component*> batch;
+        batch.swap(pendingStart_);
+        std::stable_sort(batch.begin(), batch.end(), [](Component* a, Component* b) {
+            int pa = a->type_ ? a->type_->startPriority : 0;
+            int pb = b->type_ ? b->type_->startPriority : 0;
+            return pa != pb ? pa < pb : a->order_ < b->order_;
+        });
+        std::vector<Component*> keep;
+        for (Component* c : batch) {
+            if (!c->IsAlive()) continue;
+            if (c->started_) {
+                c->queuedForStart_ = false;
+                continue;
+            }
+            if (!c->enabled_ || !c->object_->ActiveInHierarchy()) {
+                c->queuedForStart_ = false;  // re-queued by the next OnEnable
+                continue;
+            }
+            c->started_ = true;
+            c->queuedForStart_ = false;
+            Guard(*c, "Start", [&] { c->Start(); });
+        }
+    }
+}
+
+void Scene::RunFixedUpdate() {
+    size_t n = components_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = components_[i];
+        if (!c || !c->started_ || !c->enabled_ || !c->object_->activeInHierarchy_) continue;
+        try {
+            c->FixedUpdate();
+        } catch (const std::exception&) {
+            Guard(*c, "FixedUpdate", [] { throw; });
+        }
+    }
+}
+
+void Scene::RunUpdate() {
+    size_t n = components_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = components_[i];
+        if (!c || !c->started_ || !c->enabled_ || !c->object_->activeInHierarchy_) continue;
+        try {
+            c->Update();
+        } catch (const std::exception&) {
+            Guard(*c, "Update", [] { throw; });
+        }
+    }
+}
+
+void Scene::RunLateUpdate() {
+    size_t n = components_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = components_[i];
+        if (!c || !c->started_ || !c->enabled_ || !c->object_->activeInHierarchy_) continue;
+        try {
+            c->LateUpdate();
+        } catch (const std::exception&) {
+            Guard(*c, "LateUpdate", [] { throw; });
+        }
+    }
+}
+
+// ---- sequences ----
+
+void Scene::StartSequence(Component& owner, Sequence seq) {
+    Sequence::Handle h = seq.Release();
+    if (!h) return;
+    if (!owner.object_->ActiveInHierarchy() || owner.object_->destroyRequested_) {
+        Log::Warning("Sequence couldn't be started because " + owner.Object().Path() + " is inactive (" +
+                     owner.TypeName() + ")");
+        h.destroy();
+        return;
+    }
+    sequences_.push_back(SeqEntry{h, &owner, owner.LifeToken(), WaitKind::None, 0, Time::frameCount()});
+    Step(sequences_.back());
+}
+
+void Scene::Step(SeqEntry& e) {
+    // `e` may move when the resumed code starts sequences: copy what we need.
+    Sequence::Handle h = e.handle;
+    Component* owner = e.owner;
+    size_t index = static_cast<size_t>(&e - sequences_.data());
+    h.promise().wait = WaitRequest{};
+    h.resume();
+    SeqEntry& cur = sequences_[index];
+    if (h.done()) {
+        if (auto ex = h.promise().exception) {
+            Guard(*owner, "sequence", [ex] { std::rethrow_exception(ex); });
+        }
+        h.destroy();
+        cur.dead = true;
+        cur.handle = {};
+        return;
+    }
+    cur.kind = h.promise().wait.kind;
+    cur.remaining = h.promise().wait.seconds;
+    cur.frameQueued = Time::frameCount();
+    if (cur.kind == WaitKind::None) cur.kind = WaitKind::NextFrame;  // awaited something unknown
+}
+
+void Scene::ResumeSequences(WaitKind kind) {
+    int64_t frame = Time::frameCount();
+    size_t n = sequences_.size();
+    for (size_t i = 0; i < n; ++i) {
+        SeqEntry& e = sequences_[i];
+        if (e.dead || e.kind != kind) continue;
+        if (!e.ownerLife->alive) {
+            e.dead = true;
+            continue;
+        }
+        if (kind == WaitKind::NextFrame && e.frameQueued >= frame) continue;
+        if ((kind == WaitKind::Seconds || kind == WaitKind::RealSeconds) &&
+            (e.frameQueued >= frame || e.remaining > kWaitEpsilon))
+            continue;
+        Step(sequences_[i]);
+    }
+}
+
+void Scene::AdvanceWaits(float scaledDt, float unscaledDt) {
+    int64_t frame = Time::frameCount();
+    for (auto& e : sequences_) {
+        if (e.dead || e.frameQueued >= frame) continue;
+        if (e.kind == WaitKind::Seconds) e.remaining -= scaledDt;
+        if (e.kind == WaitKind::RealSeconds) e.remaining -= unscaledDt;
+    }
+    for (auto& iv : invokes_)
+        if (!iv.dead && iv.frameQueued < frame) iv.remaining -= scaledDt;
+}
+
+void Scene::RunDueWaitsAndInvokes() {
+    ResumeSequences(WaitKind::Seconds);
+    ResumeSequences(WaitKind::RealSeconds);
+    int64_t frame = Time::frameCount();
+    size_t n = invokes_.size();
+    for (size_t i = 0; i < n; ++i) {
+        if (invokes_[i].dead || invokes_[i].frameQueued >= frame || invokes_[i].remaining > kWaitEpsilon) continue;
+        if (!invokes_[i].ownerLife->alive) {
+            invokes_[i].dead = true;
+            continue;
+        }
+        Component* owner = invokes_[i].owner;
+        auto call = invokes_[i].call;  // copy: the call may add invokes
+        if (invokes_[i].interval < 0)
+            invokes_[i].dead = true;
+        else
+            invokes_[i].remaining += std::max(invokes_[i].interval, 0.0001f);
+        Guard(*owner, "Invoke", call);
+    }
+    // Compact finished entries.
+    std::erase_if(sequences_, [](const SeqEntry& e) { return e.dead; });
+    std::erase_if(invokes_, [](const InvokeEntry& e) { return e.dead; });
+}
+
+void Scene::StopSequencesOf(const Component& c) {
+    for (auto& e : sequences_)
+        if (!e.dead && e.owner == &c) {
+            e.dead = true;
+            // A running sequence may stop itself: destroy the frame only when suspended.
+            if (e.handle) {
+                e.handle.destroy();
+                e.handle = {};
+            }
+        }
+}
+
+void Scene::StopSequencesOfObject(const SceneObject& o) {
+    for (auto& c : o.components_) StopSequencesOf(*c);
+}
+
+int Scene::SequenceCount() const {
+    int n = 0;
+    for (auto& e : sequences_) n += e.dead ? 0 : 1;
+    return n;
+}
+
+void Scene::AddInvoke(Component& owner, std::function<void()> call, float delay, float interval, const char* name) {
+    invokes_.push_back(
+        InvokeEntry{&owner, owner.LifeToken(), std::move(call), delay, interval, name, Time::frameCount()});
+}
+
+void Scene::CancelInvokes(const Component& owner) {
+    for (auto& iv : invokes_)
+        if (iv.owner == &owner) iv.dead = true;
+}
+
+bool Scene::HasInvokes(const Component& owner) const {
+    for (auto& iv : invokes_)
+        if (!iv.dead && iv.owner == &owner) return true;
+    return false;
+}
+
+// ---- destruction ----
+
+void Scene::Destroy(SceneObject& o) {
+    if (o.destroyRequested_) return;
+    o.destroyRequested_ = true;
+    destroyQueue_.push_back(&o);
+}
+
+void Scene::DestroyComponent(Component& c) { destroyComponentQueue_.push_back(&c); }
+
+void Scene::DestroyNow(SceneObject& o) {
+    // Children first go down with their parent.
+    auto children = o.transform_.children_;
+    for (Transform* c : children) DestroyNow(c->Object());
+    for (auto& c : o.components_) {
+        if (o.activeInHierarchy_) DisableComponent(*c);
+        StopSequencesOf(*c);
+        CancelInvokes(*c);
+        if (c->awoken_) Guard(*c, "OnDestroy", [&] { c->OnDestroy(); });
+    }
+    for (auto& c : o.components_) {
+        auto it = std::find(components_.begin(), components_.end(), c.get());
+        if (it != components_.end()) *it = nullptr;
+        componentsDirty_ = true;
+    }
+    if (Transform* p = o.transform_.parent_) {
+        auto& sib = p->children_;
+        sib.erase(std::remove(sib.begin(), sib.end(), &o.transform_), sib.end());
+    } else {
+        RemoveRoot(o);
+    }
+    o.transform_.parent_ = nullptr;
+    o.transform_.children_.clear();
+    auto it = std::find_if(objects_.begin(), objects_.end(), [&](auto& p) { return p.get() == &o; });
+    if (it != objects_.end()) objects_.erase(it);  // destroys the object: its refs read missing
+}
+
+void Scene::CompactComponents() {
+    if (!componentsDirty_) return;
+    std::erase(components_, nullptr);
+    std::erase_if(pendingStart_, [&](Component* c) {
+        return std::find(components_.begin(), components_.end(), c) == components_.end();
+    });
+    componentsDirty_ = false;
+}
+
+void Scene::FlushDestroys() {
+    if (destroyQueue_.empty() && destroyComponentQueue_.empty()) return;
+    auto comps = std::move(destroyComponentQueue_);
+    destroyComponentQueue_.clear();
+    for (Component* c : comps) {
+        if (!c->IsAlive()) continue;
+        SceneObject& o = *c->object_;
+        if (o.activeInHierarchy_) DisableComponent(*c);
+        StopSequencesOf(*c);
+        CancelInvokes(*c);
+        if (c->awoken_) Guard(*c, "OnDestroy", [&] { c->OnDestroy(); });
+        auto it = std::find(components_.begin(), components_.end(), c);
+        if (it != components_.end()) *it = nullptr;
+        componentsDirty_ = true;
+        std::erase_if(o.components_, [&](auto& p) { return p.get() == c; });
+    }
+    while (!destroyQueue_.empty()) {
+        auto queue = std::move(destroyQueue_);
+        destroyQueue_.clear();
+        for (SceneObject* o : queue) {
+            bool present = std::any_of(objects_.begin(), objects_.end(), [&](auto& p) { return p.get() == o; });
+            if (present) DestroyNow(*o);
+        }
+    }
+    CompactComponents();
+}
+
+void Scene::Unload() {
+    if (unloaded_) return;
+    unloaded_ = true;
+    for (auto& e : sequences_)
+        if (!e.dead && e.handle) e.handle.destroy();
+    sequences_.clear();
+    invokes_.clear();
+    if (live_) {
+        for (Component* c : components_)
+            if (c && c->object_->activeInHierarchy_) DisableComponent(*c);
+        for (Component* c : components_)
+            if (c && c->awoken_) Guard(*c, "OnDestroy", [&] { c->OnDestroy(); });
+    }
+    components_.clear();
+    pendingStart_.clear();
+    roots_.clear();
+    // Components before extensions: colliders unregister from the physics world.
+    objects_.clear();
+    extensions_.clear();
+}
+
+}  // namespace ah

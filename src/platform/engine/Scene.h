@@ -1,0 +1,162 @@
+// A loaded scene: owns its objects and their components, and runs their part of the frame loop
+// (Engine.h documents the order). Structural changes made during a frame (destroy) are deferred
+// to the end of the frame; objects created during a frame take part from the next start point.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/engine/Sequence.h"
+
+namespace ah {
+
+/// Per-scene state owned by a platform module (the physics world, for instance).
+class SceneExtension {
+public:
+    virtual ~SceneExtension() = default;
+};
+
+class Scene {
+public:
+    explicit Scene(std::string name);
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    const std::string& Name() const { return name_; }
+    /// Awake has run for the scene (it is the running scene or was).
+    bool IsLive() const { return live_; }
+
+    /// New object at the root or under `parent`. In a live scene it is active at once.
+    SceneObject& CreateObject(std::string name, Transform* parent = nullptr);
+    /// Deferred to the end of the frame: OnDisable, OnDestroy, then every reference reads missing.
+    void Destroy(SceneObject& object);
+    void DestroyComponent(Component& component);
+
+    const std::vector<SceneObject*>& Roots() const { return roots_; }
+    /// Every object, in creation order.
+    const std::vector<std::unique_ptr<SceneObject>>& Objects() const { return objects_; }
+    /// Object by absolute path "/A/B/C" (names from the root); nullptr when absent.
+    SceneObject* Find(const std::string& path) const;
+    /// First active object with the tag, in hierarchy order.
+    SceneObject* FindWithTag(const std::string& tag) const;
+    std::vector<SceneObject*> FindAllWithTag(const std::string& tag) const;
+    /// First component of type T in hierarchy order (active objects unless includeInactive).
+    template <class T>
+    T* FindObjectOfType(bool includeInactive = false) const;
+    template <class T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
+    /// Visit every object depth first in hierarchy order.
+    void ForEachInHierarchy(const std::function<void(SceneObject&)>& fn) const;
+
+    /// Module state attached to this scene, created on first use.
+    template <class T>
+    T& Extension();
+    template <class T>
+    T* FindExtension() const;
+
+    // ---- Frame loop side (Engine only) ----
+    /// Awake + OnEnable for every active object in hierarchy order (after a load).
+    void Activate();
+    void RunStarts();
+    void RunFixedUpdate();
+    void RunUpdate();
+    void RunLateUpdate();
+    void ResumeSequences(WaitKind kind);
+    void AdvanceWaits(float scaledDt, float unscaledDt);
+    void RunDueWaitsAndInvokes();
+    void FlushDestroys();
+    /// Unload: OnDisable and OnDestroy for everything, sequences and delayed calls end.
+    void Unload();
+
+    // Lifecycle plumbing used by SceneObject and Component.
+    void OnComponentAdded(Component& c);
+    void AwakeAndEnable(Component& c);
+    void DisableComponent(Component& c);
+    void StopSequencesOf(const Component& c);
+    void StopSequencesOfObject(const SceneObject& o);
+    void AddRoot(SceneObject& o);
+    void RemoveRoot(SceneObject& o);
+    void StartSequence(Component& owner, Sequence seq);
+    void AddInvoke(Component& owner, std::function<void()> call, float delay, float interval, const char* name);
+    void CancelInvokes(const Component& owner);
+    bool HasInvokes(const Component& owner) const;
+    int SequenceCount() const;
+    /// Run `fn` as the hook `hook` of `c`, containing MissingReference (logged, frame goes on).
+    static void Guard(const Component& c, const char* hook, const std::function<void()>& fn);
+
+private:
+    struct SeqEntry {
+        Sequence::Handle handle;
+        Component* owner;
+        std::shared_ptr<Life> ownerLife;
+        WaitKind kind;
+        float remaining;
+        int64_t frameQueued;
+        bool dead = false;
+    };
+    struct InvokeEntry {
+        Component* owner;
+        std::shared_ptr<Life> ownerLife;
+        std::function<void()> call;
+        float remaining;
+        float interval;  // < 0: once
+        const char* name;
+        int64_t frameQueued;
+        bool dead = false;
+    };
+    void Step(SeqEntry& e);
+    void DestroyNow(SceneObject& o);
+    void CompactComponents();
+
+    std::string name_;
+    bool live_ = false;
+    bool unloaded_ = false;
+    int64_t nextOrder_ = 0;
+    std::vector<std::unique_ptr<SceneObject>> objects_;
+    std::vector<SceneObject*> roots_;
+    std::vector<Component*> components_;  // creation order; null once destroyed
+    bool componentsDirty_ = false;
+    std::vector<Component*> pendingStart_;
+    std::vector<SeqEntry> sequences_;
+    std::vector<InvokeEntry> invokes_;
+    std::vector<SceneObject*> destroyQueue_;
+    std::vector<Component*> destroyComponentQueue_;
+    std::unordered_map<std::type_index, std::unique_ptr<SceneExtension>> extensions_;
+};
+
+template <class T>
+T* Scene::FindObjectOfType(bool includeInactive) const {
+    for (SceneObject* r : roots_)
+        if (T* t = r->GetComponentInChildren<T>(includeInactive)) return t;
+    return nullptr;
+}
+
+template <class T>
+std::vector<T*> Scene::FindObjectsOfType(bool includeInactive) const {
+    std::vector<T*> out;
+    for (SceneObject* r : roots_)
+        for (T* t : r->GetComponentsInChildren<T>(includeInactive)) out.push_back(t);
+    return out;
+}
+
+template <class T>
+T& Scene::Extension() {
+    auto& slot = extensions_[std::type_index(typeid(T))];
+    if (!slot) slot = std::make_unique<T>(*this);
+    return static_cast<T&>(*slot);
+}
+
+template <class T>
+T* Scene::FindExtension() const {
+    auto it = extensions_.find(std::type_index(typeid(T)));
+    return it == extensions_.end() ? nullptr : static_cast<T*>(it->second.get());
+}
+
+}  // namespace ah

@@ -1,0 +1,134 @@
+#include "platform/engine/Transform.h"
+
+#include <algorithm>
+
+#include "platform/engine/SceneObject.h"
+
+namespace ah {
+
+Transform::Transform(SceneObject& owner) : owner_(&owner) { ShareLife(owner.LifeToken()); }
+
+const std::string& Transform::Name() const { return owner_->Name(); }
+
+void Transform::SetLocalPosition(Vec3 p) {
+    localPosition_ = p;
+    ++stamp_;
+}
+void Transform::SetLocalRotation(Quat q) {
+    localRotation_ = glm::normalize(q);
+    ++stamp_;
+}
+void Transform::SetLocalScale(Vec3 s) {
+    localScale_ = s;
+    ++stamp_;
+}
+
+Mat4 Transform::LocalToWorld() const {
+    Mat4 local = glm::translate(Mat4(1), localPosition_) * glm::mat4_cast(localRotation_) *
+                 glm::scale(Mat4(1), localScale_);
+    return parent_ ? parent_->LocalToWorld() * local : local;
+}
+
+Vec3 Transform::Position() const {
+    return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+}
+
+Quat Transform::Rotation() const { return parent_ ? parent_->Rotation() * localRotation_ : localRotation_; }
+
+Vec3 Transform::LossyScale() const { return parent_ ? parent_->LossyScale() * localScale_ : localScale_; }
+
+Vec3 Transform::TransformPoint(Vec3 p) const { return Vec3(LocalToWorld() * Vec4(p, 1)); }
+
+Vec3 Transform::InverseTransformPoint(Vec3 p) const { return Vec3(glm::inverse(LocalToWorld()) * Vec4(p, 1)); }
+
+void Transform::SetPosition(Vec3 p) { SetLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p); }
+
+void Transform::SetRotation(Quat q) {
+    SetLocalRotation(parent_ ? glm::inverse(parent_->Rotation()) * q : q);
+}
+
+void Transform::SetPositionAndRotation(Vec3 p, Quat q) {
+    SetPosition(p);
+    SetRotation(q);
+}
+
+void Transform::Rotate(Vec3 e, bool worldSpace) {
+    Quat r = math::Euler(e);
+    if (worldSpace)
+        SetRotation(r * Rotation());
+    else
+        SetLocalRotation(localRotation_ * r);
+}
+
+void Transform::Translate(Vec3 d, bool worldSpace) { SetPosition(Position() + (worldSpace ? d : Rotation() * d)); }
+
+void Transform::LookAt(Vec3 target, Vec3 up) { SetRotation(math::LookRotation(target - Position(), up)); }
+
+void Transform::SetParent(Transform* parent, bool worldPositionStays) {
+    if (parent == parent_ || parent == this) return;
+    if (parent && parent->IsChildOf(*this)) return;  // would make a cycle
+    Vec3 wp = Position();
+    Quat wr = Rotation();
+    Vec3 ws = LossyScale();
+    if (parent_) {
+        auto& sib = parent_->children_;
+        sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
+    }
+    parent_ = parent;
+    if (parent_) parent_->children_.push_back(this);
+    if (worldPositionStays) {
+        SetPosition(wp);
+        SetRotation(wr);
+        Vec3 ps = parent_ ? parent_->LossyScale() : Vec3(1);
+        SetLocalScale(Vec3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y,
+                           ps.z != 0 ? ws.z / ps.z : ws.z));
+    }
+    ++stamp_;
+    owner_->OnParentChanged();
+}
+
+Transform& Transform::GetChild(int index) const {
+    if (index < 0 || index >= ChildCount())
+        throw MissingReference("child " + std::to_string(index) + " of " + owner_->Path() + " is out of range (" +
+                               std::to_string(ChildCount()) + " children)");
+    return *children_[static_cast<size_t>(index)];
+}
+
+Transform* Transform::Find(const std::string& path) const {
+    const Transform* cur = this;
+    size_t start = 0;
+    while (cur && start <= path.size()) {
+        size_t slash = path.find('/', start);
+        std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        const Transform* next = nullptr;
+        for (Transform* c : cur->children_)
+            if (c->Name() == part) {
+                next = c;
+                break;
+            }
+        cur = next;
+        if (slash == std::string::npos) break;
+        start = slash + 1;
+    }
+    return const_cast<Transform*>(cur == this ? nullptr : cur);
+}
+
+int Transform::SiblingIndex() const {
+    if (!parent_) return 0;
+    auto& sib = parent_->children_;
+    return static_cast<int>(std::find(sib.begin(), sib.end(), this) - sib.begin());
+}
+
+bool Transform::IsChildOf(const Transform& other) const {
+    for (const Transform* t = this; t; t = t->parent_)
+        if (t == &other) return true;
+    return false;
+}
+
+Transform& Transform::Root() {
+    Transform* t = this;
+    while (t->parent_) t = t->parent_;
+    return *t;
+}
+
+}  // namespace ah

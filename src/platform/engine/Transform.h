@@ -1,0 +1,85 @@
+// Position, rotation and scale of a scene object within the hierarchy. World values are
+// computed from the parent chain on demand; setters keep the other space consistent.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/engine/Math.h"
+#include "platform/engine/Ref.h"
+
+namespace ah {
+
+class SceneObject;
+
+class Transform : public Object {
+public:
+    explicit Transform(SceneObject& owner);
+
+    SceneObject& Object() const { return *owner_; }
+    const std::string& Name() const;
+
+    // Local space (relative to the parent).
+    Vec3 LocalPosition() const { return localPosition_; }
+    Quat LocalRotation() const { return localRotation_; }
+    Vec3 LocalScale() const { return localScale_; }
+    Vec3 LocalEulerAngles() const { return math::ToEuler(localRotation_); }
+    void SetLocalPosition(Vec3 p);
+    void SetLocalRotation(Quat q);
+    void SetLocalScale(Vec3 s);
+    void SetLocalEulerAngles(Vec3 e) { SetLocalRotation(math::Euler(e)); }
+
+    // World space.
+    Vec3 Position() const;
+    Quat Rotation() const;
+    Vec3 LossyScale() const;
+    Vec3 EulerAngles() const { return math::ToEuler(Rotation()); }
+    void SetPosition(Vec3 p);
+    void SetRotation(Quat q);
+    void SetEulerAngles(Vec3 e) { SetRotation(math::Euler(e)); }
+    void SetPositionAndRotation(Vec3 p, Quat q);
+
+    Vec3 Forward() const { return Rotation() * Vec3(0, 0, 1); }
+    Vec3 Right() const { return Rotation() * Vec3(1, 0, 0); }
+    Vec3 Up() const { return Rotation() * Vec3(0, 1, 0); }
+    Vec3 TransformDirection(Vec3 d) const { return Rotation() * d; }
+    Vec3 InverseTransformDirection(Vec3 d) const { return glm::inverse(Rotation()) * d; }
+    Vec3 TransformPoint(Vec3 p) const;
+    Vec3 InverseTransformPoint(Vec3 p) const;
+    Mat4 LocalToWorld() const;
+    /// Rotate by Euler degrees, in local space (default) or world space.
+    void Rotate(Vec3 eulerDegrees, bool worldSpace = false);
+    void Translate(Vec3 delta, bool worldSpace = false);
+    /// Point forward at a world position.
+    void LookAt(Vec3 worldPosition, Vec3 up = Vec3(0, 1, 0));
+
+    // Hierarchy.
+    Transform* Parent() const { return parent_; }
+    void SetParent(Transform* parent, bool worldPositionStays = true);
+    int ChildCount() const { return static_cast<int>(children_.size()); }
+    /// Child by index; throws MissingReference when out of range.
+    Transform& GetChild(int index) const;
+    /// Direct child by name, or a "a/b/c" path below this one; nullptr when absent.
+    Transform* Find(const std::string& nameOrPath) const;
+    const std::vector<Transform*>& Children() const { return children_; }
+    int SiblingIndex() const;
+    bool IsChildOf(const Transform& other) const;
+    Transform& Root();
+
+    /// Increments whenever this transform's local pose is set (physics uses it to see teleports).
+    uint32_t ChangeStamp() const { return stamp_; }
+
+private:
+    friend class SceneObject;
+    friend class Scene;
+    SceneObject* owner_;
+    Transform* parent_ = nullptr;
+    std::vector<Transform*> children_;
+    Vec3 localPosition_{0};
+    Quat localRotation_{1, 0, 0, 0};
+    Vec3 localScale_{1};
+    uint32_t stamp_ = 0;
+};
+
+}  // namespace ah

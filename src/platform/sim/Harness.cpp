@@ -1,0 +1,1 @@
+// The scripted-play harness (autohaul-sim).
