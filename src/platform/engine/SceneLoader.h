@@ -79,8 +79,15 @@ SceneLoadResult LoadSceneText(const std::string& assetsDir, const std::string& n
 /// Log each error as one line "Scene load error: ..." and one summary line; the scene or null.
 std::unique_ptr<Scene> LogLoadResult(SceneLoadResult result, const std::string& name);
 
+/// How background loads share the work between frames.
+enum class SceneLoadThreading {
+    SameFrame,  // read, parse and build within one frame: deterministic (headless runs, tests)
+    Worker,     // read and parse on a worker thread, build in slices of a few ms: frames never wait
+};
+
 /// Make the JSON loader the engine's scene builder, for foreground and background loads. The
-/// assets folder is read from the engine at each load. The Engine installs it by default.
-void InstallSceneLoader(Engine& engine);
+/// assets folder is read from the engine at each load. The Engine installs it (SameFrame) by
+/// default; the windowed game installs it again with Worker.
+void InstallSceneLoader(Engine& engine, SceneLoadThreading threading = SceneLoadThreading::SameFrame);
 
 }  // namespace ah
