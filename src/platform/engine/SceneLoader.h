@@ -8,6 +8,8 @@
 //    the object path and the field), the caller gets no scene, and the running scene stays.
 //    Error line shape: "FILE: /Obj/Path: Component.field: reason"; the logged form prefixes
 //    "Scene load error: ".
+//  - In a component entry the keys "type" and "enabled" belong to the component itself; every
+//    other key names a registered field (so no field can be called "type" or "enabled").
 //  - Reading and parsing touch no engine state, so they may run on a worker thread; building
 //    creates components and runs on the main thread, optionally in time-boxed slices.
 #pragma once
