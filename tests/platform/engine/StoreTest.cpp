@@ -2,7 +2,6 @@
 // damaged file, and writes that fail.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,6 +11,7 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <ostream>
 
 #include "platform/engine/Log.h"
 #include "platform/engine/SqliteStore.h"
@@ -138,6 +138,10 @@ struct DamageCase {
     const char* name;
     std::function<void(const std::string& dir, const std::string& db)> make;
 };
+
+void PrintTo(const DamageCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class DamagedStoreTest : public SqliteStoreTest, public ::testing::WithParamInterface<DamageCase> {};
 
