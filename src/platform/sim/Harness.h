@@ -1,6 +1,18 @@
 // The scripted-play harness: executes one JSON command against a borrowed Engine and answers with
 // one JSON reply, {"ok":true,...} or {"ok":false,"error":"..."}. autohaul-sim feeds it script
 // lines; tests drive it in-process. No command, however bad, throws out of Execute.
+//
+// Targets: "path":"/Root/Child", or "type":"T" (k-th component of type T in the scene, inactive
+// objects included, "index":k). Commands on a component take "component":T with a path ("index":
+// k-th T on that object); with "type" the component is that one unless "component" names another
+// type on the same object. Every component has the field "enabled" besides its registered ones.
+//   load {scene} -> scene            frames {n, dt?} -> frame, scene   run {seconds, dt?} -> same
+//   get {target, component, field} -> value      set {..., value} -> value (read back)
+//   call {target, component, method, arg?} -> fault (null, or the logged lines if it stopped)
+//   object {target}   find {tag} -> paths   teleport {target, position?, rotation?}
+//   prefs / pref {key, value?}   time   log {since?} -> lines, next   links   quit_requested
+//   validate -> problems   click / pointer {event} / toggle {on}   ads / ads_config   audio
+//   input {vehicle?, joystick?, axes?, tilt?}   autopilot {on}
 #pragma once
 
 #include <string>
