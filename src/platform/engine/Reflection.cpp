@@ -33,6 +33,7 @@ SceneObject* ResolvePath(const RefContext& ctx, const std::string& path) {
         if (slash == std::string::npos) break;
         start = slash + 1;
     }
+    if (cur && ctx.boundary && !cur->IsChildOf(*ctx.boundary)) return nullptr;  // left the prefab instance
     return cur ? &cur->Object() : nullptr;
 }
 

@@ -38,6 +38,7 @@ struct RefContext {
     SceneObject* holder = nullptr;  // object holding the component (for relative paths)
     std::string file;               // for error messages
     std::vector<std::string>* errors = nullptr;
+    const Transform* boundary = nullptr;  // relative paths must stay inside (a prefab instance)
     void Error(const std::string& msg) const;
 };
 
@@ -77,7 +78,9 @@ private:
 class Asset {
 public:
     virtual ~Asset() = default;
-    std::string path;  // relative to the assets folder
+    /// How a field holding this asset reads back: its path, or the description of a procedural one.
+    virtual Json ToJson() const { return path; }
+    std::string path;  // relative to the assets folder; empty for a procedural asset
 };
 
 /// Asset cache: one instance per path, created by T::Load(relativePath) on first use.
@@ -303,7 +306,7 @@ struct Codec<Ref<T>> {
 
 template <class T>
 struct Codec<std::shared_ptr<T>, std::enable_if_t<std::is_base_of_v<Asset, T>>> {
-    static Json Get(const std::shared_ptr<T>& a) { return a ? Json(a->path) : Json(); }
+    static Json Get(const std::shared_ptr<T>& a) { return a ? a->ToJson() : Json(); }
     static void Set(std::shared_ptr<T>& a, const Json& j, const RefContext&) {
         if (j.is_null()) {
             a.reset();
@@ -387,15 +390,25 @@ void LabelValue(V& v, const char* label) {
     }
 }
 
+template <class R>
+void ValidateRef(const R& r, std::vector<std::string>& out, const std::string& where) {
+    if (r.Get()) return;
+    out.push_back(where + (r.IsSet() ? " is missing (its target was destroyed)" : " is empty"));
+}
+
 template <class V>
 void ValidateValue(const V& v, std::vector<std::string>& out, const std::string& where) {
     if constexpr (IsRef<V>::value) {
-        if (!v.Get()) out.push_back(where + " is empty");
+        ValidateRef(v, out, where);
     } else if constexpr (IsArray<V>::value) {
         if constexpr (IsRef<typename IsArray<V>::Element>::value) {
             for (size_t i = 0; i < v.Items().size(); ++i)
-                if (!v.Items()[i].Get()) out.push_back(where + "[" + std::to_string(i) + "] is empty");
+                ValidateRef(v.Items()[i], out, where + "[" + std::to_string(i) + "]");
         }
+    } else if constexpr (std::is_same_v<V, CallList>) {
+        for (size_t i = 0; i < v.Calls().size(); ++i)
+            if (!v.Calls()[i].target.Get())
+                out.push_back(where + "[" + std::to_string(i) + "] target " + v.Calls()[i].targetPath + " is missing");
     }
 }
 
@@ -423,6 +436,27 @@ public:
         f.validate = [](const Component& c, std::vector<std::string>& out, const std::string& where) {
             reflect::ValidateValue(static_cast<const T&>(c).*M, out, where);
         };
+        info_.fields.push_back(std::move(f));
+        return *this;
+    }
+
+    /// A value reached through a getter and a setter (`V (T::*)() const`, `void (T::*)(V)`), for
+    /// values that live inside another field, such as a renderer's main colour.
+    template <auto Getter, auto Setter>
+    TypeBuilder& Property(const std::string& name) {
+        using V = std::decay_t<decltype((std::declval<const T&>().*Getter)())>;
+        Reject(name);
+        FieldInfo f;
+        f.name = name;
+        f.get = [](const Component& c) { return reflect::Codec<V>::Get((static_cast<const T&>(c).*Getter)()); };
+        f.set = [](Component& c, const Json& j, const RefContext& ctx) {
+            T& self = static_cast<T&>(c);
+            V v = (self.*Getter)();
+            reflect::Codec<V>::Set(v, j, ctx);
+            (self.*Setter)(v);
+        };
+        f.label = [](Component&, const char*) {};
+        f.validate = [](const Component&, std::vector<std::string>&, const std::string&) {};
         info_.fields.push_back(std::move(f));
         return *this;
     }

@@ -44,13 +44,14 @@ class SqliteStore : public Store {
 
   private:
     enum class OpenResult { Ok, Damaged, Unavailable };
-    OpenResult TryOpen(std::string& reason);
+    OpenResult TryOpen(std::string& reason, bool readOnlyCopy = false);
     bool MoveAside(std::string& reason);
     bool WriteThrough(const std::string& key, int value, std::string& reason);
     void Close();
 
     std::string path_;
     std::string damagedCopy_;
+    std::string closedReason_;  // why the file is not open (reported with every unsaved write)
     sqlite3* db_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;
     std::map<std::string, int> values_;  // every value of the run, read from here
