@@ -8,7 +8,9 @@
 #include <string>
 
 #include "AllTypes.h"
+#include "core/Settings.h"
 #include "platform/engine/Core.h"
+#include "platform/engine/MemoryStore.h"
 
 namespace ah::test {
 
@@ -20,7 +22,14 @@ class LevelFixture : public ::testing::Test {
         RegisterAllTypes();
         Log::SetEcho(false);
         Log::Clear();
+        engine.SetStore(&store);
         scene_ = std::make_unique<Scene>("Fixture");
+    }
+
+    /// Store the mode and that mode's level, as the level selection would.
+    void SetLevel(int mode, int level) {
+        Settings::Set(Settings::ModeNo, mode);
+        Settings::Set(Settings::LevelNoKey(mode), level);
     }
 
     /// The scene being built; after Play() the running one.
@@ -38,6 +47,7 @@ class LevelFixture : public ::testing::Test {
     /// Enough frames for `seconds` of real time.
     void RunFor(float seconds, float dt = kFrameDt) { Frames(static_cast<int>(seconds / dt + 0.5f), dt); }
 
+    MemoryStore store;
     Engine engine;
     std::unique_ptr<Scene> scene_;
 };
