@@ -241,13 +241,14 @@ TEST_F(HarnessTest, PrefsReadAndWriteTheStore) {
 }
 
 TEST_F(HarnessTest, ValidateListsReferencesThatDoNotResolve) {
+    // /Root has its Target and one of its two Cars; the other probes have no Target.
+    ExpectReply(rig.Run(R"({"cmd":"validate"})"),
+                Json::parse(R"({"ok":true,"problems":["/Root: HarnessProbe.Cars[1] is empty",
+                    "/Root/Hidden: HarnessProbe.Target is empty","/Other: HarnessProbe.Target is empty"]})"),
+                "validate");
+    rig.Run(R"({"cmd":"set","path":"/Other","component":"HarnessProbe","field":"Target","value":"/Root"})");
     Json r = rig.Run(R"({"cmd":"validate"})");
-    ASSERT_EQ(r["ok"], true) << r.dump();
-    // Cars[1] is empty on /Root; the other probes have no Target at all.
-    std::string all = r["problems"].dump();
-    EXPECT_NE(all.find("Cars[1]"), std::string::npos) << all;
-    EXPECT_EQ(all.find("/Root HarnessProbe.Target"), std::string::npos) << all;
-    EXPECT_NE(all.find("/Other HarnessProbe.Target"), std::string::npos) << all;
+    EXPECT_EQ(r["problems"].size(), 2u) << r.dump();
 }
 
 TEST(HarnessProtocol, BadCommandsAreErrorRepliesAndTheRunGoesOn) {

@@ -108,7 +108,6 @@ TEST(SimProcess, BadCommandLinesExitWithAReason) {
 }
 
 TEST(SimProcess, DataDirKeepsPrefsAcrossRunsMemoryStoreDoesNot) {
-    GTEST_SKIP() << "the SQLite store has not landed yet";
     TempDir tmp;
     const std::string write = "{\"cmd\":\"pref\",\"key\":\"TotalCash\",\"value\":2500}\n";
     const std::string read = "{\"cmd\":\"pref\",\"key\":\"TotalCash\"}\n{\"cmd\":\"prefs\"}\n";
