@@ -7,8 +7,8 @@ namespace ah::sim {
 
 std::unique_ptr<Store> OpenSimStore(const SimOptions& options) {
     if (options.memoryStore) return std::make_unique<MemoryStore>();
-    if (options.dataDir.empty()) return std::make_unique<SqliteStore>();
-    return std::make_unique<SqliteStore>(options.dataDir);
+    if (!options.dataDir.empty()) return std::make_unique<SqliteStore>(options.dataDir);
+    return std::make_unique<SqliteStore>();
 }
 
 }  // namespace ah::sim

@@ -1,5 +1,5 @@
 // A small fixture for harness tests: a probe component with one field of every kind and a few
-// bindable methods, and a scene built in code around it.
+// bindable methods, which tests/fixtures/scenes/HarnessFixture.json places on a few objects.
 #pragma once
 
 #include <memory>
@@ -53,43 +53,20 @@ struct Probe : Component {
     }
 };
 
-/// Scene "Fixture":
-///   /Root (tag Player, Probe: Target -> /Root/Child, Cars [/Root/Child, null])
+/// The fixture scenes (tests/fixtures/scenes): "HarnessFixture" is
+///   /Root (tag Player, HarnessProbe: Target -> /Root/Child, Cars [/Root/Child, null])
 ///     Child (tag Player, at 1,2,3)
-///     Hidden (inactive, tag Player, Probe)
-///   /Other (Probe)
-inline std::unique_ptr<Scene> BuildFixture(const std::string& name) {
-    if (name != "Fixture") {
-        Log::Error("no fixture scene " + name);
-        return nullptr;
-    }
-    auto s = std::make_unique<Scene>(name);
-    SceneObject& root = s->CreateObject("Root");
-    root.SetTag("Player");
-    SceneObject& child = s->CreateObject("Child", &root.Xform());
-    child.SetTag("Player");
-    child.Xform().SetLocalPosition(Vec3(1, 2, 3));
-    SceneObject& hidden = s->CreateObject("Hidden", &root.Xform());
-    hidden.SetTag("Player");
-    hidden.SetActive(false);
-    hidden.AddComponent<Probe>().Count = 7;
-    s->CreateObject("Other").AddComponent<Probe>().Count = 9;
-    Probe& p = root.AddComponent<Probe>();
-    p.Target = &child;
-    p.Cars.Add(Ref<SceneObject>(&child));
-    p.Cars.Add(Ref<SceneObject>());
-    for (auto& c : std::initializer_list<SceneObject*>{&root, &hidden, s->Find("/Other")})
-        for (auto& comp : c->Components()) LabelFields(*comp);
-    return s;
-}
+///     Hidden (inactive, tag Player, HarnessProbe Count 7)
+///   /Other (HarnessProbe Count 9)
+inline const char* FixturesDir() { return AH_SOURCE_DIR "/tests/fixtures"; }
 
-/// An engine with the fixture builder, a memory store and a harness over them.
+/// An engine over the fixture scenes, a memory store and a harness over them.
 struct HarnessRig {
     HarnessRig() {
         Registry::Get().Add<Probe>("HarnessProbe");
         Log::SetEcho(false);
         engine.SetStore(&store);
-        engine.Scenes().SetBuilder(&BuildFixture);
+        engine.SetAssetsDir(FixturesDir());
     }
     Json Run(const std::string& line) { return Json::parse(harness.ExecuteLine(line)); }
     MemoryStore store;
