@@ -108,6 +108,23 @@ std::vector<const TypeInfo*> Registry::All() const {
     return out;
 }
 
+Json GetFieldValue(const Component& c, const std::string& name) {
+    if (const TypeInfo* t = c.Type()) {
+        if (const FieldInfo* f = t->FindField(name)) return f->get(c);
+        Json out;
+        if (t->dynamicGet && t->dynamicGet(c, name, out)) return out;
+    }
+    throw std::invalid_argument(c.TypeName() + " has no field " + name);
+}
+
+void SetFieldValue(Component& c, const std::string& name, const Json& value, const RefContext& ctx) {
+    if (const TypeInfo* t = c.Type()) {
+        if (const FieldInfo* f = t->FindField(name)) return f->set(c, value, ctx);
+        if (t->dynamicSet && t->dynamicSet(c, name, value)) return;
+    }
+    throw std::invalid_argument(c.TypeName() + " has no field " + name);
+}
+
 void LabelFields(Component& c) {
     if (!c.Type()) return;
     for (auto& f : c.Type()->fields) f.label(c, f.name.c_str());

@@ -1,0 +1,30 @@
+// A collider from a triangle mesh. convex: the convex hull of the vertices (any body). Not
+// convex: the triangles themselves, for static scenery and kinematic bodies only; on a dynamic
+// body it falls back to the hull (with a warning), as a triangle soup cannot be simulated there.
+#pragma once
+
+#include <vector>
+
+#include "platform/physics/Collider.h"
+
+namespace ah {
+
+class MeshCollider : public Collider {
+public:
+    bool convex = false;
+    Array<Vec3> vertices;  // local space
+    Array<int> triangles;  // three vertex indices per triangle; bad indices are dropped
+
+    /// Replace the mesh (the world rebuilds the shape before the next step).
+    void SetMesh(std::vector<Vec3> verts, std::vector<int> tris);
+
+    ShapeDesc Shape() const override;
+    static void Reflect(TypeBuilder<MeshCollider>& t);
+
+private:
+    mutable std::vector<Vec3> cachedVerts_;
+    mutable std::vector<int> cachedTris_;
+    mutable uint32_t version_ = 0;
+};
+
+}  // namespace ah

@@ -1,0 +1,158 @@
+// Drives one vehicle on Bullet's raycast vehicle: engine torque curve, automatic gearbox with a
+// direction (1 forward, -1 reverse, 0 neutral), brakes, steering, handbrake, chassis lean, flip
+// recovery and the vehicle's sounds (under the child "All Audio Sources"). Needs a RigidBody on
+// the same object and VehicleWheel components on children. With `floating` set and no wheels it
+// is a boat: a hull held on the water plane, driven by a propeller and a rudder.
+//
+// Per frame (Update): inputs -> BrakeStep hooks -> sound steps (each behind SoundAllowed) ->
+// flip check -> AfterFlipCheck hooks -> chassis lean. Per fixed step (FixedUpdate): engine,
+// brake and steering reach the wheels, gears change.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Reflection.h"
+#include "platform/vehicle/VehicleExtension.h"
+
+namespace ah {
+
+class RigidBody;
+class VehicleWheel;
+class VehicleSounds;
+struct VehicleRig;  // the Bullet side (VehicleController.cpp)
+
+class VehicleController : public Component {
+public:
+    // ---- Tuning (scene values) ----
+    float maxEngineTorque = 320;    // N*m at the top of the torque curve
+    float minEngineRPM = 900;       // idle
+    float maxEngineRPM = 6500;      // rev limit
+    float peakTorqueRPM = 4000;     // the curve's top; falls off on both sides
+    Array<float> gearRatios{3.2f, 2.1f, 1.5f, 1.15f, 0.92f};  // forward gears
+    float reverseRatio = 3.2f;
+    float finalDriveRatio = 3.6f;
+    float drivetrainEfficiency = 0.85f;
+    float gearShiftUpRPM = 5600;    // automatic gearbox thresholds
+    float gearShiftDownRPM = 2400;
+    float gearShiftTime = 0.25f;    // s without drive while shifting
+    float maxSpeed = 180;           // km/h, no drive above it
+    float maxReverseSpeed = 30;     // km/h
+    float brakeTorque = 2500;       // N*m per wheel at full brake
+    float handbrakeTorque = 3500;   // N*m per handbrake wheel
+    float rollingResistance = 0.015f;  // share of the weight that holds a coasting vehicle back
+    float maxSteerAngle = 35;       // degrees at standstill
+    float highSpeedSteerAngle = 12; // degrees at maxSpeed
+    float steerSpeed = 4;           // steering input units per second toward the target
+    float suspensionStiffness = 30; // per wheel, scaled by mass (Bullet's convention)
+    float suspensionDamping = 4.4f;
+    float suspensionCompression = 2.3f;
+    float frictionSlip = 1.6f;      // tyre grip, ~ friction coefficient
+    float rollInfluence = 0.15f;    // 0: no body roll from the tyres, 1: full
+    float downforce = 0.5f;         // extra N per (km/h)^2, keeps fast cars planted
+    float airResistance = 0.35f;    // N per (m/s)^2
+    bool automaticGear = true;
+    bool canControl = true;         // false: inputs are ignored (idles, brakes lightly)
+    bool useFlipRecovery = true;
+    float flipResetTime = 3;        // s upside down (and slow) before it is set upright
+    Ref<Transform> chassis;         // visual body that leans; may be empty
+    float chassisVerticalLean = 4;  // lean factor front/back (pitch under acceleration)
+    float chassisHorizontalLean = 4;// lean factor sideways (roll in turns)
+    Ref<Transform> hoodCamera;      // hood view mount, may be empty (no hood view then)
+    Ref<Transform> wheelCamera;     // wheel view mount, may be empty
+    // Boat (no wheels): hull on the water plane.
+    bool floating = false;
+    float waterLevel = 0;           // world Y of the water surface
+    float hullDraft = 1;            // m of the hull below the surface when at rest
+    float hullLength = 20;          // m, hull points at +-length/2
+    float hullWidth = 6;            // m, hull points at +-width/2
+    float maxThrust = 0;            // N of the propeller at full throttle (0: 4 x weight / 10)
+    float rudderTorque = 0;         // N*m per (m/s) of speed at full rudder (0: from the mass)
+
+    // ---- Inputs (raw; the dashboard hub writes them for the current vehicle) ----
+    float throttleInput = 0;   // 0..1 accelerator pedal
+    float brakeInput = 0;      // 0..1 brake pedal (raw)
+    float steerInput = 0;      // -1 (left) .. 1 (right)
+    float handbrakeInput = 0;  // 0..1
+    bool externalController = false;  // inputs come from code (AI, tests), not the hub
+
+    // ---- State (read only for the game) ----
+    float speed = 0;           // km/h, magnitude of the velocity (ForwardSpeed() has the sign)
+    int direction = 1;         // 1 forward, -1 reverse, 0 neutral
+    int currentGear = 0;       // 0-based index into gearRatios (forward) or 0 in reverse
+    float engineRPM = 0;
+    bool changingGear = false;
+    bool engineRunning = true;
+    float steerAngle = 0;      // degrees, current wheel angle
+    float flipTimer = 0;       // s spent upside down
+    float leanPitch = 0;       // degrees, current visual lean
+    float leanRoll = 0;
+
+    VehicleController();
+    ~VehicleController() override;
+
+    /// Throttle as applied for the current direction (the brake pedal drives in reverse).
+    float ThrottleForDirection() const;
+    /// Brake as applied for the current direction (the accelerator brakes while reversing).
+    float BrakeInputForDirection() const;
+    /// Put the vehicle back at the game's reset point (hook); the kit alone does nothing.
+    void ResetCarNow();
+    /// Upright now, keeping its heading, 1 m up, at rest (the flip recovery's move).
+    void FlipUpright();
+    /// Start or stop the engine (the start sound plays on a start).
+    void StartEngine();
+    void KillEngine();
+    /// Speed in m/s along the forward axis.
+    float ForwardSpeed() const;
+    RigidBody* Body() const;
+    const std::vector<VehicleWheel*>& Wheels() const { return wheels_; }
+    VehicleSounds* Sounds() const { return sounds_.get(); }
+
+    /// Hooks of this vehicle. An extension that is a component is dropped when it is destroyed.
+    void AddExtension(VehicleExtension& ext);
+    void RemoveExtension(VehicleExtension& ext);
+    /// Hooks for every vehicle of the process (the game installs them once at start-up).
+    static void AddGlobalExtension(std::shared_ptr<VehicleExtension> ext);
+    static void ClearGlobalExtensions();
+
+    void Awake() override;
+    void OnEnable() override;
+    void Start() override;
+    void FixedUpdate() override;
+    void Update() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+    void OnCollisionEnter(const Collision& c) override;
+
+    static void Reflect(TypeBuilder<VehicleController>& t);
+
+private:
+    template <class F>
+    void ForEachExtension(F&& f);
+    bool SoundStep(VehicleSound s);
+    void BuildRig();
+    void DropRig();
+    void DriveWheels(float dt);
+    void DriveHull(float dt);
+    void UpdateGearbox(float dt);
+    void UpdateSounds();
+    void FlipCheck(float dt);
+    void ApplyLean(float dt);
+    void ReadHub();
+
+    struct ExtEntry {
+        VehicleExtension* ext;
+        std::shared_ptr<Life> life;  // null: no lifetime tie
+    };
+    std::vector<ExtEntry> extensions_;
+    std::vector<VehicleWheel*> wheels_;
+    std::unique_ptr<VehicleRig> rig_;
+    std::unique_ptr<VehicleSounds> sounds_;
+    float shiftTimer_ = 0;
+    float smoothedSteer_ = 0;
+    Vec3 lastVelocity_{0};
+    Vec3 accel_{0};  // local, m/s^2, smoothed (for the lean)
+};
+
+}  // namespace ah
