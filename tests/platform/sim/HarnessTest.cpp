@@ -95,6 +95,10 @@ TEST_F(HarnessTest, BadFieldsAndValuesAreErrors) {
              R"({"ok":false,"error":"missing \"value\""})"},
             {R"({"cmd":"get","path":"/Root","component":"HarnessProbe"})",
              R"({"ok":false,"error":"missing \"field\""})"},
+            {R"({"cmd":"set","path":"/Root","component":"HarnessProbe","field":"Speed","value":1e300})",
+             R"({"ok":false,"error":"out of range"})"},
+            {R"({"cmd":"teleport","path":"/Root","position":[1e39,0,0]})",
+             R"({"ok":false,"error":"\"position\" must be [x, y, z]"})"},
             // a failed set leaves the field as it was
             {R"({"cmd":"get","path":"/Root","component":"HarnessProbe","field":"Count"})",
              R"({"ok":true,"value":3})"},
