@@ -41,6 +41,7 @@ class AudioSource : public Component {
     /// Seconds of the main clip played (at its own rate).
     float PlaybackTime() const { return position_; }
 
+    ~AudioSource() override;
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
@@ -59,6 +60,7 @@ class AudioSource : public Component {
         float position;
         float volumeScale;
     };
+    void PlayOneShotOfClip() { PlayOneShot(); }  // bindable form
     void Advance(float dt);
     void SyncBackend();
     void Register();

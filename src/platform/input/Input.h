@@ -11,11 +11,13 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/engine/Math.h"
+#include "platform/engine/Ref.h"
 
 namespace ah {
 
@@ -85,7 +87,8 @@ class Input {
     static float DeviceAxis(const std::string& name);
 
     // ---- On-screen axis controls (joystick kit) ----
-    static void RegisterAxis(const std::string& name, AxisSource* source);
+    /// `life` is the owner's liveness token: a destroyed owner reads as unregistered, never dangles.
+    static void RegisterAxis(const std::string& name, AxisSource* source, std::shared_ptr<Life> life);
     static void UnregisterAxis(const std::string& name, AxisSource* source);
     static AxisSource* RegisteredAxis(const std::string& name);
 

@@ -29,7 +29,6 @@ class OnScreenControls : public Component {
     std::shared_ptr<Sprite> steerSprite;      // the ship's wheel picture (game data)
     int levelNo = 0;                          // the stored level, set by the game before the first frame
     float tiltFullLock = 0.5f;                // sideways tilt in g that gives full lock
-    float buttonSteerSpeed = 4;               // how fast button steering moves toward full lock, 1/s
     Vec2 brakeButtonInitialPosition{0};       // brake button's anchored position, recorded at start (mobile)
 
     /// Move the brake button back to where it started.
