@@ -6,7 +6,7 @@
 #include "HarnessTestSupport.h"
 
 using namespace ah;
-using namespace ah::test;
+using namespace ah::simtest;
 
 namespace {
 
@@ -222,8 +222,8 @@ TEST_F(HarnessTest, LogSinceReturnsOnlyNewerLines) {
     rig.Run(R"({"cmd":"call","path":"/Root","component":"HarnessProbe","method":"Say","arg":"two"})");
     Json r = rig.Run(R"({"cmd":"log","since":)" + std::to_string(next) + "}");
     ASSERT_EQ(r["lines"].size(), 2u) << r.dump();
-    EXPECT_EQ(r["lines"][0], (Json{{"i", next}, {"level", "info"}, {"text", "Probe says one"}}));
-    EXPECT_EQ(r["lines"][1]["text"], "Probe says two");
+    EXPECT_EQ(r["lines"][0], (Json{{"i", next}, {"level", "info"}, {"text", "HarnessProbe says one"}}));
+    EXPECT_EQ(r["lines"][1]["text"], "HarnessProbe says two");
     EXPECT_EQ(r["next"], next + 2);
     EXPECT_EQ(rig.Run(R"({"cmd":"log","since":)" + std::to_string(next + 2) + "}")["lines"], Json::array());
 }

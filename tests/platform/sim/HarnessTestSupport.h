@@ -10,9 +10,9 @@
 #include "platform/engine/MemoryStore.h"
 #include "platform/sim/Harness.h"
 
-namespace ah::test {
+namespace ah::simtest {
 
-struct Probe : Component {
+struct HarnessProbe : Component {
     int Count = 3;
     float Speed = 1.5f;
     bool Flag = false;
@@ -26,7 +26,7 @@ struct Probe : Component {
     void Bump() { ++Count; }
     void Add(int n) { Count += n; }
     void SetScale(float s) { Time::SetTimeScale(s); }
-    void Say(std::string s) { Log::Info("Probe says " + s); }
+    void Say(std::string s) { Log::Info("HarnessProbe says " + s); }
     void Fail() {
         Count = -1;
         Target->SetActive(false);  // throws when Target is missing
@@ -34,22 +34,22 @@ struct Probe : Component {
     }
     void Throw() { throw std::runtime_error("probe broke"); }
 
-    static void Reflect(TypeBuilder<Probe>& t) {
-        t.Field<&Probe::Count>("Count")
-            .Field<&Probe::Speed>("Speed")
-            .Field<&Probe::Flag>("Flag")
-            .Field<&Probe::Label>("Label")
-            .Field<&Probe::Offset>("Offset")
-            .Field<&Probe::Tint>("Tint")
-            .Field<&Probe::Target>("Target")
-            .Field<&Probe::Levels>("Levels")
-            .Field<&Probe::Cars>("Cars")
-            .Method<&Probe::Bump>("Bump")
-            .Method<&Probe::Add>("Add")
-            .Method<&Probe::SetScale>("SetScale")
-            .Method<&Probe::Say>("Say")
-            .Method<&Probe::Fail>("Fail")
-            .Method<&Probe::Throw>("Throw");
+    static void Reflect(TypeBuilder<HarnessProbe>& t) {
+        t.Field<&HarnessProbe::Count>("Count")
+            .Field<&HarnessProbe::Speed>("Speed")
+            .Field<&HarnessProbe::Flag>("Flag")
+            .Field<&HarnessProbe::Label>("Label")
+            .Field<&HarnessProbe::Offset>("Offset")
+            .Field<&HarnessProbe::Tint>("Tint")
+            .Field<&HarnessProbe::Target>("Target")
+            .Field<&HarnessProbe::Levels>("Levels")
+            .Field<&HarnessProbe::Cars>("Cars")
+            .Method<&HarnessProbe::Bump>("Bump")
+            .Method<&HarnessProbe::Add>("Add")
+            .Method<&HarnessProbe::SetScale>("SetScale")
+            .Method<&HarnessProbe::Say>("Say")
+            .Method<&HarnessProbe::Fail>("Fail")
+            .Method<&HarnessProbe::Throw>("Throw");
     }
 };
 
@@ -58,12 +58,14 @@ struct Probe : Component {
 ///     Child (tag Player, at 1,2,3)
 ///     Hidden (inactive, tag Player, HarnessProbe Count 7)
 ///   /Other (HarnessProbe Count 9)
-inline const char* FixturesDir() { return AH_SOURCE_DIR "/tests/fixtures"; }
+inline const char* FixturesDir() {
+    return AH_SOURCE_DIR "/tests/fixtures";
+}
 
 /// An engine over the fixture scenes, a memory store and a harness over them.
 struct HarnessRig {
     HarnessRig() {
-        Registry::Get().Add<Probe>("HarnessProbe");
+        Registry::Get().Add<HarnessProbe>("HarnessProbe");
         Log::SetEcho(false);
         engine.SetStore(&store);
         engine.SetAssetsDir(FixturesDir());
@@ -74,4 +76,4 @@ struct HarnessRig {
     Harness harness{engine};
 };
 
-}  // namespace ah::test
+}  // namespace ah::simtest
