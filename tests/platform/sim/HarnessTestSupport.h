@@ -6,8 +6,10 @@
 #include <stdexcept>
 #include <string>
 
+#include "AllTypes.h"
 #include "platform/engine/Core.h"
 #include "platform/engine/MemoryStore.h"
+#include "platform/input/Input.h"
 #include "platform/sim/Harness.h"
 
 namespace ah::simtest {
@@ -26,6 +28,7 @@ struct HarnessProbe : Component {
     void Bump() { ++Count; }
     void Add(int n) { Count += n; }
     void SetScale(float s) { Time::SetTimeScale(s); }
+    void SetFlag(bool b) { Flag = b; }
     void Say(std::string s) { Log::Info("HarnessProbe says " + s); }
     void Fail() {
         Count = -1;
@@ -47,6 +50,7 @@ struct HarnessProbe : Component {
             .Method<&HarnessProbe::Bump>("Bump")
             .Method<&HarnessProbe::Add>("Add")
             .Method<&HarnessProbe::SetScale>("SetScale")
+            .Method<&HarnessProbe::SetFlag>("SetFlag")
             .Method<&HarnessProbe::Say>("Say")
             .Method<&HarnessProbe::Fail>("Fail")
             .Method<&HarnessProbe::Throw>("Throw");
@@ -58,6 +62,7 @@ struct HarnessProbe : Component {
 ///     Child (tag Player, at 1,2,3)
 ///     Hidden (inactive, tag Player, HarnessProbe Count 7)
 ///   /Other (HarnessProbe Count 9)
+/// and "HarnessUi" holds buttons and a toggle bound to a probe, and an audio source.
 inline const char* FixturesDir() {
     return AH_SOURCE_DIR "/tests/fixtures";
 }
@@ -65,7 +70,10 @@ inline const char* FixturesDir() {
 /// An engine over the fixture scenes, a memory store and a harness over them.
 struct HarnessRig {
     HarnessRig() {
+        RegisterAllTypes();
         Registry::Get().Add<HarnessProbe>("HarnessProbe");
+        ah::Input::Reset();
+        Application::ResetForTests();
         Log::SetEcho(false);
         engine.SetStore(&store);
         engine.SetAssetsDir(FixturesDir());
