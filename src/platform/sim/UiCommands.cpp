@@ -31,7 +31,7 @@ PointerEvent ParseEvent(const std::string& e) {
 
 /// The first component of the target that takes pointer events.
 Component& PointerTarget(Scene& scene, const Json& c) {
-    auto handles = [](Component& comp) { return dynamic_cast<PointerHandler*>(&comp) != nullptr; };
+    auto handles = [](Component& comp) { return dynamic_cast<PointerEventHandler*>(&comp) != nullptr; };
     if (c.contains("type")) {
         Component& comp = TargetWidget(scene, c, NeedString(c, "type"));
         if (!handles(comp)) throw CommandError(comp.Describe() + " takes no pointer events");
