@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include "platform/engine/Ref.h"
 
@@ -44,6 +45,11 @@ public:
     /// The camera-change request of the controls or the keyboard (the driving camera polls it).
     static void RequestCameraChange();
     static bool TakeCameraChangeRequest();
+
+    /// The device layer tells the kit how to ask whether a key went down this frame (by name,
+    /// e.g. "c"); until then no key is ever down.
+    static void SetKeyQuery(std::function<bool(const std::string& key)> keyDown);
+    static bool KeyDown(const std::string& key);
 
     /// Forget every source and the current vehicle (tests, scene tear-down).
     static void Reset();
