@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "platform/engine/Log.h"
+#include "platform/engine/SceneLoader.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/Store.h"
 #include "platform/engine/Time.h"
@@ -18,6 +19,7 @@ Engine::Engine() : scenes_(std::make_unique<SceneManager>(*this)) {
     if (g_engine) throw std::logic_error("only one Engine may exist at a time");
     g_engine = this;
     Time::Reset();
+    InstallSceneLoader(*this);
 }
 
 Engine::~Engine() {

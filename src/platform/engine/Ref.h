@@ -59,6 +59,8 @@ public:
         life_ = p ? static_cast<const Object*>(p)->LifeToken() : nullptr;
     }
 
+    /// Was given a target (which may since have been destroyed).
+    bool IsSet() const { return ptr_ != nullptr; }
     /// The target, or nullptr when empty or destroyed. Never throws.
     T* Get() const { return (ptr_ && life_ && life_->alive) ? ptr_ : nullptr; }
     /// The target; throws MissingReference naming the field when missing.

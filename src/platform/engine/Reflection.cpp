@@ -33,6 +33,7 @@ SceneObject* ResolvePath(const RefContext& ctx, const std::string& path) {
         if (slash == std::string::npos) break;
         start = slash + 1;
     }
+    if (cur && ctx.boundary && !cur->IsChildOf(*ctx.boundary)) return nullptr;  // left the prefab instance
     return cur ? &cur->Object() : nullptr;
 }
 
@@ -105,6 +106,23 @@ std::vector<const TypeInfo*> Registry::All() const {
     std::vector<const TypeInfo*> out;
     for (auto& [_, t] : byName_) out.push_back(t.get());
     return out;
+}
+
+Json GetFieldValue(const Component& c, const std::string& name) {
+    if (const TypeInfo* t = c.Type()) {
+        if (const FieldInfo* f = t->FindField(name)) return f->get(c);
+        Json out;
+        if (t->dynamicGet && t->dynamicGet(c, name, out)) return out;
+    }
+    throw std::invalid_argument(c.TypeName() + " has no field " + name);
+}
+
+void SetFieldValue(Component& c, const std::string& name, const Json& value, const RefContext& ctx) {
+    if (const TypeInfo* t = c.Type()) {
+        if (const FieldInfo* f = t->FindField(name)) return f->set(c, value, ctx);
+        if (t->dynamicSet && t->dynamicSet(c, name, value)) return;
+    }
+    throw std::invalid_argument(c.TypeName() + " has no field " + name);
 }
 
 void LabelFields(Component& c) {

@@ -9,8 +9,12 @@
 //
 // Field kinds: int, float, bool, std::string, Vec2/3/4, Quat, Color, Ref<T>, Array<...> of these,
 // CallList (button bindings), asset handles (std::shared_ptr<T> where T derives from Asset) and
-// enums (as int). Methods take no argument, or one int, float, bool or string. Values travel as
-// JSON, the currency of the scene loader and the harness. Duplicate names are rejected.
+// enums (as int) and raw JSON (clip descriptions). Property<&T::Get, &T::Set>("name") registers a
+// field kept behind accessors (a clamping setter, a computed value); DynamicFields<&T::Get,
+// &T::Set>() lets a type answer names it only knows at run time (an animator's parameters). Read
+// and write by name through GetFieldValue / SetFieldValue, which try both. Methods take no
+// argument, or one int, float, bool or string. Values travel as JSON, the currency of the scene
+// loader and the harness. Duplicate names are rejected.
 #pragma once
 
 #include <functional>
@@ -38,6 +42,7 @@ struct RefContext {
     SceneObject* holder = nullptr;  // object holding the component (for relative paths)
     std::string file;               // for error messages
     std::vector<std::string>* errors = nullptr;
+    const Transform* boundary = nullptr;  // relative paths must stay inside (a prefab instance)
     void Error(const std::string& msg) const;
 };
 
@@ -77,7 +82,9 @@ private:
 class Asset {
 public:
     virtual ~Asset() = default;
-    std::string path;  // relative to the assets folder
+    /// How a field holding this asset reads back: its path, or the description of a procedural one.
+    virtual Json ToJson() const { return path; }
+    std::string path;  // relative to the assets folder; empty for a procedural asset
 };
 
 /// Asset cache: one instance per path, created by T::Load(relativePath) on first use.
@@ -126,6 +133,9 @@ struct TypeInfo {
     std::function<std::unique_ptr<Component>()> create;
     std::vector<FieldInfo> fields;  // base fields first
     std::vector<MethodInfo> methods;
+    // Names answered at run time, after `fields`; they return false for a name they do not know.
+    std::function<bool(const Component&, const std::string&, Json&)> dynamicGet;
+    std::function<bool(Component&, const std::string&, const Json&)> dynamicSet;  // throws on a bad value
 
     const FieldInfo* FindField(const std::string& n) const;
     const MethodInfo* FindMethod(const std::string& n) const;
@@ -303,7 +313,7 @@ struct Codec<Ref<T>> {
 
 template <class T>
 struct Codec<std::shared_ptr<T>, std::enable_if_t<std::is_base_of_v<Asset, T>>> {
-    static Json Get(const std::shared_ptr<T>& a) { return a ? Json(a->path) : Json(); }
+    static Json Get(const std::shared_ptr<T>& a) { return a ? a->ToJson() : Json(); }
     static void Set(std::shared_ptr<T>& a, const Json& j, const RefContext&) {
         if (j.is_null()) {
             a.reset();
@@ -346,6 +356,12 @@ struct Codec<Array<T>> {
 };
 
 template <>
+struct Codec<Json> {
+    static Json Get(const Json& v) { return v; }
+    static void Set(Json& v, const Json& j, const RefContext&) { v = j; }
+};
+
+template <>
 struct Codec<CallList> {
     static Json Get(const CallList& l);
     static void Set(CallList& l, const Json& j, const RefContext& ctx);
@@ -357,6 +373,13 @@ template <class C, class V>
 struct MemberTraits<V C::*> {
     using Class = C;
     using Value = V;
+};
+
+template <class M>
+struct GetterTraits;
+template <class C, class R>
+struct GetterTraits<R (C::*)() const> {
+    using Value = std::decay_t<R>;
 };
 
 template <class M>
@@ -387,15 +410,25 @@ void LabelValue(V& v, const char* label) {
     }
 }
 
+template <class R>
+void ValidateRef(const R& r, std::vector<std::string>& out, const std::string& where) {
+    if (r.Get()) return;
+    out.push_back(where + (r.IsSet() ? " is missing (its target was destroyed)" : " is empty"));
+}
+
 template <class V>
 void ValidateValue(const V& v, std::vector<std::string>& out, const std::string& where) {
     if constexpr (IsRef<V>::value) {
-        if (!v.Get()) out.push_back(where + " is empty");
+        ValidateRef(v, out, where);
     } else if constexpr (IsArray<V>::value) {
         if constexpr (IsRef<typename IsArray<V>::Element>::value) {
             for (size_t i = 0; i < v.Items().size(); ++i)
-                if (!v.Items()[i].Get()) out.push_back(where + "[" + std::to_string(i) + "] is empty");
+                ValidateRef(v.Items()[i], out, where + "[" + std::to_string(i) + "]");
         }
+    } else if constexpr (std::is_same_v<V, CallList>) {
+        for (size_t i = 0; i < v.Calls().size(); ++i)
+            if (!v.Calls()[i].target.Get())
+                out.push_back(where + "[" + std::to_string(i) + "] target " + v.Calls()[i].targetPath + " is missing");
     }
 }
 
@@ -424,6 +457,44 @@ public:
             reflect::ValidateValue(static_cast<const T&>(c).*M, out, where);
         };
         info_.fields.push_back(std::move(f));
+        return *this;
+    }
+
+    /// A field behind accessors: Getter is `V (T::*)() const`, Setter `void (T::*)(V)`, or nullptr
+    /// for a read-only field (setting it is then an error).
+    template <auto Getter, auto Setter = nullptr>
+    TypeBuilder& Property(const std::string& name) {
+        using V = typename reflect::GetterTraits<decltype(Getter)>::Value;
+        Reject(name);
+        FieldInfo f;
+        f.name = name;
+        f.get = [](const Component& c) { return reflect::Codec<V>::Get((static_cast<const T&>(c).*Getter)()); };
+        f.set = [name](Component& c, const Json& j, const RefContext& ctx) {
+            if constexpr (std::is_null_pointer_v<decltype(Setter)>) {
+                (void)c, (void)j, (void)ctx;
+                throw std::invalid_argument(name + " is read-only");
+            } else {
+                V v = (static_cast<const T&>(c).*Getter)();
+                reflect::Codec<V>::Set(v, j, ctx);
+                (static_cast<T&>(c).*Setter)(v);
+            }
+        };
+        f.label = [](Component&, const char*) {};
+        f.validate = [](const Component&, std::vector<std::string>&, const std::string&) {};
+        info_.fields.push_back(std::move(f));
+        return *this;
+    }
+
+    /// Names the type answers at run time: Get is `bool (T::*)(const std::string&, Json&) const`,
+    /// Set `bool (T::*)(const std::string&, const Json&)`; both return false for a name they lack.
+    template <auto Get, auto Set>
+    TypeBuilder& DynamicFields() {
+        info_.dynamicGet = [](const Component& c, const std::string& n, Json& out) {
+            return (static_cast<const T&>(c).*Get)(n, out);
+        };
+        info_.dynamicSet = [](Component& c, const std::string& n, const Json& v) {
+            return (static_cast<T&>(c).*Set)(n, v);
+        };
         return *this;
     }
 
@@ -468,6 +539,8 @@ TypeInfo& Registry::Add(const std::string& name, int startPriority, const std::s
         if (!info->base) throw std::logic_error("base type " + base + " of " + name + " is not registered");
         info->fields = info->base->fields;
         info->methods = info->base->methods;
+        info->dynamicGet = info->base->dynamicGet;
+        info->dynamicSet = info->base->dynamicSet;
     }
     if constexpr (!std::is_abstract_v<T>) info->create = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
     TypeBuilder<T> b(*info);
@@ -482,6 +555,12 @@ template <class T>
 T& SceneObject::AddComponent() {
     return static_cast<T&>(AddComponent(std::make_unique<T>(), Registry::Get().Of<T>()));
 }
+
+/// Read a field by name: the registered fields, then the type's run-time names. Throws
+/// std::invalid_argument naming the type when it has no such field.
+Json GetFieldValue(const Component& c, const std::string& name);
+/// Write a field by name (same lookup). Throws std::invalid_argument on an unknown name or a bad value.
+void SetFieldValue(Component& c, const std::string& name, const Json& value, const RefContext& ctx);
 
 /// Give every Ref and Array field of `c` its field name for fault messages.
 void LabelFields(Component& c);

@@ -1,8 +1,18 @@
 #include "platform/engine/SceneManager.h"
 
+#include <algorithm>
+
 #include "platform/engine/Log.h"
 
 namespace ah {
+
+SceneManager::SceneManager(Engine& e) : engine_(e) {}
+SceneManager::~SceneManager() = default;
+
+void SceneManager::SetBuilder(SceneBuilder b) {
+    builder_ = std::move(b);
+    asyncBuilder_ = nullptr;
+}
 
 void SceneManager::LoadScene(const std::string& name) { pending_ = name; }
 
@@ -22,6 +32,7 @@ std::shared_ptr<AsyncLoad> SceneManager::LoadSceneAsync(const std::string& name)
     async_ = std::make_shared<AsyncLoad>();
     async_->sceneName = name;
     asyncScene_.reset();
+    asyncJob_.reset();
     asyncFrames_ = 0;
     return async_;
 }
@@ -39,6 +50,27 @@ void SceneManager::ApplyPending() {
 void SceneManager::AdvanceAsync() {
     if (!async_ || async_->isDone || async_->failed) return;
     ++asyncFrames_;
+    if (!asyncScene_ && asyncBuilder_) {
+        // Sliced build: the job reads and parses off the main thread and instantiates a little
+        // per frame; progress follows it up to 0.9.
+        if (!asyncJob_) {
+            asyncJob_ = asyncBuilder_(async_->sceneName);
+            async_->progress = 0.05f;
+            if (!asyncJob_) async_->failed = true;
+            return;
+        }
+        if (!asyncJob_->Step()) {
+            asyncJob_.reset();
+            async_->failed = true;
+            return;
+        }
+        async_->progress = std::max(async_->progress, std::min(0.05f + 0.85f * asyncJob_->Progress(), 0.89f));
+        asyncScene_ = asyncJob_->TakeScene();
+        if (!asyncScene_) return;
+        asyncJob_.reset();
+        async_->progress = 0.9f;
+        return;
+    }
     if (!asyncScene_) {
         if (asyncFrames_ == 1) {
             async_->progress = 0.1f;

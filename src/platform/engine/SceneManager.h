@@ -19,13 +19,32 @@ struct AsyncLoad {
     bool failed = false;
 };
 
+/// A scene being built over several frames (the heavy part may run on a worker thread).
+class SceneBuildJob {
+  public:
+    virtual ~SceneBuildJob() = default;
+    /// Main thread, once per frame: a bounded slice of work. False when the build failed (logged).
+    virtual bool Step() = 0;
+    /// 0..1 of the build.
+    virtual float Progress() const = 0;
+    /// The built scene once finished, else null (ownership passes to the caller).
+    virtual std::unique_ptr<Scene> TakeScene() = 0;
+};
+
+/// Starts a background build of a scene by name.
+using AsyncSceneBuilder = std::function<std::unique_ptr<SceneBuildJob>(const std::string& name)>;
+
 class SceneManager {
 public:
-    explicit SceneManager(Engine& e) : engine_(e) {}
+    explicit SceneManager(Engine& e);
+    ~SceneManager();
 
     /// How scenes are built by name (default: the JSON loader over assets/scenes/NAME.json).
-    void SetBuilder(SceneBuilder b) { builder_ = std::move(b); }
+    /// Setting a builder drops the background builder: background loads then call this one.
+    void SetBuilder(SceneBuilder b);
     const SceneBuilder& Builder() const { return builder_; }
+    /// How background loads build scenes in slices (set with the JSON loader).
+    void SetAsyncBuilder(AsyncSceneBuilder b) { asyncBuilder_ = std::move(b); }
 
     /// Foreground load: takes effect at the start of the next frame.
     void LoadScene(const std::string& name);
@@ -42,6 +61,8 @@ public:
 private:
     Engine& engine_;
     SceneBuilder builder_;
+    AsyncSceneBuilder asyncBuilder_;
+    std::unique_ptr<SceneBuildJob> asyncJob_;
     std::string pending_;
     std::shared_ptr<AsyncLoad> async_;
     std::unique_ptr<Scene> asyncScene_;

@@ -1,1 +1,92 @@
-// The scripted-play harness (autohaul-sim).
+#include "platform/sim/Harness.h"
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/Scene.h"
+#include "platform/sim/CommandArgs.h"
+#include "platform/sim/ReplyValues.h"
+
+namespace ah {
+
+using sim::CommandError;
+
+Harness::Harness(Engine& engine) : Harness(engine, Options{}) {}
+Harness::Harness(Engine& engine, Options options) : engine_(engine), options_(options) {}
+
+const std::unordered_map<std::string, Harness::Handler>& Harness::Handlers() {
+    static const std::unordered_map<std::string, Handler> table = {
+        {"load", &Harness::Load},
+        {"frames", &Harness::Frames},
+        {"run", &Harness::Run},
+        {"time", &Harness::TimeInfo},
+        {"log", &Harness::LogLines},
+        {"validate", &Harness::Validate},
+        {"get", &Harness::Get},
+        {"set", &Harness::Set},
+        {"call", &Harness::Call},
+        {"object", &Harness::ObjectInfo},
+        {"find", &Harness::Find},
+        {"teleport", &Harness::Teleport},
+        {"prefs", &Harness::Prefs},
+        {"pref", &Harness::Pref},
+        {"links", &Harness::Links},
+        {"quit_requested", &Harness::QuitRequested},
+        {"ads", &Harness::Ads},
+        {"ads_config", &Harness::AdsConfig},
+        {"audio", &Harness::Audio},
+        {"input", &Harness::Input},
+        {"autopilot", &Harness::Autopilot},
+        {"click", &Harness::Click},
+        {"pointer", &Harness::Pointer},
+        {"toggle", &Harness::Toggle},
+    };
+    return table;
+}
+
+bool Harness::IsSkippable(const std::string& line) {
+    size_t first = line.find_first_not_of(" \t\r\n");
+    return first == std::string::npos || line.compare(first, 2, "//") == 0;
+}
+
+std::string Harness::ExecuteLine(const std::string& line) {
+    Json command;
+    try {
+        command = Json::parse(line);
+    } catch (const std::exception& e) {
+        return sim::ReplyLine({{"ok", false}, {"error", std::string("malformed JSON: ") + e.what()}});
+    }
+    return sim::ReplyLine(Execute(command));
+}
+
+Json Harness::Execute(const Json& command) {
+    std::string error;
+    try {
+        if (!command.is_object()) throw CommandError("a command is a JSON object");
+        std::string name = sim::NeedString(command, "cmd");
+        auto it = Handlers().find(name);
+        if (it == Handlers().end()) throw CommandError("unknown command \"" + name + "\"");
+        Json reply = (this->*(it->second))(command);
+        reply["ok"] = true;
+        return reply;
+    } catch (const CommandError& e) {
+        error = e.what();
+    } catch (const MissingReference& e) {
+        error = std::string("missing reference: ") + e.what();
+    } catch (const std::exception& e) {
+        error = e.what();
+    } catch (...) {
+        error = "unexpected failure";
+    }
+    return {{"ok", false}, {"error", error}};
+}
+
+Scene& Harness::RunningScene() const {
+    Scene* s = engine_.ActiveScene();
+    if (!s) throw CommandError("no scene is loaded");
+    return *s;
+}
+
+void Harness::RunFrames(long n, float dt) {
+    for (long i = 0; i < n; ++i) engine_.Tick(dt);
+}
+
+}  // namespace ah

@@ -1,0 +1,96 @@
+#include "platform/input/Joystick.h"
+
+#include <algorithm>
+
+#include "platform/ui/RectTransform.h"
+
+namespace ah {
+
+namespace {
+
+// Radius of the stick's travel in the given space (canvas units or pixels).
+float RadiusOf(const Rect& r, float handleRange) { return std::min(r.Size().x, r.Size().y) * 0.5f * handleRange; }
+
+}  // namespace
+
+Vec2 Joystick::Direction() const {
+    if (IsDragged()) return drag_;
+    if (auto fed = Input::FedJoystick()) return *fed;
+    return Vec2(0);
+}
+
+void Joystick::SetFromPoint(Vec2 p) {
+    RectTransform* rt = GetComponent<RectTransform>();
+    if (!rt) return;
+    Rect r = rt->ScreenRect();
+    float radius = RadiusOf(r, handleRange);
+    if (radius <= 0) return;
+    Vec2 v = (p - r.Center()) / radius;
+    float len = glm::length(v);
+    if (len > 1) v /= len;
+    if (len < deadZone) v = Vec2(0);
+    drag_ = v;
+    PlaceHandle();
+}
+
+void Joystick::PlaceHandle() {
+    RectTransform* knob = handle.Get();
+    RectTransform* rt = GetComponent<RectTransform>();
+    if (!knob || !rt) return;
+    knob->anchoredPosition = drag_ * RadiusOf(rt->CanvasRect(), handleRange);
+}
+
+void Joystick::OnPointerDown(const PointerEventData& e) {
+    pointerId_ = e.pointerId;
+    SetFromPoint(e.position);
+}
+
+void Joystick::OnDrag(const PointerEventData& e) {
+    if (e.pointerId == pointerId_) SetFromPoint(e.position);
+}
+
+void Joystick::OnPointerUp(const PointerEventData& e) {
+    if (e.pointerId != pointerId_) return;
+    pointerId_ = kNoPointer;
+    drag_ = Vec2(0);
+    PlaceHandle();
+}
+
+float Joystick::AxisValue(const std::string& name) const {
+    Vec2 d = Direction();
+    if (name == horizontalAxisName) return d.x;
+    if (name == verticalAxisName) return d.y;
+    return 0;
+}
+
+void Joystick::OnEnable() {
+    Input::RegisterAxis(horizontalAxisName, this, LifeToken());
+    Input::RegisterAxis(verticalAxisName, this, LifeToken());
+}
+
+void Joystick::OnDisable() {
+    Input::UnregisterAxis(horizontalAxisName, this);
+    Input::UnregisterAxis(verticalAxisName, this);
+    // A hidden stick lets go: it must not keep walking the driver.
+    pointerId_ = kNoPointer;
+    drag_ = Vec2(0);
+    PlaceHandle();
+}
+
+void Joystick::OnDestroy() {
+    Input::UnregisterAxis(horizontalAxisName, this);
+    Input::UnregisterAxis(verticalAxisName, this);
+}
+
+void Joystick::Reflect(TypeBuilder<Joystick>& t) {
+    t.Field<&Joystick::handleRange>("handleRange")
+        .Field<&Joystick::deadZone>("deadZone")
+        .Field<&Joystick::handle>("handle")
+        .Field<&Joystick::horizontalAxisName>("horizontalAxisName")
+        .Field<&Joystick::verticalAxisName>("verticalAxisName")
+        .Property<&Joystick::Direction>("Direction")
+        .Property<&Joystick::Horizontal>("Horizontal")
+        .Property<&Joystick::Vertical>("Vertical");
+}
+
+}  // namespace ah

@@ -1,0 +1,86 @@
+// The scripted-play harness: executes one JSON command against a borrowed Engine and answers with
+// one JSON reply, {"ok":true,...} or {"ok":false,"error":"..."}. autohaul-sim feeds it script
+// lines; tests drive it in-process. No command, however bad, throws out of Execute.
+//
+// Targets: "path":"/Root/Child", or "type":"T" (k-th component of type T in the scene, inactive
+// objects included, "index":k). Commands on a component take "component":T with a path ("index":
+// k-th T on that object); with "type" the component is that one unless "component" names another
+// type on the same object. Every component has the field "enabled" besides its registered ones.
+//   load {scene} -> scene            frames {n, dt?} -> frame, scene   run {seconds, dt?} -> same
+//   get {target, component, field} -> value      set {..., value} -> value (read back)
+//   call {target, component, method, arg?} -> fault (null, or the logged lines if it stopped)
+//   object {target}   find {tag} -> paths   teleport {target, position?, rotation?}
+//   prefs / pref {key, value?}   time   log {since?} -> lines, next   links   quit_requested
+//   validate -> problems   click / pointer {event} / toggle {on}   ads / ads_config   audio
+//   input {vehicle?, joystick?, axes?, tilt?}   autopilot {on}
+#pragma once
+
+#include <string>
+#include <unordered_map>
+
+#include "platform/engine/Reflection.h"
+
+namespace ah {
+
+class Engine;
+class Scene;
+
+class Harness {
+  public:
+    struct Options {
+        float dt = 1.f / 60;  // frame time of "frames" and "run" unless a command gives its own
+    };
+
+    explicit Harness(Engine& engine);
+    Harness(Engine& engine, Options options);
+
+    /// Execute one command line; the reply line (no newline). Never throws.
+    std::string ExecuteLine(const std::string& line);
+    /// Execute one parsed command; the reply object, "ok" included. Never throws.
+    Json Execute(const Json& command);
+    /// Blank lines and lines starting with "//" are not commands.
+    static bool IsSkippable(const std::string& line);
+
+    Engine& GetEngine() const { return engine_; }
+    float FrameTime() const { return options_.dt; }
+
+  private:
+    using Handler = Json (Harness::*)(const Json& command);
+    static const std::unordered_map<std::string, Handler>& Handlers();
+    Scene& RunningScene() const;
+    void RunFrames(long n, float dt);
+
+    // Scene and time (SceneCommands.cpp).
+    Json Load(const Json& c);
+    Json Frames(const Json& c);
+    Json Run(const Json& c);
+    Json TimeInfo(const Json& c);
+    Json LogLines(const Json& c);
+    Json Validate(const Json& c);
+    // Objects and fields (FieldCommands.cpp).
+    Json Get(const Json& c);
+    Json Set(const Json& c);
+    Json Call(const Json& c);
+    Json ObjectInfo(const Json& c);
+    Json Find(const Json& c);
+    Json Teleport(const Json& c);
+    // Process services (ServiceCommands.cpp).
+    Json Prefs(const Json& c);
+    Json Pref(const Json& c);
+    Json Links(const Json& c);
+    Json QuitRequested(const Json& c);
+    Json Ads(const Json& c);
+    Json AdsConfig(const Json& c);
+    Json Audio(const Json& c);
+    Json Input(const Json& c);
+    Json Autopilot(const Json& c);
+    // Player actions on widgets (UiCommands.cpp).
+    Json Click(const Json& c);
+    Json Pointer(const Json& c);
+    Json Toggle(const Json& c);
+
+    Engine& engine_;
+    Options options_;
+};
+
+}  // namespace ah

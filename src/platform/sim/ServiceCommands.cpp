@@ -1,0 +1,64 @@
+// Harness commands on process services: stored settings, links, the quit request, and the
+// stand-ins of the platform (ads, audio, input) and the autopilot.
+#include <climits>
+
+#include "platform/engine/Application.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Store.h"
+#include "platform/sim/CommandArgs.h"
+#include "platform/sim/Harness.h"
+
+namespace ah {
+
+using namespace sim;
+
+namespace {
+Store& StoreOf(Engine& e) {
+    if (!e.HasStore()) throw CommandError("no settings store is set");
+    return e.GetStore();
+}
+
+[[noreturn]] void NotYet(const char* what) {
+    throw CommandError(std::string(what) + " is not available yet");
+}
+}  // namespace
+
+Json Harness::Prefs(const Json&) {
+    Json all = Json::object();
+    for (auto& [key, value] : StoreOf(engine_).All()) all[key] = value;
+    return {{"prefs", std::move(all)}};
+}
+
+Json Harness::Pref(const Json& c) {
+    Store& store = StoreOf(engine_);
+    std::string key = NeedString(c, "key");
+    if (key.empty()) throw CommandError("\"key\" must not be empty");
+    if (c.contains("value")) store.SetInt(key, static_cast<int>(NeedInt(c, "value", INT_MIN, INT_MAX)));
+    return {{"key", key}, {"value", store.HasKey(key) ? Json(store.GetInt(key, 0)) : Json()}};
+}
+
+Json Harness::Links(const Json&) {
+    return {{"links", Application::OpenedLinks()}};
+}
+
+Json Harness::QuitRequested(const Json&) {
+    return {{"value", Application::QuitRequested()}};
+}
+
+Json Harness::Ads(const Json&) {
+    NotYet("the ad service");
+}
+Json Harness::AdsConfig(const Json&) {
+    NotYet("the ad service");
+}
+Json Harness::Audio(const Json&) {
+    NotYet("audio");
+}
+Json Harness::Input(const Json&) {
+    NotYet("input");
+}
+Json Harness::Autopilot(const Json&) {
+    NotYet("autopilot");
+}
+
+}  // namespace ah

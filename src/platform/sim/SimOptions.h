@@ -1,0 +1,29 @@
+// Command line of autohaul-sim:
+//   autohaul-sim [--assets DIR] [--data-dir DIR | --memory-store] [--seed N] [--dt S] [SCRIPT]
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace ah::sim {
+
+struct SimOptions {
+    std::string assetsDir;     // empty: look for the repo's assets/ folder (FindAssetsDir)
+    std::string dataDir;       // empty: the user's data directory
+    bool memoryStore = false;  // settings live for this run only
+    uint64_t seed = 0;         // runs are reproducible by default
+    float dt = 1.f / 60;       // frame time of "frames" and "run"
+    std::string script;        // empty: read stdin
+};
+
+extern const char* const kSimUsage;
+
+/// Parse argv; nullopt and `error` set on a bad command line.
+std::optional<SimOptions> ParseSimOptions(int argc, const char* const* argv, std::string& error);
+
+/// The assets folder: the first "assets" directory holding scenes/ found walking up from the
+/// executable's folder, then from the current directory; "assets" when there is none.
+std::string FindAssetsDir(const std::string& executablePath, const std::string& currentDir);
+
+}  // namespace ah::sim

@@ -1,0 +1,9 @@
+#include "platform/ui/Image.h"
+
+namespace ah {
+
+void Image::Reflect(TypeBuilder<Image>& t) {
+    t.Field<&Image::sprite>("sprite").Field<&Image::type>("type").Field<&Image::fillAmount>("fillAmount");
+}
+
+}  // namespace ah

@@ -1,0 +1,46 @@
+#include "platform/ui/Sprite.h"
+
+#include <array>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+
+namespace ah {
+
+namespace {
+
+std::string AssetsDir() { return Engine::Exists() ? Engine::Current().AssetsDir() : std::string("assets"); }
+
+// Width and height from a PNG's IHDR chunk; false for anything else.
+bool ReadPngSize(const std::filesystem::path& file, int* w, int* h) {
+    std::ifstream in(file, std::ios::binary);
+    std::array<unsigned char, 24> b{};
+    if (!in.read(reinterpret_cast<char*>(b.data()), b.size())) return false;
+    static constexpr unsigned char kSig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    for (int i = 0; i < 8; ++i)
+        if (b[i] != kSig[i]) return false;
+    auto be32 = [&](int at) { return (b[at] << 24) | (b[at + 1] << 16) | (b[at + 2] << 8) | b[at + 3]; };
+    *w = be32(16);
+    *h = be32(20);
+    return *w > 0 && *h > 0;
+}
+
+}  // namespace
+
+std::shared_ptr<Sprite> Sprite::Load(const std::string& relPath) {
+    auto s = std::make_shared<Sprite>();
+    s->path = relPath;
+    std::filesystem::path file = std::filesystem::path(AssetsDir()) / relPath;
+    std::error_code ec;
+    s->found = std::filesystem::is_regular_file(file, ec);
+    if (!s->found) {
+        Log::Warning("Sprite " + relPath + " not found at " + file.string() + "; using a blank picture");
+        return s;
+    }
+    if (!ReadPngSize(file, &s->width, &s->height)) s->width = s->height = 0;  // size unknown, still usable
+    return s;
+}
+
+}  // namespace ah

@@ -1,0 +1,90 @@
+// Spinners: spin-up and slow-down arithmetic, axes, and standing still at time scale 0.
+#include <gtest/gtest.h>
+
+#include "../level/LevelFixture.h"
+#include "actors/HeliFanRotation.h"
+#include "actors/RotatingAroundXAxis.h"
+
+using namespace ah;
+using namespace ah::test;
+
+namespace {
+
+class AmbientAnimatorsTest : public LevelFixture {};
+
+TEST_F(AmbientAnimatorsTest, HeliFanSpeedAndAngleByAxis) {
+    using Axis = HeliFanRotation::Axis;
+    struct Case {
+        Axis axis;
+        bool slowing;
+        float speed;
+        float speedAfterOneFrame;
+        float speedAfterTwoFrames;
+    };
+    const float up = 5000 * kFrameDt;
+    const Case cases[] = {
+        {Axis::X, false, 10000, 10000 + up, 10000 + up},  // 10000 <= 10000 still adds once, then holds
+        {Axis::X, false, 0, up, 2 * up},
+        {Axis::X, true, 100, 100 - up, 100 - 2 * up},
+        {Axis::X, true, -1, -1, -1},  // below 0 the slow-down stops
+        {Axis::Y, true, 10000, 10000, 10000},
+        {Axis::Z, false, 300, 300, 300},
+    };
+    std::vector<HeliFanRotation*> fans;
+    for (const Case& c : cases) {
+        auto& f = Make("Fan").AddComponent<HeliFanRotation>();
+        f.HeliAxisToRotate = c.axis;
+        f.IsSlowing = c.slowing;
+        f.Speed = c.speed;
+        fans.push_back(&f);
+    }
+    Play();
+    Frames(1);
+    for (size_t i = 0; i < fans.size(); ++i) {
+        EXPECT_NEAR(fans[i]->Speed, cases[i].speedAfterOneFrame, 1e-2f) << "case " << i;
+        EXPECT_NEAR(fans[i]->rot, cases[i].speed * kFrameDt, 1e-3f) << "case " << i;
+    }
+    Frames(1);
+    for (size_t i = 0; i < fans.size(); ++i)
+        EXPECT_NEAR(fans[i]->Speed, cases[i].speedAfterTwoFrames, 1e-2f) << "case " << i;
+
+    // The whole local rotation is replaced: only the chosen axis carries an angle.
+    HeliFanRotation& y = *fans[4];
+    Vec3 e = y.Xform().LocalEulerAngles();
+    EXPECT_NEAR(e.x, 0, 1e-3f);
+    EXPECT_NEAR(e.z, 0, 1e-3f);
+    EXPECT_NEAR(e.y, std::fmod(y.rot, 360.f), 1e-1f);
+}
+
+TEST_F(AmbientAnimatorsTest, HeliFanStartAngleIsTheQuaternionComponent) {
+    SceneObject& o = Make("Fan");
+    o.Xform().SetLocalRotation(math::Euler(0, 90, 0));
+    auto& f = o.AddComponent<HeliFanRotation>();
+    f.HeliAxisToRotate = HeliFanRotation::Axis::Y;
+    f.Speed = 0;
+    Play();
+    Frames(1);
+    EXPECT_NEAR(f.rot, std::sqrt(0.5f), 1e-5f);
+    EXPECT_EQ(f.Body.Get(), &o.Xform());
+}
+
+TEST_F(AmbientAnimatorsTest, SpinnersStandStillAtTimeScaleZeroAndHoldTheirAngleWhileDisabled) {
+    auto& fan = Make("Fan").AddComponent<HeliFanRotation>();
+    auto& wheel = Make("Wheel").AddComponent<RotatingAroundXAxis>();
+    wheel.speed = 90;
+    Play();
+    RunFor(0.5f);
+    EXPECT_NEAR(wheel.Xform().LocalEulerAngles().x, 45, 0.5f);
+    float rot = fan.rot;
+    Quat wheelPose = wheel.Xform().LocalRotation();
+    Time::SetTimeScale(0);
+    Frames(30);
+    EXPECT_EQ(fan.rot, rot);
+    EXPECT_EQ(wheel.Xform().LocalRotation(), wheelPose);
+    Time::SetTimeScale(1);
+    wheel.SetEnabled(false);
+    Frames(30);
+    EXPECT_EQ(wheel.Xform().LocalRotation(), wheelPose);
+}
+
+}  // namespace

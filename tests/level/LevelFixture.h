@@ -1,0 +1,55 @@
+// Small scenes built in code for the level-object and actor tests: an engine, a scene under
+// construction, and frame stepping at a fixed 1/60 s.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "AllTypes.h"
+#include "core/Settings.h"
+#include "platform/engine/Core.h"
+#include "platform/engine/MemoryStore.h"
+
+namespace ah::test {
+
+constexpr float kFrameDt = 1.f / 60.f;
+
+class LevelFixture : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        RegisterAllTypes();
+        Log::SetEcho(false);
+        Log::Clear();
+        engine.SetStore(&store);
+        scene_ = std::make_unique<Scene>("Fixture");
+    }
+
+    /// Store the mode and that mode's level, as the level selection would.
+    void SetLevel(int mode, int level) {
+        Settings::Set(Settings::ModeNo, mode);
+        Settings::Set(Settings::LevelNoKey(mode), level);
+    }
+
+    /// The scene being built; after Play() the running one.
+    Scene& S() { return scene_ ? *scene_ : *engine.ActiveScene(); }
+    SceneObject& Make(const std::string& name, SceneObject* parent = nullptr, Vec3 at = Vec3(0)) {
+        SceneObject& o = S().CreateObject(name, parent ? &parent->Xform() : nullptr);
+        o.Xform().SetPosition(at);
+        return o;
+    }
+    /// Activate the built scene (Awake/OnEnable now, Start on the first frame).
+    void Play() { engine.ActivateScene(std::move(scene_)); }
+    void Frames(int n, float dt = kFrameDt) {
+        for (int i = 0; i < n; ++i) engine.Tick(dt);
+    }
+    /// Enough frames for `seconds` of real time.
+    void RunFor(float seconds, float dt = kFrameDt) { Frames(static_cast<int>(seconds / dt + 0.5f), dt); }
+
+    MemoryStore store;
+    Engine engine;
+    std::unique_ptr<Scene> scene_;
+};
+
+}  // namespace ah::test

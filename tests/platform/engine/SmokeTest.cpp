@@ -1,4 +1,0 @@
-#include <gtest/gtest.h>
-#include "platform/engine/Core.h"
-using namespace ah;
-TEST(Smoke, Builds) { Engine e; EXPECT_EQ(e.ActiveScene(), nullptr); }

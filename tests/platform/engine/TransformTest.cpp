@@ -1,0 +1,87 @@
+// Transform hierarchy and the math conventions (Euler order, look rotation, clamped lerps).
+#include <gtest/gtest.h>
+
+#include "EngineTestSupport.h"
+
+using namespace ah;
+
+namespace {
+
+void ExpectNear(Vec3 a, Vec3 b, float eps = 1e-4f) {
+    EXPECT_NEAR(a.x, b.x, eps);
+    EXPECT_NEAR(a.y, b.y, eps);
+    EXPECT_NEAR(a.z, b.z, eps);
+}
+
+TEST(MathTest, EulerAppliesZThenXThenY) {
+    struct Case {
+        Vec3 euler, dir, expected;
+    } cases[] = {
+        {{0, 90, 0}, {0, 0, 1}, {1, 0, 0}},    // yaw right
+        {{90, 0, 0}, {0, 0, 1}, {0, -1, 0}},   // pitch down
+        {{0, 0, 90}, {0, 1, 0}, {-1, 0, 0}},   // roll left
+        {{90, 90, 0}, {0, 0, 1}, {0, -1, 0}},  // X before Y: pitched forward stays down
+        {{0, 90, 90}, {0, 1, 0}, {0, 0, 1}},   // Z before Y: rolled up turns with the yaw
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.euler.x << "," << c.euler.y << "," << c.euler.z);
+        ExpectNear(math::Euler(c.euler) * c.dir, c.expected);
+    }
+}
+
+TEST(MathTest, ToEulerRoundTrips) {
+    for (Vec3 e : {Vec3(10, 20, 30), Vec3(350, 45, 0), Vec3(0, 270, 5), Vec3(80, 100, 200)}) {
+        Quat q = math::Euler(e);
+        Quat back = math::Euler(math::ToEuler(q));
+        EXPECT_NEAR(std::fabs(glm::dot(q, back)), 1.f, 1e-4f);
+    }
+}
+
+TEST(MathTest, LookRotationOfZeroIsIdentityAndLogs) {
+    Log::SetEcho(false);
+    Quat q = math::LookRotation(Vec3(0));
+    EXPECT_FLOAT_EQ(q.w, 1);
+    EXPECT_TRUE(Log::Contains("Look rotation viewing vector is zero"));
+    ExpectNear(math::LookRotation(Vec3(1, 0, 0)) * Vec3(0, 0, 1), Vec3(1, 0, 0));
+}
+
+TEST(MathTest, InterpolationClampsTheFraction) {
+    EXPECT_FLOAT_EQ(math::Lerp(0.f, 10.f, 1.5f), 10.f);
+    EXPECT_FLOAT_EQ(math::Lerp(0.f, 10.f, -1.f), 0.f);
+    Quat a = math::Euler(0, 0, 0), b = math::Euler(0, 90, 0);
+    EXPECT_NEAR(std::fabs(glm::dot(math::Slerp(a, b, 2.f), b)), 1.f, 1e-5f);
+}
+
+TEST(TransformTest, WorldAndLocalPosesFollowTheParent) {
+    Engine e;
+    auto s = std::make_unique<Scene>("T");
+    auto& p = s->CreateObject("P");
+    auto& c = s->CreateObject("C", &p.Xform());
+    p.Xform().SetPosition({10, 0, 0});
+    p.Xform().SetEulerAngles({0, 90, 0});
+    c.Xform().SetLocalPosition({0, 0, 2});
+    ExpectNear(c.Xform().Position(), {12, 0, 0});
+    ExpectNear(c.Xform().Forward(), {1, 0, 0});
+    c.Xform().SetPosition({10, 5, 0});
+    ExpectNear(c.Xform().LocalPosition(), {0, 5, 0});
+    c.Xform().SetParent(nullptr);  // world pose kept
+    ExpectNear(c.Xform().Position(), {10, 5, 0});
+    ExpectNear(c.Xform().Forward(), {1, 0, 0});
+    EXPECT_EQ(s->Roots().size(), 1u);  // reparenting to root does not register it twice in Roots()
+}
+
+TEST(TransformTest, ChildLookupsByIndexNameAndPath) {
+    Engine e;
+    auto s = std::make_unique<Scene>("T");
+    auto& root = s->CreateObject("Truck");
+    auto& body = s->CreateObject("Body", &root.Xform());
+    s->CreateObject("All Audio Sources", &body.Xform());
+    EXPECT_EQ(&root.Xform().GetChild(0), &body.Xform());
+    EXPECT_THROW(root.Xform().GetChild(1), MissingReference);
+    EXPECT_NE(root.Xform().Find("Body/All Audio Sources"), nullptr);
+    EXPECT_EQ(root.Xform().Find("All Audio Sources"), nullptr);  // direct children only
+    EXPECT_EQ(s->Find("/Truck/Body/All Audio Sources")->Name(), "All Audio Sources");
+    EXPECT_EQ(s->Find("/Truck/Nope"), nullptr);
+}
+
+}  // namespace

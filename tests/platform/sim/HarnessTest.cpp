@@ -1,0 +1,286 @@
+// Harness command semantics, in-process over the fixture scene of HarnessTestSupport.h. Each table
+// row is one command line and the reply it must give: the keys named must match ("error" by
+// fragment); rows run in order, so a "set" is seen by the "get" after it.
+#include <gtest/gtest.h>
+
+#include "HarnessTestSupport.h"
+
+using namespace ah;
+using namespace ah::test;
+
+namespace {
+
+struct Step {
+    std::string command;
+    std::string expected;  // JSON object: a subset of the reply
+};
+
+void ExpectReply(const Json& reply, const Json& expected, const std::string& command) {
+    for (auto& [key, want] : expected.items()) {
+        ASSERT_TRUE(reply.contains(key)) << command << "\nreply: " << reply.dump() << "\nlacks " << key;
+        if (key == "error")
+            EXPECT_NE(reply[key].get<std::string>().find(want.get<std::string>()), std::string::npos)
+                << command << "\nreply: " << reply.dump();
+        else
+            EXPECT_EQ(reply[key], want) << command << "\nreply: " << reply.dump();
+    }
+}
+
+void RunSteps(HarnessRig& rig, const std::vector<Step>& steps) {
+    for (const Step& s : steps) ExpectReply(rig.Run(s.command), Json::parse(s.expected), s.command);
+}
+
+class HarnessTest : public ::testing::Test {
+  protected:
+    void SetUp() override { ASSERT_EQ(rig.Run(R"({"cmd":"load","scene":"HarnessFixture"})")["ok"], true); }
+    HarnessRig rig;
+};
+
+TEST_F(HarnessTest, GetAndSetEveryFieldKind) {
+    RunSteps(
+        rig,
+        {
+            {R"({"cmd":"get","path":"/Root","component":"HarnessProbe","field":"Count"})",
+             R"({"ok":true,"value":3})"},
+            {R"({"cmd":"set","path":"/Root","component":"HarnessProbe","field":"Count","value":12})",
+             R"({"ok":true,"value":12})"},
+            {R"({"cmd":"get","path":"/Root","component":"HarnessProbe","field":"Count"})", R"({"value":12})"},
+            {R"({"cmd":"get","path":"/Root","component":"HarnessProbe","field":"Speed"})",
+             R"({"value":1.5})"},
+            {R"({"cmd":"set","path":"/Root","component":"HarnessProbe","field":"Speed","value":0.1})",
+             R"({"value":0.1})"},
+            {R"({"cmd":"set","path":"/Root","component":"HarnessProbe","field":"Flag","value":true})",
+             R"({"value":true})"},
+            {R"({"cmd":"set","path":"/Root","component":"HarnessProbe","field":"Label","value":"yo"})",
+             R"({"value":"yo"})"},
+            {R"({"cmd":"get","path":"/Root","component":"HarnessProbe","field":"Offset"})",
+             R"({"value":[1,2,3]})"},
+            {R"({"cmd":"set","path":"/Root","component":"HarnessProbe","field":"Offset","value":[0,0.5,-1]})",
+             R"({"value":[0,0.5,-1]})"},
+            {R"({"cmd":"get","path":"/Root","component":"HarnessProbe","field":"Tint"})",
+             R"({"value":[1,0,0,1]})"},
+            {R"({"cmd":"set","path":"/Root","component":"HarnessProbe","field":"Tint","value":[0,1,0,0.5]})",
+             R"({"value":[0,1,0,0.5]})"},
+            {R"({"cmd":"get","path":"/Root","component":"HarnessProbe","field":"Target"})",
+             R"({"value":{"path":"/Root/Child","active":true,"activeInHierarchy":true}})"},
+            {R"({"cmd":"set","path":"/Root","component":"HarnessProbe","field":"Target","value":{"ref":"./Hidden"}})",
+             R"({"value":{"path":"/Root/Hidden","active":false,"activeInHierarchy":false}})"},
+            {R"({"cmd":"set","path":"/Root","component":"HarnessProbe","field":"Target","value":null})",
+             R"({"value":null})"},
+            {R"({"cmd":"get","path":"/Root","component":"HarnessProbe","field":"Levels"})",
+             R"({"value":[1,2]})"},
+            {R"({"cmd":"set","path":"/Root","component":"HarnessProbe","field":"Levels","value":[5,6,7]})",
+             R"({"value":[5,6,7]})"},
+            {R"({"cmd":"get","path":"/Root","component":"HarnessProbe","field":"Cars"})",
+             R"({"value":[{"path":"/Root/Child","active":true,"activeInHierarchy":true},null]})"},
+            // every component can be switched off, registered or not
+            {R"({"cmd":"set","path":"/Root","component":"HarnessProbe","field":"enabled","value":false})",
+             R"({"value":false})"},
+        });
+}
+
+TEST_F(HarnessTest, BadFieldsAndValuesAreErrors) {
+    RunSteps(
+        rig,
+        {
+            {R"({"cmd":"get","path":"/Root","component":"HarnessProbe","field":"Nope"})",
+             R"x({"ok":false,"error":"HarnessProbe has no field \"Nope\" (fields: Count, Speed"})x"},
+            {R"({"cmd":"set","path":"/Root","component":"HarnessProbe","field":"Count","value":"x"})",
+             R"({"ok":false,"error":"HarnessProbe.Count: expected a number"})"},
+            {R"({"cmd":"set","path":"/Root","component":"HarnessProbe","field":"Offset","value":[1,2]})",
+             R"({"ok":false,"error":"expected an array of 3 numbers"})"},
+            {R"({"cmd":"set","path":"/Root","component":"HarnessProbe","field":"Target","value":{"ref":"/Nowhere"}})",
+             R"({"ok":false,"error":"does not resolve"})"},
+            {R"({"cmd":"set","path":"/Root","component":"HarnessProbe","field":"Count"})",
+             R"({"ok":false,"error":"missing \"value\""})"},
+            {R"({"cmd":"get","path":"/Root","component":"HarnessProbe"})",
+             R"({"ok":false,"error":"missing \"field\""})"},
+            // a failed set leaves the field as it was
+            {R"({"cmd":"get","path":"/Root","component":"HarnessProbe","field":"Count"})",
+             R"({"ok":true,"value":3})"},
+        });
+}
+
+TEST_F(HarnessTest, TargetsByPathOrType) {
+    RunSteps(rig, {
+                      {R"({"cmd":"get","type":"HarnessProbe","field":"Count"})", R"({"value":3})"},
+                      {R"({"cmd":"get","type":"HarnessProbe","index":1,"field":"Count"})",
+                       R"({"value":7})"},  // inactive too
+                      {R"({"cmd":"get","type":"HarnessProbe","index":2,"field":"Count"})", R"({"value":9})"},
+                      {R"({"cmd":"object","type":"HarnessProbe","index":1})", R"({"path":"/Root/Hidden"})"},
+                      {R"({"cmd":"get","type":"HarnessProbe","index":3,"field":"Count"})",
+                       R"({"ok":false,"error":"no HarnessProbe #3 in scene HarnessFixture"})"},
+                      {R"({"cmd":"get","type":"NoSuchType","field":"Count"})",
+                       R"({"ok":false,"error":"unknown component type \"NoSuchType\""})"},
+                      {R"({"cmd":"get","path":"/Root/Nope","component":"HarnessProbe","field":"Count"})",
+                       R"({"ok":false,"error":"no object at \"/Root/Nope\""})"},
+                      {R"({"cmd":"get","path":"/Root/Child","component":"HarnessProbe","field":"Count"})",
+                       R"({"ok":false,"error":"no HarnessProbe on /Root/Child"})"},
+                      {R"({"cmd":"get","path":"/Root","field":"Count"})",
+                       R"({"ok":false,"error":"missing \"component\""})"},
+                      {R"({"cmd":"get","component":"HarnessProbe","field":"Count"})",
+                       R"({"ok":false,"error":"needs a target"})"},
+                      {R"({"cmd":"get","type":"HarnessProbe","index":-1,"field":"Count"})",
+                       R"({"ok":false,"error":"\"index\" must be between 0"})"},
+                  });
+}
+
+TEST_F(HarnessTest, CallsBoundMethods) {
+    RunSteps(
+        rig,
+        {
+            {R"({"cmd":"call","path":"/Root","component":"HarnessProbe","method":"Bump"})",
+             R"({"ok":true,"fault":null})"},
+            {R"({"cmd":"call","path":"/Root","component":"HarnessProbe","method":"Add","arg":10})",
+             R"({"ok":true,"fault":null})"},
+            {R"({"cmd":"get","path":"/Root","component":"HarnessProbe","field":"Count"})", R"({"value":14})"},
+            {R"({"cmd":"call","path":"/Root","component":"HarnessProbe","method":"Add","arg":"ten"})",
+             R"({"ok":false,"error":"HarnessProbe.Add takes an int argument"})"},
+            {R"({"cmd":"call","path":"/Root","component":"HarnessProbe","method":"Add"})",
+             R"({"ok":false,"error":"takes an int argument"})"},
+            {R"({"cmd":"call","path":"/Root","component":"HarnessProbe","method":"Bump","arg":1})",
+             R"({"ok":false,"error":"takes no argument"})"},
+            {R"({"cmd":"call","path":"/Root","component":"HarnessProbe","method":"Nope"})",
+             R"({"ok":false,"error":"no bindable method \"Nope\" (methods: Bump, Add"})"},
+            {R"({"cmd":"get","path":"/Root","component":"HarnessProbe","field":"Count"})", R"({"value":14})"},
+        });
+}
+
+TEST_F(HarnessTest, FaultInACallStopsTheStepAndIsReported) {
+    rig.Run(R"({"cmd":"set","path":"/Root","component":"HarnessProbe","field":"Target","value":null})");
+    Json r = rig.Run(R"({"cmd":"call","path":"/Root","component":"HarnessProbe","method":"Fail"})");
+    ASSERT_EQ(r["ok"], true) << r.dump();
+    ASSERT_TRUE(r["fault"].is_string()) << r.dump();
+    std::string fault = r["fault"];
+    EXPECT_NE(fault.find("MissingReference: Target is missing in HarnessProbe.Fail on /Root"),
+              std::string::npos)
+        << fault;
+    // The step stopped at the fault: the line after it did not run.
+    ExpectReply(rig.Run(R"({"cmd":"get","path":"/Root","component":"HarnessProbe","field":"Count"})"),
+                Json{{"value", -1}}, "get");
+
+    r = rig.Run(R"({"cmd":"call","path":"/Root","component":"HarnessProbe","method":"Throw"})");
+    EXPECT_NE(r["fault"].get<std::string>().find("probe broke"), std::string::npos) << r.dump();
+    // A contained fault leaves the harness and the scene running.
+    ExpectReply(rig.Run(R"({"cmd":"frames","n":2})"),
+                Json{{"ok", true}, {"frame", 2}, {"scene", "HarnessFixture"}}, "frames");
+}
+
+TEST_F(HarnessTest, ObjectAndFind) {
+    RunSteps(
+        rig,
+        {
+            {R"({"cmd":"object","path":"/Root/Child"})",
+             R"({"ok":true,"name":"Child","path":"/Root/Child","tag":"Player","active":true,"activeInHierarchy":true,
+             "position":[1,2,3],"rotation":[0,0,0],"children":[],"components":[]})"},
+            {R"({"cmd":"object","path":"/Root"})",
+             R"({"children":["Child","Hidden"],"components":["HarnessProbe"]})"},
+            {R"({"cmd":"object","path":"/Root/Hidden"})", R"({"active":false,"activeInHierarchy":false})"},
+            {R"({"cmd":"find","tag":"Player"})",
+             R"({"paths":["/Root","/Root/Child"]})"},  // not the inactive one
+            {R"({"cmd":"find","tag":"Nobody"})", R"({"paths":[]})"},
+            {R"({"cmd":"teleport","path":"/Root/Child","position":[4,5,6],"rotation":[0,90,0]})",
+             R"({"ok":true,"position":[4,5,6]})"},
+            {R"({"cmd":"teleport","path":"/Root/Child"})",
+             R"({"ok":false,"error":"needs \"position\" or \"rotation\""})"},
+            {R"({"cmd":"teleport","path":"/Root/Child","rotation":[0,0,0,0]})",
+             R"({"ok":false,"error":"not a rotation"})"},
+        });
+    Json o = rig.Run(R"({"cmd":"object","path":"/Root/Child"})");
+    EXPECT_EQ(o["position"], Json::parse("[4,5,6]"));
+    EXPECT_NEAR(o["rotation"][1].get<double>(), 90.0, 1e-3);
+}
+
+TEST_F(HarnessTest, TimeFollowsFramesAndTimeScale) {
+    RunSteps(rig,
+             {
+                 {R"({"cmd":"time"})", R"({"timeScale":1,"frameCount":0})"},
+                 {R"({"cmd":"frames","n":30})", R"({"frame":30,"scene":"HarnessFixture"})"},
+                 {R"({"cmd":"call","path":"/Root","component":"HarnessProbe","method":"SetScale","arg":0.5})",
+                  R"({"ok":true})"},
+                 {R"({"cmd":"frames","n":30,"dt":0.05})", R"({"frame":60})"},
+                 {R"({"cmd":"run","seconds":1})", R"({"frame":120})"},  // 60 frames of the default 1/60 s
+                 {R"({"cmd":"frames","n":-1})", R"({"ok":false,"error":"\"n\" must be between 0"})"},
+                 {R"({"cmd":"frames","n":1,"dt":0})", R"({"ok":false,"error":"\"dt\" must be at least"})"},
+                 {R"({"cmd":"run","seconds":-2})", R"({"ok":false,"error":"must not be negative"})"},
+             });
+    Json t = rig.Run(R"({"cmd":"time"})");
+    EXPECT_EQ(t["timeScale"], 0.5);
+    EXPECT_EQ(t["frameCount"], 120);
+    // 0.5 s at scale 1, then 1.5 s and 1 s at scale 0.5
+    EXPECT_NEAR(t["time"].get<double>(), 0.5 + 0.75 + 0.5, 1e-4);
+    EXPECT_NEAR(t["unscaledTime"].get<double>(), 0.5 + 1.5 + 1, 1e-4);
+}
+
+TEST_F(HarnessTest, LogSinceReturnsOnlyNewerLines) {
+    int next = rig.Run(R"({"cmd":"log"})")["next"];
+    rig.Run(R"({"cmd":"call","path":"/Root","component":"HarnessProbe","method":"Say","arg":"one"})");
+    rig.Run(R"({"cmd":"call","path":"/Root","component":"HarnessProbe","method":"Say","arg":"two"})");
+    Json r = rig.Run(R"({"cmd":"log","since":)" + std::to_string(next) + "}");
+    ASSERT_EQ(r["lines"].size(), 2u) << r.dump();
+    EXPECT_EQ(r["lines"][0], (Json{{"i", next}, {"level", "info"}, {"text", "HarnessProbe says one"}}));
+    EXPECT_EQ(r["lines"][1]["text"], "HarnessProbe says two");
+    EXPECT_EQ(r["next"], next + 2);
+    EXPECT_EQ(rig.Run(R"({"cmd":"log","since":)" + std::to_string(next + 2) + "}")["lines"], Json::array());
+}
+
+TEST_F(HarnessTest, PrefsReadAndWriteTheStore) {
+    RunSteps(rig,
+             {
+                 {R"({"cmd":"prefs"})", R"({"ok":true,"prefs":{}})"},
+                 {R"({"cmd":"pref","key":"Cash"})", R"({"ok":true,"key":"Cash","value":null})"},
+                 {R"({"cmd":"pref","key":"Cash","value":1500})", R"({"ok":true,"value":1500})"},
+                 {R"({"cmd":"pref","key":"Sound","value":0})", R"({"ok":true})"},
+                 {R"({"cmd":"pref","key":"Cash"})", R"({"value":1500})"},
+                 {R"({"cmd":"prefs"})", R"({"prefs":{"Cash":1500,"Sound":0}})"},
+                 {R"({"cmd":"pref","key":"Cash","value":1.5})", R"({"ok":false,"error":"whole number"})"},
+                 {R"({"cmd":"pref","key":"Cash","value":4294967296})", R"({"ok":false,"error":"between"})"},
+                 {R"({"cmd":"pref"})", R"({"ok":false,"error":"missing \"key\""})"},
+             });
+    EXPECT_EQ(rig.store.GetInt("Cash", 0), 1500);
+}
+
+TEST_F(HarnessTest, ValidateListsReferencesThatDoNotResolve) {
+    // /Root has its Target and one of its two Cars; the other probes have no Target.
+    ExpectReply(rig.Run(R"({"cmd":"validate"})"),
+                Json::parse(R"({"ok":true,"problems":["/Root: HarnessProbe.Cars[1] is empty",
+                    "/Root/Hidden: HarnessProbe.Target is empty","/Other: HarnessProbe.Target is empty"]})"),
+                "validate");
+    rig.Run(R"({"cmd":"set","path":"/Other","component":"HarnessProbe","field":"Target","value":"/Root"})");
+    Json r = rig.Run(R"({"cmd":"validate"})");
+    EXPECT_EQ(r["problems"].size(), 2u) << r.dump();
+}
+
+TEST(HarnessProtocol, BadCommandsAreErrorRepliesAndTheRunGoesOn) {
+    HarnessRig rig;
+    const std::vector<Step> steps = {
+        {R"(not json)", R"({"ok":false,"error":"malformed JSON"})"},
+        {R"([1,2])", R"({"ok":false,"error":"a command is a JSON object"})"},
+        {R"({"scene":"HarnessFixture"})", R"({"ok":false,"error":"missing \"cmd\""})"},
+        {R"({"cmd":7})", R"({"ok":false,"error":"\"cmd\" must be a string"})"},
+        {R"({"cmd":"fly"})", R"({"ok":false,"error":"unknown command \"fly\""})"},
+        {R"({"cmd":"get","path":"/Root","component":"HarnessProbe","field":"Count"})",
+         R"({"ok":false,"error":"no scene is loaded"})"},
+        {R"({"cmd":"load","scene":"Nowhere"})",
+         R"({"ok":false,"error":"scene \"Nowhere\" could not be loaded: Scene load error: scenes/Nowhere.json"})"},
+        {R"({"cmd":"autopilot","on":true})", R"({"ok":false,"error":"autopilot is not available yet"})"},
+        {R"({"cmd":"load","scene":"HarnessFixture"})", R"({"ok":true,"scene":"HarnessFixture"})"},
+        {R"({"cmd":"quit_requested"})", R"({"ok":true,"value":false})"},
+        {R"({"cmd":"links"})", R"({"ok":true,"links":[]})"},
+    };
+    RunSteps(rig, steps);
+    // Replies are single lines with "ok" first, whatever the command.
+    std::string line = rig.harness.ExecuteLine(R"({"cmd":"time"})");
+    EXPECT_EQ(line.rfind(R"({"ok":true,)", 0), 0u) << line;
+    EXPECT_EQ(line.find('\n'), std::string::npos);
+    EXPECT_EQ(rig.harness.ExecuteLine("{}").rfind(R"({"ok":false,"error":)", 0), 0u);
+}
+
+TEST(HarnessProtocol, SkipsBlankLinesAndComments) {
+    for (const char* skip : {"", "   ", "\t\r", "// a comment", "  // indented comment"})
+        EXPECT_TRUE(Harness::IsSkippable(skip)) << '"' << skip << '"';
+    for (const char* keep : {R"({"cmd":"time"})", "/ not a comment", "x // y"})
+        EXPECT_FALSE(Harness::IsSkippable(keep)) << keep;
+}
+
+}  // namespace
