@@ -4,6 +4,8 @@
 #include <array>
 #include <cmath>
 
+#include "platform/input/Input.h"
+#include "platform/vehicle/KitSettings.h"
 #include "platform/vehicle/VehicleController.h"
 
 namespace ah {
@@ -14,7 +16,6 @@ struct HubState {
     Ref<VehicleController> current;
     std::array<DriveInput, static_cast<size_t>(InputSource::Count)> sources{};
     bool cameraRequest = false;
-    std::function<bool(const std::string&)> keyDown;
 };
 
 HubState& Hub() {
@@ -75,12 +76,19 @@ void DashboardInputHub::SetKeys(bool up, bool down, bool left, bool right, bool 
 
 DriveInput DashboardInputHub::Combined() {
     DriveInput out;
-    for (const DriveInput& in : Hub().sources) {
+    const VehicleFeed& fed = Input::FedVehicle();
+    DriveInput harness = Clamped({fed.throttle, fed.brake, fed.steer, fed.handbrake});
+    auto all = Hub().sources;
+    for (const DriveInput& in : all) {
         out.throttle = std::max(out.throttle, in.throttle);
         out.brake = std::max(out.brake, in.brake);
         out.handbrake = std::max(out.handbrake, in.handbrake);
         if (std::fabs(in.steer) > std::fabs(out.steer)) out.steer = in.steer;
     }
+    out.throttle = std::max(out.throttle, harness.throttle);
+    out.brake = std::max(out.brake, harness.brake);
+    out.handbrake = std::max(out.handbrake, harness.handbrake);
+    if (std::fabs(harness.steer) > std::fabs(out.steer)) out.steer = harness.steer;
     return out;
 }
 
@@ -91,15 +99,23 @@ bool DashboardInputHub::TakeCameraChangeRequest() {
     return r;
 }
 
-void DashboardInputHub::SetKeyQuery(std::function<bool(const std::string&)> keyDown) {
-    Hub().keyDown = std::move(keyDown);
+void DashboardInputHub::PollDevices() {
+    if (KitSettings::keyboardAlwaysDrives || KitSettings::controllerType == ControllerType::Keyboard) {
+        SetKeys(Input::GetKey("up") || Input::GetKey("w"), Input::GetKey("down") || Input::GetKey("s"),
+                Input::GetKey("left") || Input::GetKey("a"), Input::GetKey("right") || Input::GetKey("d"),
+                Input::GetKey("space"));
+    }
+    DriveInput pad;
+    if (Input::PadConnected()) {
+        pad.throttle = Input::GetPadAxis(PadAxis::TriggerRight);
+        pad.brake = Input::GetPadAxis(PadAxis::TriggerLeft);
+        float x = Input::GetPadAxis(PadAxis::LeftX);
+        pad.steer = std::fabs(x) > 0.1f ? x : 0;  // dead zone
+        pad.handbrake = Input::GetPadButton(PadButton::A) ? 1.f : 0.f;
+    }
+    Feed(InputSource::Gamepad, pad);
 }
-bool DashboardInputHub::KeyDown(const std::string& key) { return Hub().keyDown && Hub().keyDown(key); }
 
-void DashboardInputHub::Reset() {
-    auto keys = std::move(Hub().keyDown);  // the device layer stays wired
-    Hub() = HubState{};
-    Hub().keyDown = std::move(keys);
-}
+void DashboardInputHub::Reset() { Hub() = HubState{}; }
 
 }  // namespace ah

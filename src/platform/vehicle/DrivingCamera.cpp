@@ -5,6 +5,7 @@
 
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Time.h"
+#include "platform/input/Input.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/vehicle/DashboardInputHub.h"
@@ -100,7 +101,7 @@ void DrivingCamera::ResetCamera() {
 }
 
 void DrivingCamera::Update() {
-    if (DashboardInputHub::TakeCameraChangeRequest() || DashboardInputHub::KeyDown(cameraChangeKey)) ChangeCamera();
+    if (DashboardInputHub::TakeCameraChangeRequest() || Input::GetKeyDown(cameraChangeKey)) ChangeCamera();
 }
 
 void DrivingCamera::LateUpdate() { PlaceView(Time::deltaTime(), false); }

@@ -80,7 +80,7 @@ void VehicleController::OnEnable() {
 }
 
 void VehicleController::Start() {
-    if (engineRunning && SoundStep(VehicleSound::EngineStart) && sounds_) sounds_->Play(VehicleSound::EngineStart);
+    if (engineRunning && SoundStep(VehicleSound::EngineStart) && sounds_) sounds_->Play(VehicleSound::EngineStart, engineStartClip);
 }
 
 void VehicleController::OnDisable() { DropRig(); }
@@ -89,7 +89,7 @@ void VehicleController::OnDestroy() { DropRig(); }
 void VehicleController::StartEngine() {
     if (engineRunning) return;
     engineRunning = true;
-    if (SoundStep(VehicleSound::EngineStart) && sounds_) sounds_->Play(VehicleSound::EngineStart);
+    if (SoundStep(VehicleSound::EngineStart) && sounds_) sounds_->Play(VehicleSound::EngineStart, engineStartClip);
 }
 void VehicleController::KillEngine() {
     engineRunning = false;
@@ -117,7 +117,10 @@ void VehicleController::FixedUpdate() {
 void VehicleController::ReadHub() {
     if (externalController) return;
     DriveInput in;
-    if (canControl && DashboardInputHub::IsCurrent(*this)) in = DashboardInputHub::Combined();
+    if (canControl && DashboardInputHub::IsCurrent(*this)) {
+        DashboardInputHub::PollDevices();
+        in = DashboardInputHub::Combined();
+    }
     throttleInput = in.throttle;
     brakeInput = in.brake;
     steerInput = in.steer;
@@ -193,7 +196,7 @@ void VehicleController::UpdateSounds() {
     float thr = ThrottleForDirection();
     if (SoundStep(VehicleSound::Engine)) {
         if (engineRunning) {
-            if (!s.IsPlaying(VehicleSound::Engine)) s.Play(VehicleSound::Engine);
+            if (!s.IsPlaying(VehicleSound::Engine)) s.Play(VehicleSound::Engine, engineClip);
             s.Set(VehicleSound::Engine, 0.35f + 0.65f * std::max(thr, rpmShare * 0.5f), 0.6f + 1.2f * rpmShare);
         } else if (s.IsPlaying(VehicleSound::Engine)) {
             s.Stop(VehicleSound::Engine);
@@ -201,25 +204,25 @@ void VehicleController::UpdateSounds() {
     }
     if (SoundStep(VehicleSound::Wind)) {
         float v = std::clamp((speed - 30) / 120, 0.f, 1.f);
-        if (v > 0 && !s.IsPlaying(VehicleSound::Wind)) s.Play(VehicleSound::Wind);
+        if (v > 0 && !s.IsPlaying(VehicleSound::Wind)) s.Play(VehicleSound::Wind, windClip);
         if (s.IsPlaying(VehicleSound::Wind)) s.Set(VehicleSound::Wind, v, 1);
     }
     if (SoundStep(VehicleSound::Brake)) {
         float v = speed > 10 ? BrakeInputForDirection() : 0;
-        if (v > 0.1f && !s.IsPlaying(VehicleSound::Brake)) s.Play(VehicleSound::Brake);
+        if (v > 0.1f && !s.IsPlaying(VehicleSound::Brake)) s.Play(VehicleSound::Brake, brakeClip);
         if (v <= 0.1f && s.IsPlaying(VehicleSound::Brake)) s.Stop(VehicleSound::Brake);
         if (s.IsPlaying(VehicleSound::Brake)) s.Set(VehicleSound::Brake, v, 1);
     }
     if (SoundStep(VehicleSound::Boost)) {
         // Intake roar on full throttle high in the rev range.
         float v = thr > 0.9f && rpmShare > 0.6f ? (rpmShare - 0.6f) * 2.5f : 0;
-        if (v > 0 && !s.IsPlaying(VehicleSound::Boost)) s.Play(VehicleSound::Boost);
+        if (v > 0 && !s.IsPlaying(VehicleSound::Boost)) s.Play(VehicleSound::Boost, boostClip);
         if (v == 0 && s.IsPlaying(VehicleSound::Boost)) s.Stop(VehicleSound::Boost);
         if (s.IsPlaying(VehicleSound::Boost)) s.Set(VehicleSound::Boost, v, 1);
     }
     if (SoundStep(VehicleSound::Turbo)) {
         // Blow-off when the throttle is lifted at high revs.
-        if (lastThrottle_ > 0.5f && thr < 0.1f && rpmShare > 0.5f) s.PlayOneShot(VehicleSound::Turbo, rpmShare);
+        if (lastThrottle_ > 0.5f && thr < 0.1f && rpmShare > 0.5f) s.PlayOneShot(VehicleSound::Turbo, rpmShare, turboClip);
     }
     lastThrottle_ = thr;
 }
@@ -227,7 +230,7 @@ void VehicleController::UpdateSounds() {
 void VehicleController::OnCollisionEnter(const Collision& c) {
     if (c.relativeSpeed < 2 || !sounds_) return;
     if (!SoundStep(VehicleSound::Crash)) return;
-    sounds_->PlayOneShot(VehicleSound::Crash, std::clamp(c.relativeSpeed / 15, 0.2f, 1.f));
+    sounds_->PlayOneShot(VehicleSound::Crash, std::clamp(c.relativeSpeed / 15, 0.2f, 1.f), crashClip);
 }
 
 void VehicleController::Reflect(TypeBuilder<VehicleController>& t) {
@@ -264,6 +267,14 @@ void VehicleController::Reflect(TypeBuilder<VehicleController>& t) {
         .Field<&VehicleController::chassis>("chassis")
         .Field<&VehicleController::chassisVerticalLean>("chassisVerticalLean")
         .Field<&VehicleController::chassisHorizontalLean>("chassisHorizontalLean")
+        .Field<&VehicleController::engineClip>("engineClip")
+        .Field<&VehicleController::windClip>("windClip")
+        .Field<&VehicleController::brakeClip>("brakeClip")
+        .Field<&VehicleController::gearShiftClip>("gearShiftClip")
+        .Field<&VehicleController::boostClip>("boostClip")
+        .Field<&VehicleController::turboClip>("turboClip")
+        .Field<&VehicleController::crashClip>("crashClip")
+        .Field<&VehicleController::engineStartClip>("engineStartClip")
         .Field<&VehicleController::hoodCamera>("hoodCamera")
         .Field<&VehicleController::wheelCamera>("wheelCamera")
         .Field<&VehicleController::floating>("floating")

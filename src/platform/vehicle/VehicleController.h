@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/audio/AudioClip.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Reflection.h"
 #include "platform/vehicle/VehicleExtension.h"
@@ -59,6 +60,15 @@ public:
     Ref<Transform> chassis;         // visual body that leans; may be empty
     float chassisVerticalLean = 4;  // lean factor front/back (pitch under acceleration)
     float chassisHorizontalLean = 4;// lean factor sideways (roll in turns)
+    // Sounds, each played from its source under the child "All Audio Sources".
+    std::shared_ptr<AudioClip> engineClip;       // loop, pitch follows the revs
+    std::shared_ptr<AudioClip> windClip;         // loop, louder with speed
+    std::shared_ptr<AudioClip> brakeClip;        // loop while braking at speed
+    std::shared_ptr<AudioClip> gearShiftClip;    // once per gear change
+    std::shared_ptr<AudioClip> boostClip;        // loop at full throttle high in the revs
+    std::shared_ptr<AudioClip> turboClip;        // blow-off when the throttle is lifted
+    std::shared_ptr<AudioClip> crashClip;        // on a collision
+    std::shared_ptr<AudioClip> engineStartClip;  // when the engine starts
     Ref<Transform> hoodCamera;      // hood view mount, may be empty (no hood view then)
     Ref<Transform> wheelCamera;     // wheel view mount, may be empty
     // Boat (no wheels): hull on the water plane.

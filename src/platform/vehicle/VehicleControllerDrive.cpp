@@ -124,7 +124,7 @@ void VehicleController::UpdateGearbox(float dt) {
     currentGear = next;
     changingGear = true;
     shiftTimer_ = gearShiftTime;
-    if (SoundStep(VehicleSound::GearShift) && sounds_) sounds_->PlayOneShot(VehicleSound::GearShift, 0.6f);
+    if (SoundStep(VehicleSound::GearShift) && sounds_) sounds_->PlayOneShot(VehicleSound::GearShift, 0.6f, gearShiftClip);
 }
 
 void VehicleController::DriveWheels(float dt) {
