@@ -5,6 +5,8 @@
 
 namespace ah {
 
-void RegisterAnimationTypes() { Registry::Get().Add<Animator>("Animator"); }
+void RegisterAnimationTypes() {
+    Registry::Get().Add<Animator>("Animator");
+}
 
 }  // namespace ah

@@ -138,12 +138,14 @@ void Animator::Step(AnimatorClip& c, float dt) {
                 }
             }
             break;
-        case AnimatorClip::Kind::Blend: c.progress = math::Clamp01(GetFloat(c.param)); break;
+        case AnimatorClip::Kind::Blend:
+            c.progress = math::Clamp01(GetFloat(c.param));
+            break;
     }
 }
 
 void Animator::Update() {
-    float dt = (unscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime()) * speed;
+    float dt = (unscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime()) * playbackSpeed;
     for (auto& c : clips_) {
         Step(c, dt);
         Transform* t = c.resolved.Get();
@@ -183,7 +185,7 @@ bool Animator::SetParamField(const std::string& name, const Json& v) {
 }
 
 void Animator::Reflect(TypeBuilder<Animator>& t) {
-    t.Field<&Animator::speed>("speed")
+    t.Field<&Animator::playbackSpeed>("playbackSpeed")
         .Field<&Animator::unscaledTime>("unscaledTime")
         .Property<&Animator::Parameters, &Animator::SetParameters>("parameters")
         .Property<&Animator::Clips, &Animator::SetClips>("clips")
