@@ -16,6 +16,8 @@ class AdServiceModule : public EngineModule {
 
 }  // namespace
 
-std::unique_ptr<EngineModule> CreateAdServiceModule() { return std::make_unique<AdServiceModule>(); }
+std::unique_ptr<EngineModule> CreateAdServiceModule() {
+    return std::make_unique<AdServiceModule>();
+}
 
 }  // namespace ah

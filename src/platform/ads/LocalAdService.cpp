@@ -36,13 +36,25 @@ void LocalAdService::Record(AdRequest r) {
 
 void LocalAdService::Start() {
     Record(Req("start"));
+    EnsureStarted();
+}
+
+void LocalAdService::EnsureStarted() {
     if (started_) return;
     started_ = true;
     appOpenReadyAt_ = clock_ + config_.appOpenReadyAfter;
 }
 
+// A request before Start still works, as the networks initialise themselves on first use; the
+// record shows no start, so a scene that forgot it is easy to spot.
+void LocalAdService::StartOnFirstUse() {
+    if (started_) return;
+    Log::Warning("Ad service used before it was started");
+    EnsureStarted();
+}
+
 void LocalAdService::ShowBanner(BannerPosition position, BannerType type) {
-    if (!started_) Start();  // the network initialises itself on first use
+    StartOnFirstUse();
     bannerVisible_ = true;
     bannerPosition_ = position;
     AdRequest r = Req("banner");
@@ -58,7 +70,7 @@ void LocalAdService::HideBanner() {
 }
 
 void LocalAdService::ShowInterstitial(Advertiser advertiser) {
-    if (!started_) Start();
+    StartOnFirstUse();
     bool show = config_.interstitialReady && showing_.empty();
     AdRequest r = Req("interstitial");
     r.advertiser = ToString(advertiser);
@@ -68,7 +80,7 @@ void LocalAdService::ShowInterstitial(Advertiser advertiser) {
 }
 
 void LocalAdService::ShowRewardedVideo(RewardedCallback onClosed) {
-    if (!started_) Start();
+    StartOnFirstUse();
     const std::string& mode = config_.rewarded;
     bool show = mode != "unavailable" && showing_.empty();
     AdRequest r = Req("rewarded");
@@ -80,7 +92,8 @@ void LocalAdService::ShowRewardedVideo(RewardedCallback onClosed) {
 }
 
 bool LocalAdService::IsAppOpenAdAvailable() {
-    bool ready = started_ && showing_ != "app_open" && clock_ + 1e-9 >= appOpenReadyAt_;
+    StartOnFirstUse();
+    bool ready = showing_ != "app_open" && clock_ + 1e-9 >= appOpenReadyAt_;
     AdRequest r = Req("app_open_check");
     r.result = ready;
     Record(std::move(r));
@@ -88,14 +101,16 @@ bool LocalAdService::IsAppOpenAdAvailable() {
 }
 
 void LocalAdService::ShowAppOpenAdIfAvailable() {
-    bool ready = started_ && showing_.empty() && clock_ + 1e-9 >= appOpenReadyAt_;
+    StartOnFirstUse();
+    bool ready = showing_.empty() && clock_ + 1e-9 >= appOpenReadyAt_;
     AdRequest r = Req("app_open_show");
     r.shown = ready;
     Record(std::move(r));
     if (ready) BeginShow("app_open", nullptr, false, "");
 }
 
-void LocalAdService::BeginShow(const std::string& what, RewardedCallback cb, bool completes, std::string advertiser) {
+void LocalAdService::BeginShow(const std::string& what, RewardedCallback cb, bool completes,
+                               std::string advertiser) {
     showing_ = what;
     showEndsAt_ = clock_ + config_.showSeconds;
     showFrame_ = static_cast<long>(Time::frameCount());
@@ -132,7 +147,8 @@ void LocalAdService::FinishShow(bool completed) {
 void LocalAdService::Advance(float unscaledDt) {
     clock_ += unscaledDt;
     // Closes come in a later frame than the request, never inside it.
-    if (!showing_.empty() && static_cast<long>(Time::frameCount()) > showFrame_ && clock_ + 1e-9 >= showEndsAt_)
+    if (!showing_.empty() && static_cast<long>(Time::frameCount()) > showFrame_ &&
+        clock_ + 1e-9 >= showEndsAt_)
         FinishShow(showCompletes_);
 }
 
@@ -145,7 +161,8 @@ void LocalAdService::Configure(const nlohmann::json& j) {
             c.interstitialReady = v.get<bool>();
         } else if (key == "rewarded") {
             if (!v.is_string() || (v != "complete" && v != "close_early" && v != "unavailable"))
-                throw std::invalid_argument("rewarded must be \"complete\", \"close_early\" or \"unavailable\"");
+                throw std::invalid_argument(
+                    "rewarded must be \"complete\", \"close_early\" or \"unavailable\"");
             c.rewarded = v.get<std::string>();
         } else if (key == "rewarded_advertiser") {
             if (!v.is_string()) throw std::invalid_argument("rewarded_advertiser must be a string");
@@ -155,7 +172,8 @@ void LocalAdService::Configure(const nlohmann::json& j) {
                 throw std::invalid_argument("app_open_ready_after must be seconds >= 0");
             c.appOpenReadyAfter = v.get<float>();
         } else if (key == "show_seconds") {
-            if (!v.is_number() || v.get<double>() < 0) throw std::invalid_argument("show_seconds must be seconds >= 0");
+            if (!v.is_number() || v.get<double>() < 0)
+                throw std::invalid_argument("show_seconds must be seconds >= 0");
             c.showSeconds = v.get<float>();
         } else {
             throw std::invalid_argument("unknown ads_config key " + key);
@@ -173,6 +191,8 @@ nlohmann::json LocalAdService::RequestsJson() const {
     return out;
 }
 
-void LocalAdService::Reset() { *this = LocalAdService(); }
+void LocalAdService::Reset() {
+    *this = LocalAdService();
+}
 
 }  // namespace ah

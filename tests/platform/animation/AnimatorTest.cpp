@@ -1,7 +1,6 @@
 // Animator clips driven by named parameters, and the parameters as fields.
-#include "platform/animation/Animator.h"
-
 #include "../ui/UiFixture.h"
+#include "platform/animation/Animator.h"
 
 namespace ah::test {
 namespace {

@@ -1,14 +1,13 @@
 // Audio sources over the null backend: play, restart, stop, one-shots and when a clip ends.
-#include "platform/audio/AudioSource.h"
-
 #include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 
-#include "platform/audio/AudioBackend.h"
 #include "../ui/UiFixture.h"
+#include "platform/audio/AudioBackend.h"
+#include "platform/audio/AudioSource.h"
 
 namespace ah::test {
 namespace {
@@ -68,8 +67,8 @@ struct LengthCase {
     const char* name;
     float length, pitch;
     bool loop;
-    int frames;     // frames run after Play
-    bool playing;   // still playing then
+    int frames;    // frames run after Play
+    bool playing;  // still playing then
 };
 
 TEST_F(AudioSourceTest, WhenAClipEndsDependsOnLengthPitchAndLoop) {

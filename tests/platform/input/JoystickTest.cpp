@@ -1,9 +1,8 @@
 // The on-screen joystick's vector and the named axes' fallback order.
-#include "platform/input/Joystick.h"
-
-#include "platform/input/Input.h"
-#include "platform/ui/Button.h"
 #include "../ui/UiFixture.h"
+#include "platform/input/Input.h"
+#include "platform/input/Joystick.h"
+#include "platform/ui/Button.h"
 
 namespace ah::test {
 namespace {

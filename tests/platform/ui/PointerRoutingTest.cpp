@@ -1,9 +1,9 @@
 // Hit-testing and the headless player actions: taps stop at the topmost raycast target, buttons
 // act only when active and interactable, pointer bindings fire in a tap's order.
+#include "UiFixture.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Ui.h"
-#include "UiFixture.h"
 
 namespace ah::test {
 namespace {
@@ -120,7 +120,8 @@ TEST_F(PointerRoutingTest, PointerBindingsFollowTheFingerAndAClickNeedsTheReleas
     Ui::PointerDown(0, AtButton());
     Ui::PointerMove(0, Vec2(1500, 900));
     Ui::PointerUp(0, Vec2(1500, 900));
-    EXPECT_EQ(probe->calls, (std::vector<std::string>{"Note(enter)", "Note(down)", "Note(exit)", "Note(up)"}));
+    EXPECT_EQ(probe->calls,
+              (std::vector<std::string>{"Note(enter)", "Note(down)", "Note(exit)", "Note(up)"}));
 
     // Ui::Click is a whole tap too.
     probe->calls.clear();

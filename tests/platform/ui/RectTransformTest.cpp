@@ -1,7 +1,6 @@
 // Layout of rect transforms through the parent chain and the canvas scale.
-#include "platform/ui/RectTransform.h"
-
 #include "UiFixture.h"
+#include "platform/ui/RectTransform.h"
 
 namespace ah::test {
 namespace {
@@ -17,15 +16,45 @@ struct LayoutCase {
 
 TEST_F(RectTransformTest, ScreenRectFollowsAnchorsPivotAndCanvasScale) {
     const LayoutCase cases[] = {
-        {"centred box", {1920, 1080}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 100},
+        {"centred box",
+         {1920, 1080},
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {0, 0},
+         {200, 100},
          {{860, 490}, {1060, 590}}},
-        {"stretched with margins", {1920, 1080}, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-40, -20},
+        {"stretched with margins",
+         {1920, 1080},
+         {0, 0},
+         {1, 1},
+         {0.5f, 0.5f},
+         {0, 0},
+         {-40, -20},
          {{20, 10}, {1900, 1070}}},
-        {"top-left corner, pivot at its corner", {1920, 1080}, {0, 1}, {0, 1}, {0, 1}, {10, -10}, {300, 120},
+        {"top-left corner, pivot at its corner",
+         {1920, 1080},
+         {0, 1},
+         {0, 1},
+         {0, 1},
+         {10, -10},
+         {300, 120},
          {{10, 950}, {310, 1070}}},
-        {"half-size screen scales down", {960, 540}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {100, 0}, {200, 100},
+        {"half-size screen scales down",
+         {960, 540},
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {100, 0},
+         {200, 100},
          {{480, 245}, {580, 295}}},
-        {"wider screen blends width and height", {3840, 1080}, {0, 0}, {0, 0}, {0, 0}, {100, 100}, {100, 100},
+        {"wider screen blends width and height",
+         {3840, 1080},
+         {0, 0},
+         {0, 0},
+         {0, 0},
+         {100, 100},
+         {100, 100},
          // scale = 2^((log2 2 + log2 1) / 2) = sqrt 2
          {{141.421f, 141.421f}, {282.843f, 282.843f}}},
     };

@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include "UiFixture.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Toggle.h"
-#include "UiFixture.h"
 
 namespace ah::test {
 namespace {
@@ -119,9 +119,10 @@ TEST_F(ValueWidgetsTest, AMissingSpriteStillLoadsByNameAndAPngGivesItsSize) {
     fs::create_directories(dir / "sprites");
     {
         // Signature and IHDR of a 64 x 32 picture are all the loader reads.
-        const unsigned char png[24] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R',
-                                       0,    0,   0,   64,  0,    0,    0,    32};
-        std::ofstream(dir / "sprites/lock.png", std::ios::binary).write(reinterpret_cast<const char*>(png), 24);
+        const unsigned char png[24] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13,
+                                       'I',  'H', 'D', 'R', 0,    0,    0,    64,   0, 0, 0, 32};
+        std::ofstream(dir / "sprites/lock.png", std::ios::binary)
+            .write(reinterpret_cast<const char*>(png), 24);
     }
     engine.SetAssetsDir(dir.string());
     Assets::Clear();
