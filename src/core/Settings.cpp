@@ -13,6 +13,10 @@ IntSetting LevelNoKey(int mode) {
     return {"LevelNo" + std::to_string(mode), 1};
 }
 
+IntSetting CurrentLevelNoKey() {
+    return LevelNoKey(Get(ModeNo));
+}
+
 IntSetting LevelCompletedKey(int mode) {
     if (mode == kModeTruck) return LevelCompleted;
     return {"LevelCompleted" + std::to_string(mode), 1};

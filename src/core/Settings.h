@@ -33,6 +33,8 @@ inline constexpr int kModeHarbour = 1;  // 10 levels
 
 /// "LevelNo" + mode: the next level of that mode (same keys as LevelNo0 / LevelNo1).
 IntSetting LevelNoKey(int mode);
+/// "LevelNo" + the stored "ModeNo": the level key of the mode being played.
+IntSetting CurrentLevelNoKey();
 /// The unlock key of a mode: "LevelCompleted" for mode 0, "LevelCompleted" + mode otherwise.
 IntSetting LevelCompletedKey(int mode);
 /// "BigTruckUnlocked" + truck index (0-based): 1 when that truck is owned.

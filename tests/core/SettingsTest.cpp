@@ -64,6 +64,9 @@ TEST_F(SettingsTest, ComposedKeysNameTheSameKeysAsTheLiteralOnes) {
     }
     Settings::Set(Settings::LevelNo1, 6);
     EXPECT_EQ(Settings::Get(Settings::LevelNoKey(1)), 6);
+    EXPECT_EQ(Settings::CurrentLevelNoKey().key, "LevelNo0");  // fresh store: mode 0
+    Settings::Set(Settings::ModeNo, 1);
+    EXPECT_EQ(Settings::Get(Settings::CurrentLevelNoKey()), 6);
 }
 
 TEST_F(SettingsTest, CashChangesStartFromTheDefaultBalance) {

@@ -1,5 +1,6 @@
 #include "platform/engine/Application.h"
 
+#include "platform/engine/LinkConfig.h"
 #include "platform/engine/Log.h"
 
 namespace ah {
@@ -37,7 +38,9 @@ void Application::ResetForTests() {
     State().opened.clear();
     State().quit = false;
 }
-std::string Application::Link(const std::string& name) { return State().links ? State().links(name) : std::string(); }
+std::string Application::Link(const std::string& name) {
+    return State().links ? State().links(name) : LinkConfig::Lookup(name);
+}
 void Application::SetLinks(std::function<std::string(const std::string&)> lookup) { State().links = std::move(lookup); }
 
 }  // namespace ah

@@ -5,7 +5,7 @@
 namespace ah {
 
 void Light::Reflect(TypeBuilder<Light>& t) {
-    t.Field<&Light::type>("type")
+    t.Field<&Light::type>("lightType")  // "type" names the component in scene files
         .Field<&Light::color>("color")
         .Field<&Light::intensity>("intensity")
         .Field<&Light::range>("range")

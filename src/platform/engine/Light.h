@@ -11,11 +11,11 @@ class Light : public Component {
   public:
     enum class Type { Directional = 0, Point = 1, Spot = 2 };  // written as the number in scenes
 
-    Type type = Type::Directional;
-    Color color;           // white
-    float intensity = 1;   // multiplies the colour
-    float range = 10;      // metres, point and spot lights
-    float spotAngle = 30;  // degrees, spot lights
+    Type type = Type::Directional;  // "lightType" in scenes
+    Color color;                    // white
+    float intensity = 1;            // multiplies the colour
+    float range = 10;               // metres, point and spot lights
+    float spotAngle = 30;           // degrees, spot lights
 
     static void Reflect(TypeBuilder<Light>& t);
 };

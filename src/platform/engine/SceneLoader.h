@@ -8,6 +8,8 @@
 //    the object path and the field), the caller gets no scene, and the running scene stays.
 //    Error line shape: "FILE: /Obj/Path: Component.field: reason"; the logged form prefixes
 //    "Scene load error: ".
+//  - In a component entry the keys "type" and "enabled" belong to the component itself; every
+//    other key names a registered field (so no field can be called "type" or "enabled").
 //  - Reading and parsing touch no engine state, so they may run on a worker thread; building
 //    creates components and runs on the main thread, optionally in time-boxed slices.
 #pragma once
@@ -79,8 +81,15 @@ SceneLoadResult LoadSceneText(const std::string& assetsDir, const std::string& n
 /// Log each error as one line "Scene load error: ..." and one summary line; the scene or null.
 std::unique_ptr<Scene> LogLoadResult(SceneLoadResult result, const std::string& name);
 
+/// How background loads share the work between frames.
+enum class SceneLoadThreading {
+    SameFrame,  // read, parse and build within one frame: deterministic (headless runs, tests)
+    Worker,     // read and parse on a worker thread, build in slices of a few ms: frames never wait
+};
+
 /// Make the JSON loader the engine's scene builder, for foreground and background loads. The
-/// assets folder is read from the engine at each load. The Engine installs it by default.
-void InstallSceneLoader(Engine& engine);
+/// assets folder is read from the engine at each load. The Engine installs it (SameFrame) by
+/// default; the windowed game installs it again with Worker.
+void InstallSceneLoader(Engine& engine, SceneLoadThreading threading = SceneLoadThreading::SameFrame);
 
 }  // namespace ah

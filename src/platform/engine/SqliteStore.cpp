@@ -102,8 +102,12 @@ SqliteStore::SqliteStore(const std::string& dataDir) : path_((fs::path(dataDir) 
     values_.clear();
     if (result == OpenResult::Unavailable) {
         closedReason_ = reason;
+        // Permissions rather than the file are at fault: keep the saved values readable.
+        const int primary = lastCode_ & 0xff;
+        const bool noAccess =
+            primary == SQLITE_READONLY || primary == SQLITE_CANTOPEN || primary == SQLITE_PERM;
         std::string ignored;
-        if (fs::is_regular_file(path_, ec) && TryOpen(ignored, true) == OpenResult::Ok) {
+        if (noAccess && fs::is_regular_file(path_, ec) && TryOpen(ignored, true) == OpenResult::Ok) {
             Close();
             Log::Error("Settings store " + path_ + " cannot be written (" + reason +
                        "); its values are read, changes will not be saved");
@@ -169,6 +173,7 @@ SqliteStore::OpenResult SqliteStore::TryOpen(std::string& reason, bool readOnlyC
                  : sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     auto fail = [&](int code) {
         reason = Describe(db_, code);
+        lastCode_ = code;
         return IsDamage(code) ? OpenResult::Damaged : OpenResult::Unavailable;
     };
     if (rc != SQLITE_OK) return fail(rc);

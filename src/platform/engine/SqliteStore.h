@@ -52,6 +52,7 @@ class SqliteStore : public Store {
     std::string path_;
     std::string damagedCopy_;
     std::string closedReason_;  // why the file is not open (reported with every unsaved write)
+    int lastCode_ = 0;          // SQLite code of the last failed open step
     sqlite3* db_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;
     std::map<std::string, int> values_;  // every value of the run, read from here

@@ -8,13 +8,13 @@
 
 #include "platform/engine/Core.h"
 #include "platform/input/Input.h"
-#include "platform/ui/PointerHandler.h"
+#include "platform/ui/PointerEventHandler.h"
 
 namespace ah {
 
 class RectTransform;
 
-class Joystick : public Component, public PointerHandler, public AxisSource {
+class Joystick : public Component, public PointerEventHandler, public AxisSource {
   public:
     float handleRange = 1;           // radius as a fraction of half the smaller side
     float deadZone = 0;              // shorter drags read as zero (fraction of the radius)

@@ -1,8 +1,21 @@
-// The physics engine module (frame-loop hooks of this subsystem).
+// The physics engine module: steps the running scene's world once per fixed step.
 #include "platform/Platform.h"
+#include "platform/physics/PhysicsWorld.h"
 
 namespace ah {
 
-std::unique_ptr<EngineModule> CreatePhysicsModule() { return nullptr; }
+namespace {
+
+class PhysicsModule : public EngineModule {
+public:
+    void FixedStep(Scene& scene, float dt) override {
+        // A scene without bodies or colliders never made a world: nothing to step.
+        if (auto* w = scene.FindExtension<PhysicsWorld>()) w->Step(dt);
+    }
+};
+
+}  // namespace
+
+std::unique_ptr<EngineModule> CreatePhysicsModule() { return std::make_unique<PhysicsModule>(); }
 
 }  // namespace ah

@@ -74,9 +74,15 @@ public:
     // World side.
     BodyState* State() const { return state_; }
     void SetState(BodyState* s) { state_ = s; }
+    bool NeverSleep() const { return neverSleep_; }
+    Vec3 PendingVelocity() const { return pendingVelocity_; }
+    Vec3 PendingAngularVelocity() const { return pendingAngularVelocity_; }
+    void KeepVelocities(Vec3 v, Vec3 w) {
+        pendingVelocity_ = v;
+        pendingAngularVelocity_ = w;
+    }
 
 private:
-    friend class PhysicsWorld;
     BodyState* state_ = nullptr;  // owned by the world
     // Values kept while not simulated, handed to the world when it takes the body up.
     Vec3 pendingVelocity_{0};

@@ -5,11 +5,11 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/SceneManager.h"
+#include "platform/engine/SceneValidation.h"
 #include "platform/engine/Time.h"
 #include "platform/sim/CommandArgs.h"
 #include "platform/sim/Harness.h"
 #include "platform/sim/ReplyValues.h"
-#include "platform/sim/Validation.h"
 
 namespace ah {
 
@@ -79,7 +79,7 @@ Json Harness::LogLines(const Json& c) {
 
 Json Harness::Validate(const Json&) {
     Json problems = Json::array();
-    for (auto& p : ValidateScene(RunningScene())) problems.push_back(p);
+    for (auto& p : ah::Validate(RunningScene())) problems.push_back(p);
     return {{"problems", std::move(problems)}};
 }
 

@@ -82,12 +82,12 @@ std::optional<SimOptions> ParseSimOptions(int argc, const char* const* argv, std
 
 std::string FindAssetsDir(const std::string& executablePath, const std::string& currentDir) {
     namespace fs = std::filesystem;
-    std::error_code ec;
     for (fs::path start : {fs::path(executablePath).parent_path(), fs::path(currentDir)}) {
-        if (start.empty()) continue;
-        for (fs::path dir = fs::absolute(start, ec); !ec && !dir.empty(); dir = dir.parent_path()) {
-            fs::path candidate = dir / "assets";
-            if (fs::is_directory(candidate / "scenes", ec)) return candidate.string();
+        std::error_code ec;
+        fs::path dir = start.empty() ? fs::path() : fs::absolute(start, ec);
+        for (; !ec && !dir.empty(); dir = dir.parent_path()) {
+            std::error_code missing;  // a folder that is not there is no error here
+            if (fs::is_directory(dir / "assets" / "scenes", missing)) return (dir / "assets").string();
             if (dir == dir.parent_path()) break;
         }
     }

@@ -3,11 +3,11 @@
 #pragma once
 
 #include "platform/engine/Core.h"
-#include "platform/ui/PointerHandler.h"
+#include "platform/ui/PointerEventHandler.h"
 
 namespace ah {
 
-class Selectable : public Component, public PointerHandler {
+class Selectable : public Component, public PointerEventHandler {
   public:
     bool interactable = true;  // false: taps are swallowed, no bindings run
 

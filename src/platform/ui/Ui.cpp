@@ -48,9 +48,7 @@ void TopmostIn(SceneObject& o, Vec2 p, Graphic*& hit) {
     for (Transform* c : o.Xform().Children()) TopmostIn(c->Object(), p, hit);
 }
 
-PointerHandler* AsHandler(Component* c) {
-    return c ? dynamic_cast<PointerHandler*>(c) : nullptr;
-}
+PointerEventHandler* AsHandler(Component* c) { return c ? dynamic_cast<PointerEventHandler*>(c) : nullptr; }
 
 // Widgets take events only while they could be seen and used.
 bool Takes(Component* c) {
@@ -59,13 +57,13 @@ bool Takes(Component* c) {
 }
 
 Component* HandlerAt(Vec2 p) {
-    PointerHandler* h = Ui::HandlerFor(Ui::Raycast(p));
+    PointerEventHandler* h = Ui::HandlerFor(Ui::Raycast(p));
     return h ? &h->HandlerComponent() : nullptr;
 }
 
 void Send(Component* c, PointerEvent ev, const PointerEventData& d) {
     if (!Takes(c)) return;
-    PointerHandler* h = AsHandler(c);
+    PointerEventHandler* h = AsHandler(c);
     const char* hook = "pointer";
     switch (ev) {
         case PointerEvent::Down:
@@ -159,7 +157,7 @@ Graphic* Ui::Raycast(Vec2 p) {
     return nullptr;
 }
 
-PointerHandler* Ui::HandlerFor(Graphic* target) {
+PointerEventHandler* Ui::HandlerFor(Graphic* target) {
     if (!target) return nullptr;
     for (Transform* t = &target->Xform(); t; t = t->Parent())
         for (auto& c : t->Object().Components())

@@ -1,7 +1,7 @@
 // The pointer router and the headless UI API. Rules:
 // - A pointer event goes to the topmost raycast target under it: canvases by sortingOrder, then
 //   hierarchy order (later siblings are on top). Only active, enabled Graphics with raycastTarget
-//   count. The target hands it to the first PointerHandler on its object or above it; a target
+//   count. The target hands it to the first PointerEventHandler on its object or above it; a target
 //   without one (a plain panel) swallows it, so a tap on an overlay never reaches the panel below.
 // - Press and release form a click when both land on the same handler. Drags go to the handler
 //   the press began on. Touches enter on press and exit on release; the mouse hovers.
@@ -10,7 +10,7 @@
 #pragma once
 
 #include "platform/engine/Core.h"
-#include "platform/ui/PointerHandler.h"
+#include "platform/ui/PointerEventHandler.h"
 
 namespace ah {
 
@@ -28,7 +28,7 @@ class Ui {
     /// Topmost raycast target of the running scene under a screen point, or nullptr.
     static Graphic* Raycast(Vec2 screenPoint);
     /// The handler a hit on `target` goes to, or nullptr (the hit is swallowed).
-    static PointerHandler* HandlerFor(Graphic* target);
+    static PointerEventHandler* HandlerFor(Graphic* target);
 
     // Pointer stream (the input module feeds device touches and the mouse through these).
     static void PointerDown(int pointerId, Vec2 screenPoint);

@@ -7,13 +7,13 @@
 #include <functional>
 
 #include "platform/engine/Core.h"
-#include "platform/ui/PointerHandler.h"
+#include "platform/ui/PointerEventHandler.h"
 
 namespace ah {
 
 class Image;
 
-class SteeringWheel : public Component, public PointerHandler {
+class SteeringWheel : public Component, public PointerEventHandler {
   public:
     float maximumSteeringAngle = 200;  // degrees each way at full lock
     float wheelReleasedSpeed = 350;    // degrees per second back to the centre once released

@@ -281,24 +281,40 @@ TEST_F(SqliteStoreTest, AWriteToALockedFileIsReportedAndSavedWithTheNextOne) {
 }
 
 TEST_F(SqliteStoreTest, AReadOnlyFileKeepsItsValuesAndReportsWrites) {
-    if (geteuid() == 0) GTEST_SKIP() << "root writes through file permissions";
-    {
-        SqliteStore store(dir);
-        store.SetInt("LevelNo0", 7);
-    }
-    fs::permissions(db, fs::perms::owner_read);
-    fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
+    auto scenario = [&] {
+        {
+            SqliteStore store(dir);
+            store.SetInt("LevelNo0", 7);
+        }
+        fs::permissions(db, fs::perms::owner_read);
+        fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
 
-    int since = Log::NextIndex();
-    SqliteStore store(dir);
-    EXPECT_EQ(LinesWith(since, db).size(), 1u);
-    EXPECT_EQ(store.GetInt("LevelNo0", 1), 7) << "progress already saved stays readable";
-    since = Log::NextIndex();
-    store.SetInt("LevelNo0", 8);
-    EXPECT_EQ(store.GetInt("LevelNo0", 1), 8);
-    const auto lines = LinesWith(since, db);
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_NE(lines[0].find("LevelNo0"), std::string::npos) << lines[0];
+        int since = Log::NextIndex();
+        SqliteStore store(dir);
+        EXPECT_EQ(LinesWith(since, db).size(), 1u);
+        EXPECT_EQ(store.GetInt("LevelNo0", 1), 7) << "progress already saved stays readable";
+        since = Log::NextIndex();
+        store.SetInt("LevelNo0", 8);
+        EXPECT_EQ(store.GetInt("LevelNo0", 1), 8);
+        const auto lines = LinesWith(since, db);
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_NE(lines[0].find("LevelNo0"), std::string::npos) << lines[0];
+    };
+    if (geteuid() != 0) return scenario();
+
+    // Root writes through file permissions: play it as an unprivileged user in a child process.
+    constexpr uid_t kNobody = 65534;
+    ASSERT_EQ(chown(dir.c_str(), kNobody, kNobody), 0);
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        if (setgid(kNobody) != 0 || setuid(kNobody) != 0) _exit(3);
+        scenario();
+        _exit(::testing::Test::HasFailure() ? 1 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the unprivileged run failed (see above)";
 }
 
 }  // namespace

@@ -32,7 +32,7 @@ void RunSteps(HarnessRig& rig, const std::vector<Step>& steps) {
 
 class HarnessTest : public ::testing::Test {
   protected:
-    void SetUp() override { ASSERT_EQ(rig.Run(R"({"cmd":"load","scene":"Fixture"})")["ok"], true); }
+    void SetUp() override { ASSERT_EQ(rig.Run(R"({"cmd":"load","scene":"HarnessFixture"})")["ok"], true); }
     HarnessRig rig;
 };
 
@@ -109,7 +109,7 @@ TEST_F(HarnessTest, TargetsByPathOrType) {
                       {R"({"cmd":"get","type":"HarnessProbe","index":2,"field":"Count"})", R"({"value":9})"},
                       {R"({"cmd":"object","type":"HarnessProbe","index":1})", R"({"path":"/Root/Hidden"})"},
                       {R"({"cmd":"get","type":"HarnessProbe","index":3,"field":"Count"})",
-                       R"({"ok":false,"error":"no HarnessProbe #3 in scene Fixture"})"},
+                       R"({"ok":false,"error":"no HarnessProbe #3 in scene HarnessFixture"})"},
                       {R"({"cmd":"get","type":"NoSuchType","field":"Count"})",
                        R"({"ok":false,"error":"unknown component type \"NoSuchType\""})"},
                       {R"({"cmd":"get","path":"/Root/Nope","component":"HarnessProbe","field":"Count"})",
@@ -162,8 +162,8 @@ TEST_F(HarnessTest, FaultInACallStopsTheStepAndIsReported) {
     r = rig.Run(R"({"cmd":"call","path":"/Root","component":"HarnessProbe","method":"Throw"})");
     EXPECT_NE(r["fault"].get<std::string>().find("probe broke"), std::string::npos) << r.dump();
     // A contained fault leaves the harness and the scene running.
-    ExpectReply(rig.Run(R"({"cmd":"frames","n":2})"), Json{{"ok", true}, {"frame", 2}, {"scene", "Fixture"}},
-                "frames");
+    ExpectReply(rig.Run(R"({"cmd":"frames","n":2})"),
+                Json{{"ok", true}, {"frame", 2}, {"scene", "HarnessFixture"}}, "frames");
 }
 
 TEST_F(HarnessTest, ObjectAndFind) {
@@ -195,7 +195,7 @@ TEST_F(HarnessTest, TimeFollowsFramesAndTimeScale) {
     RunSteps(rig,
              {
                  {R"({"cmd":"time"})", R"({"timeScale":1,"frameCount":0})"},
-                 {R"({"cmd":"frames","n":30})", R"({"frame":30,"scene":"Fixture"})"},
+                 {R"({"cmd":"frames","n":30})", R"({"frame":30,"scene":"HarnessFixture"})"},
                  {R"({"cmd":"call","path":"/Root","component":"HarnessProbe","method":"SetScale","arg":0.5})",
                   R"({"ok":true})"},
                  {R"({"cmd":"frames","n":30,"dt":0.05})", R"({"frame":60})"},
@@ -218,8 +218,8 @@ TEST_F(HarnessTest, LogSinceReturnsOnlyNewerLines) {
     rig.Run(R"({"cmd":"call","path":"/Root","component":"HarnessProbe","method":"Say","arg":"two"})");
     Json r = rig.Run(R"({"cmd":"log","since":)" + std::to_string(next) + "}");
     ASSERT_EQ(r["lines"].size(), 2u) << r.dump();
-    EXPECT_EQ(r["lines"][0], (Json{{"i", next}, {"level", "info"}, {"text", "Probe says one"}}));
-    EXPECT_EQ(r["lines"][1]["text"], "Probe says two");
+    EXPECT_EQ(r["lines"][0], (Json{{"i", next}, {"level", "info"}, {"text", "HarnessProbe says one"}}));
+    EXPECT_EQ(r["lines"][1]["text"], "HarnessProbe says two");
     EXPECT_EQ(r["next"], next + 2);
     EXPECT_EQ(rig.Run(R"({"cmd":"log","since":)" + std::to_string(next + 2) + "}")["lines"], Json::array());
 }
@@ -241,13 +241,14 @@ TEST_F(HarnessTest, PrefsReadAndWriteTheStore) {
 }
 
 TEST_F(HarnessTest, ValidateListsReferencesThatDoNotResolve) {
+    // /Root has its Target and one of its two Cars; the other probes have no Target.
+    ExpectReply(rig.Run(R"({"cmd":"validate"})"),
+                Json::parse(R"({"ok":true,"problems":["/Root: HarnessProbe.Cars[1] is empty",
+                    "/Root/Hidden: HarnessProbe.Target is empty","/Other: HarnessProbe.Target is empty"]})"),
+                "validate");
+    rig.Run(R"({"cmd":"set","path":"/Other","component":"HarnessProbe","field":"Target","value":"/Root"})");
     Json r = rig.Run(R"({"cmd":"validate"})");
-    ASSERT_EQ(r["ok"], true) << r.dump();
-    // Cars[1] is empty on /Root; the other probes have no Target at all.
-    std::string all = r["problems"].dump();
-    EXPECT_NE(all.find("Cars[1]"), std::string::npos) << all;
-    EXPECT_EQ(all.find("/Root HarnessProbe.Target"), std::string::npos) << all;
-    EXPECT_NE(all.find("/Other HarnessProbe.Target"), std::string::npos) << all;
+    EXPECT_EQ(r["problems"].size(), 2u) << r.dump();
 }
 
 TEST(HarnessProtocol, BadCommandsAreErrorRepliesAndTheRunGoesOn) {
@@ -255,15 +256,15 @@ TEST(HarnessProtocol, BadCommandsAreErrorRepliesAndTheRunGoesOn) {
     const std::vector<Step> steps = {
         {R"(not json)", R"({"ok":false,"error":"malformed JSON"})"},
         {R"([1,2])", R"({"ok":false,"error":"a command is a JSON object"})"},
-        {R"({"scene":"Fixture"})", R"({"ok":false,"error":"missing \"cmd\""})"},
+        {R"({"scene":"HarnessFixture"})", R"({"ok":false,"error":"missing \"cmd\""})"},
         {R"({"cmd":7})", R"({"ok":false,"error":"\"cmd\" must be a string"})"},
         {R"({"cmd":"fly"})", R"({"ok":false,"error":"unknown command \"fly\""})"},
         {R"({"cmd":"get","path":"/Root","component":"HarnessProbe","field":"Count"})",
          R"({"ok":false,"error":"no scene is loaded"})"},
         {R"({"cmd":"load","scene":"Nowhere"})",
-         R"({"ok":false,"error":"scene \"Nowhere\" could not be loaded: no fixture scene Nowhere"})"},
+         R"({"ok":false,"error":"scene \"Nowhere\" could not be loaded: Scene load error: scenes/Nowhere.json"})"},
         {R"({"cmd":"autopilot","on":true})", R"({"ok":false,"error":"autopilot is not available yet"})"},
-        {R"({"cmd":"load","scene":"Fixture"})", R"({"ok":true,"scene":"Fixture"})"},
+        {R"({"cmd":"load","scene":"HarnessFixture"})", R"({"ok":true,"scene":"HarnessFixture"})"},
         {R"({"cmd":"quit_requested"})", R"({"ok":true,"value":false})"},
         {R"({"cmd":"links"})", R"({"ok":true,"links":[]})"},
     };

@@ -1,5 +1,5 @@
 // A small fixture for harness tests: a probe component with one field of every kind and a few
-// bindable methods, and a scene built in code around it.
+// bindable methods, which tests/fixtures/scenes/HarnessFixture.json places on a few objects.
 #pragma once
 
 #include <memory>
@@ -12,7 +12,7 @@
 
 namespace ah::test {
 
-struct Probe : Component {
+struct HarnessProbe : Component {
     int Count = 3;
     float Speed = 1.5f;
     bool Flag = false;
@@ -26,7 +26,7 @@ struct Probe : Component {
     void Bump() { ++Count; }
     void Add(int n) { Count += n; }
     void SetScale(float s) { Time::SetTimeScale(s); }
-    void Say(std::string s) { Log::Info("Probe says " + s); }
+    void Say(std::string s) { Log::Info("HarnessProbe says " + s); }
     void Fail() {
         Count = -1;
         Target->SetActive(false);  // throws when Target is missing
@@ -34,62 +34,39 @@ struct Probe : Component {
     }
     void Throw() { throw std::runtime_error("probe broke"); }
 
-    static void Reflect(TypeBuilder<Probe>& t) {
-        t.Field<&Probe::Count>("Count")
-            .Field<&Probe::Speed>("Speed")
-            .Field<&Probe::Flag>("Flag")
-            .Field<&Probe::Label>("Label")
-            .Field<&Probe::Offset>("Offset")
-            .Field<&Probe::Tint>("Tint")
-            .Field<&Probe::Target>("Target")
-            .Field<&Probe::Levels>("Levels")
-            .Field<&Probe::Cars>("Cars")
-            .Method<&Probe::Bump>("Bump")
-            .Method<&Probe::Add>("Add")
-            .Method<&Probe::SetScale>("SetScale")
-            .Method<&Probe::Say>("Say")
-            .Method<&Probe::Fail>("Fail")
-            .Method<&Probe::Throw>("Throw");
+    static void Reflect(TypeBuilder<HarnessProbe>& t) {
+        t.Field<&HarnessProbe::Count>("Count")
+            .Field<&HarnessProbe::Speed>("Speed")
+            .Field<&HarnessProbe::Flag>("Flag")
+            .Field<&HarnessProbe::Label>("Label")
+            .Field<&HarnessProbe::Offset>("Offset")
+            .Field<&HarnessProbe::Tint>("Tint")
+            .Field<&HarnessProbe::Target>("Target")
+            .Field<&HarnessProbe::Levels>("Levels")
+            .Field<&HarnessProbe::Cars>("Cars")
+            .Method<&HarnessProbe::Bump>("Bump")
+            .Method<&HarnessProbe::Add>("Add")
+            .Method<&HarnessProbe::SetScale>("SetScale")
+            .Method<&HarnessProbe::Say>("Say")
+            .Method<&HarnessProbe::Fail>("Fail")
+            .Method<&HarnessProbe::Throw>("Throw");
     }
 };
 
-/// Scene "Fixture":
-///   /Root (tag Player, Probe: Target -> /Root/Child, Cars [/Root/Child, null])
+/// The fixture scenes (tests/fixtures/scenes): "HarnessFixture" is
+///   /Root (tag Player, HarnessProbe: Target -> /Root/Child, Cars [/Root/Child, null])
 ///     Child (tag Player, at 1,2,3)
-///     Hidden (inactive, tag Player, Probe)
-///   /Other (Probe)
-inline std::unique_ptr<Scene> BuildFixture(const std::string& name) {
-    if (name != "Fixture") {
-        Log::Error("no fixture scene " + name);
-        return nullptr;
-    }
-    auto s = std::make_unique<Scene>(name);
-    SceneObject& root = s->CreateObject("Root");
-    root.SetTag("Player");
-    SceneObject& child = s->CreateObject("Child", &root.Xform());
-    child.SetTag("Player");
-    child.Xform().SetLocalPosition(Vec3(1, 2, 3));
-    SceneObject& hidden = s->CreateObject("Hidden", &root.Xform());
-    hidden.SetTag("Player");
-    hidden.SetActive(false);
-    hidden.AddComponent<Probe>().Count = 7;
-    s->CreateObject("Other").AddComponent<Probe>().Count = 9;
-    Probe& p = root.AddComponent<Probe>();
-    p.Target = &child;
-    p.Cars.Add(Ref<SceneObject>(&child));
-    p.Cars.Add(Ref<SceneObject>());
-    for (auto& c : std::initializer_list<SceneObject*>{&root, &hidden, s->Find("/Other")})
-        for (auto& comp : c->Components()) LabelFields(*comp);
-    return s;
-}
+///     Hidden (inactive, tag Player, HarnessProbe Count 7)
+///   /Other (HarnessProbe Count 9)
+inline const char* FixturesDir() { return AH_SOURCE_DIR "/tests/fixtures"; }
 
-/// An engine with the fixture builder, a memory store and a harness over them.
+/// An engine over the fixture scenes, a memory store and a harness over them.
 struct HarnessRig {
     HarnessRig() {
-        Registry::Get().Add<Probe>("HarnessProbe");
+        Registry::Get().Add<HarnessProbe>("HarnessProbe");
         Log::SetEcho(false);
         engine.SetStore(&store);
-        engine.Scenes().SetBuilder(&BuildFixture);
+        engine.SetAssetsDir(FixturesDir());
     }
     Json Run(const std::string& line) { return Json::parse(harness.ExecuteLine(line)); }
     MemoryStore store;

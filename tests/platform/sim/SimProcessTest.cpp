@@ -96,6 +96,22 @@ TEST(SimProcess, ReadsAScriptFileAndTakesTheFrameTime) {
     EXPECT_NEAR(At(r, 1)["unscaledTime"].get<double>(), 1.0, 1e-5);
 }
 
+TEST(SimProcess, LoadsScenesFromTheAssetsFolder) {
+    TempDir tmp;
+    const std::string script =
+        "{\"cmd\":\"load\",\"scene\":\"SimFixture\"}\n"
+        "{\"cmd\":\"frames\",\"n\":2}\n"
+        "{\"cmd\":\"get\",\"type\":\"Camera\",\"field\":\"farClipPlane\"}\n"
+        "{\"cmd\":\"find\",\"tag\":\"MainCamera\"}\n";
+    SimRun r =
+        RunSim(std::string("--memory-store --assets '") + AH_SOURCE_DIR + "/tests/fixtures'", script, tmp);
+    ASSERT_EQ(r.lines.size(), 4u);
+    EXPECT_EQ(At(r, 0)["scene"], "SimFixture") << r.lines[0];
+    EXPECT_EQ(At(r, 1)["frame"], 2);
+    EXPECT_EQ(At(r, 2)["value"], 500);
+    EXPECT_EQ(At(r, 3)["paths"], Json::parse(R"(["/Main Camera"])"));
+}
+
 TEST(SimProcess, BadCommandLinesExitWithAReason) {
     TempDir tmp;
     for (const char* args : {"--dt 0", "--dt abc", "--seed -1", "--bogus", "--memory-store --data-dir /tmp",
@@ -108,7 +124,6 @@ TEST(SimProcess, BadCommandLinesExitWithAReason) {
 }
 
 TEST(SimProcess, DataDirKeepsPrefsAcrossRunsMemoryStoreDoesNot) {
-    GTEST_SKIP() << "the SQLite store has not landed yet";
     TempDir tmp;
     const std::string write = "{\"cmd\":\"pref\",\"key\":\"TotalCash\",\"value\":2500}\n";
     const std::string read = "{\"cmd\":\"pref\",\"key\":\"TotalCash\"}\n{\"cmd\":\"prefs\"}\n";

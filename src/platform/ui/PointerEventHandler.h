@@ -18,9 +18,9 @@ struct PointerEventData {
 
 enum class PointerEvent { Down, Up, Enter, Exit, Click, Drag };
 
-class PointerHandler {
+class PointerEventHandler {
   public:
-    virtual ~PointerHandler() = default;
+    virtual ~PointerEventHandler() = default;
     virtual void OnPointerDown(const PointerEventData&) {}
     virtual void OnPointerUp(const PointerEventData&) {}
     virtual void OnPointerEnter(const PointerEventData&) {}

@@ -1,0 +1,14 @@
+#include "platform/physics/BoxCollider.h"
+
+namespace ah {
+
+ShapeDesc BoxCollider::Shape() const {
+    ShapeDesc d;
+    d.kind = ShapeDesc::Kind::Box;
+    d.size = size;
+    return d;
+}
+
+void BoxCollider::Reflect(TypeBuilder<BoxCollider>& t) { t.Field<&BoxCollider::size>("size"); }
+
+}  // namespace ah

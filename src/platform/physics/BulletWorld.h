@@ -1,0 +1,115 @@
+// Private to physics/ and vehicle/ .cpp files: the Bullet side of the world, bodies and
+// colliders. Game code never includes this (it pulls in Bullet).
+#pragma once
+
+#include <btBulletCollisionCommon.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <memory>
+#include <vector>
+
+#include "platform/engine/Math.h"
+#include "platform/engine/Ref.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/RigidBody.h"
+
+namespace ah {
+
+inline btVector3 ToBt(Vec3 v) { return btVector3(v.x, v.y, v.z); }
+inline btQuaternion ToBt(Quat q) { return btQuaternion(q.x, q.y, q.z, q.w); }
+inline Vec3 FromBt(const btVector3& v) { return Vec3(v.x(), v.y(), v.z()); }
+inline Quat FromBt(const btQuaternion& q) { return Quat(q.w(), q.x(), q.y(), q.z()); }
+
+// Collision filter groups: who may pair with whom in the broadphase.
+enum FilterGroup : int {
+    kGroupDynamic = 1,
+    kGroupStatic = 2,
+    kGroupKinematic = 4,
+    kGroupBodyTrigger = 8,    // trigger collider of a body (follows it)
+    kGroupStaticTrigger = 16, // trigger collider of static scenery
+    kGroupAll = 31,
+};
+
+// What a Bullet collision object stands for (its user index says which).
+enum ObjectKind : int { kKindNone = 0, kKindBody = 1, kKindCollider = 2 };
+
+struct BodyState;
+
+struct ColliderState {
+    PhysicsWorld::Impl* world = nullptr;
+    Collider* collider = nullptr;  // null once removed (state freed at the next sync)
+    int id = 0;                    // registration order: makes event order deterministic
+    BodyState* owner = nullptr;    // the body it belongs to; null: static
+    int childIndex = -1;           // index in the owner's compound, -1 when it has its own object
+    bool built = false;
+    // What the shape was built from (a difference means rebuild).
+    ShapeDesc desc;
+    bool trigger = false;
+    Vec3 center{0};
+    Vec3 scale{1};
+    uint64_t chainStamp = 0;       // stamps from the collider's object up to the root
+    btTransform local;             // pose relative to the owner body's object (unscaled)
+    std::unique_ptr<btCollisionShape> shape;
+    std::vector<std::unique_ptr<btCollisionShape>> extraShapes;  // children of helper compounds
+    std::unique_ptr<btTriangleIndexVertexArray> meshArray;
+    std::vector<btVector3> meshVerts;
+    std::vector<int> meshTris;
+    std::unique_ptr<btCollisionObject> object;  // own object: static, trigger, triangle mesh on a body
+};
+
+struct BodyState {
+    PhysicsWorld::Impl* world = nullptr;
+    RigidBody* body = nullptr;     // null once removed
+    int id = 0;
+    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btDefaultMotionState> motion;
+    std::unique_ptr<btRigidBody> rb;
+    std::unique_ptr<btCollisionShape> placeholder;  // shape of a body without colliders
+    std::vector<ColliderState*> children;  // compound children, by child index
+    bool needsRebuild = true;
+    bool inWorld = false;
+    // Settings the Bullet body was last set up with.
+    float mass = -1, drag = -1, angularDrag = -1;
+    bool kinematic = false, freeze = false, gravity = true;
+    Vec3 com{0};
+    uint64_t chainStamp = 0;       // body object's stamps up to the root, after our last write
+    bool hasMovePos = false, hasMoveRot = false;
+    Vec3 movePos{0};
+    Quat moveRot{1, 0, 0, 0};
+    Vec3 preStepVelocity{0};
+    std::vector<btActionInterface*> actions;  // vehicles riding on it (removed with it)
+};
+
+struct PhysicsWorld::Impl {
+    Scene* scene = nullptr;
+    std::unique_ptr<btDefaultCollisionConfiguration> config;
+    std::unique_ptr<btCollisionDispatcher> dispatcher;
+    std::unique_ptr<btDbvtBroadphase> broadphase;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
+    std::unique_ptr<btDiscreteDynamicsWorld> world;
+    std::vector<std::unique_ptr<BodyState>> bodies;
+    std::vector<std::unique_ptr<ColliderState>> colliders;
+    bool structureDirty = true;
+    int nextId = 1;
+    int64_t steps = 0;
+
+    struct Pair {
+        ColliderState* a;
+        ColliderState* b;
+        bool operator==(const Pair& o) const { return a == o.a && b == o.b; }
+    };
+    std::vector<Pair> triggerPairs;    // overlapping at the last step (a->id < b->id)
+    struct ContactKey {
+        int a, b;  // entity ids (body or own-object collider), a < b
+        bool operator==(const ContactKey&) const = default;
+    };
+    std::vector<ContactKey> contactPairs;
+
+    /// The Bullet body of a registered RigidBody after the pending changes (nullptr if none).
+    btRigidBody* BulletBody(RigidBody& body);
+    /// World pose of the body's object from its Bullet transform.
+    void BodyObjectPose(const BodyState& b, Vec3& pos, Quat& rot) const;
+};
+
+}  // namespace ah

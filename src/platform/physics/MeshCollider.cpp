@@ -1,0 +1,32 @@
+#include "platform/physics/MeshCollider.h"
+
+namespace ah {
+
+void MeshCollider::SetMesh(std::vector<Vec3> verts, std::vector<int> tris) {
+    vertices.Items() = std::move(verts);
+    triangles.Items() = std::move(tris);
+}
+
+ShapeDesc MeshCollider::Shape() const {
+    // The fields may be replaced at any time (scene loader, game code): a changed mesh gets a
+    // new version so the world rebuilds its shape.
+    if (cachedVerts_ != vertices.Items() || cachedTris_ != triangles.Items()) {
+        cachedVerts_ = vertices.Items();
+        cachedTris_ = triangles.Items();
+        ++version_;
+    }
+    ShapeDesc d;
+    d.kind = convex ? ShapeDesc::Kind::ConvexHull : ShapeDesc::Kind::TriangleMesh;
+    d.vertices = &cachedVerts_;
+    d.triangles = &cachedTris_;
+    d.meshVersion = version_;
+    return d;
+}
+
+void MeshCollider::Reflect(TypeBuilder<MeshCollider>& t) {
+    t.Field<&MeshCollider::convex>("convex")
+        .Field<&MeshCollider::vertices>("vertices")
+        .Field<&MeshCollider::triangles>("triangles");
+}
+
+}  // namespace ah

@@ -1,0 +1,189 @@
+// Trigger and collision events after each physics step, read from Bullet's contact manifolds.
+#include <algorithm>
+
+#include "platform/engine/Scene.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/physics/BulletWorld.h"
+
+namespace ah {
+
+namespace {
+
+using Pair = PhysicsWorld::Impl::Pair;
+using ContactKey = PhysicsWorld::Impl::ContactKey;
+
+// The collider a manifold side stands for: its own object, or a child of a body's compound.
+ColliderState* SideCollider(const btCollisionObject* o, int childIndex) {
+    if (o->getUserIndex() == kKindCollider) return static_cast<ColliderState*>(o->getUserPointer());
+    if (o->getUserIndex() == kKindBody) {
+        auto* b = static_cast<BodyState*>(o->getUserPointer());
+        if (childIndex >= 0 && childIndex < static_cast<int>(b->children.size())) return b->children[childIndex];
+        return nullptr;
+    }
+    return nullptr;
+}
+
+int EntityId(const btCollisionObject* o) {
+    if (o->getUserIndex() == kKindCollider) return static_cast<ColliderState*>(o->getUserPointer())->id;
+    if (o->getUserIndex() == kKindBody) return static_cast<BodyState*>(o->getUserPointer())->id;
+    return 0;
+}
+
+bool Qualifies(const ColliderState& a, const ColliderState& b) {
+    if (!a.collider || !b.collider) return false;
+    if (!a.trigger && !b.trigger) return false;
+    if (!a.owner && !b.owner) return false;
+    return a.owner != b.owner;  // colliders of one body never meet
+}
+
+// A target of an event call: one component plus its life token (callbacks may destroy things).
+struct Target {
+    Component* c;
+    std::shared_ptr<Life> life;
+};
+
+void CollectTargets(const ColliderState& self, std::vector<Target>& out) {
+    out.clear();
+    SceneObject& obj = self.collider->Object();
+    auto add = [&out](SceneObject& o) {
+        if (!o.ActiveInHierarchy()) return;
+        for (auto& c : o.Components()) out.push_back({c.get(), c->LifeToken()});
+    };
+    add(obj);
+    if (self.owner && self.owner->body && &self.owner->body->Object() != &obj) add(self.owner->body->Object());
+}
+
+enum class Ev { Enter, Stay, Exit };
+
+void Send(ColliderState& self, ColliderState& other, Ev ev, std::vector<Target>& scratch) {
+    if (!self.collider || !other.collider) return;
+    Collider* otherCol = other.collider;
+    std::shared_ptr<Life> otherLife = otherCol->LifeToken();
+    CollectTargets(self, scratch);
+    const char* hook = ev == Ev::Enter ? "OnTriggerEnter" : ev == Ev::Stay ? "OnTriggerStay" : "OnTriggerExit";
+    for (const Target& t : scratch) {
+        if (!t.life->alive || !otherLife->alive) continue;
+        if (!t.c->Object().ActiveInHierarchy()) continue;  // deactivated by an earlier call
+        Scene::Guard(*t.c, hook, [&] {
+            if (ev == Ev::Enter)
+                t.c->OnTriggerEnter(*otherCol);
+            else if (ev == Ev::Stay)
+                t.c->OnTriggerStay(*otherCol);
+            else
+                t.c->OnTriggerExit(*otherCol);
+        });
+    }
+}
+
+void SendCollision(ColliderState& self, ColliderState& other, const Collision& base, std::vector<Target>& scratch) {
+    if (!self.collider || !other.collider) return;
+    Collision c = base;
+    c.other = other.collider;
+    std::shared_ptr<Life> otherLife = other.collider->LifeToken();
+    CollectTargets(self, scratch);
+    for (const Target& t : scratch) {
+        if (!t.life->alive || !otherLife->alive || !t.c->Object().ActiveInHierarchy()) continue;
+        Scene::Guard(*t.c, "OnCollisionEnter", [&] { t.c->OnCollisionEnter(c); });
+    }
+}
+
+Vec3 VelocityOf(const btCollisionObject* o, bool preStep) {
+    if (o->getUserIndex() != kKindBody) return Vec3(0);
+    auto* b = static_cast<const BodyState*>(o->getUserPointer());
+    return preStep ? b->preStepVelocity : FromBt(b->rb->getLinearVelocity());
+}
+
+}  // namespace
+
+void DispatchPhysicsEvents(PhysicsWorld::Impl& w) {
+    std::vector<Pair> current;
+    struct NewContact {
+        ContactKey key;
+        ColliderState* a;
+        ColliderState* b;
+        Collision info;
+    };
+    std::vector<ContactKey> contacts;
+    std::vector<NewContact> fresh;
+
+    btDispatcher* d = w.world->getDispatcher();
+    const int n = d->getNumManifolds();
+    for (int i = 0; i < n; ++i) {
+        btPersistentManifold* m = d->getManifoldByIndexInternal(i);
+        const btCollisionObject* o0 = m->getBody0();
+        const btCollisionObject* o1 = m->getBody1();
+        const int np = m->getNumContacts();
+        if (np == 0) continue;
+        if (!o0->hasContactResponse() || !o1->hasContactResponse()) {
+            // A trigger is involved: overlapping means some point is inside.
+            for (int k = 0; k < np; ++k) {
+                const btManifoldPoint& pt = m->getContactPoint(k);
+                if (pt.getDistance() >= 0) continue;
+                ColliderState* a = SideCollider(o0, pt.m_index0);
+                ColliderState* b = SideCollider(o1, pt.m_index1);
+                if (!a || !b || !(a->trigger || b->trigger)) continue;
+                if (a->id > b->id) std::swap(a, b);
+                current.push_back({a, b});
+            }
+            continue;
+        }
+        // Solid contact: touching while the manifold keeps points (no flicker at rest).
+        int ea = EntityId(o0), eb = EntityId(o1);
+        ContactKey key{std::min(ea, eb), std::max(ea, eb)};
+        if (std::find(contacts.begin(), contacts.end(), key) != contacts.end()) continue;
+        contacts.push_back(key);
+        int deepest = 0;
+        float impulse = 0;
+        for (int k = 0; k < np; ++k) {
+            impulse += m->getContactPoint(k).getAppliedImpulse();
+            if (m->getContactPoint(k).getDistance() < m->getContactPoint(deepest).getDistance()) deepest = k;
+        }
+        const btManifoldPoint& pt = m->getContactPoint(deepest);
+        ColliderState* a = SideCollider(o0, pt.m_index0);
+        ColliderState* b = SideCollider(o1, pt.m_index1);
+        if (!a || !b) continue;
+        Collision info;
+        info.impulse = impulse;
+        Vec3 rel = VelocityOf(o0, true) - VelocityOf(o1, true);
+        info.relativeSpeed = std::abs(glm::dot(rel, FromBt(pt.m_normalWorldOnB)));
+        fresh.push_back({key, a, b, info});
+    }
+    std::sort(current.begin(), current.end(),
+              [](const Pair& x, const Pair& y) { return x.a->id != y.a->id ? x.a->id < y.a->id : x.b->id < y.b->id; });
+    current.erase(std::unique(current.begin(), current.end()), current.end());
+    std::erase_if(current, [](const Pair& p) { return !Qualifies(*p.a, *p.b); });
+
+    // Events may add or remove colliders: states stay allocated until the next sync, and
+    // removed ones read as gone (collider == nullptr).
+    std::vector<Pair> previous = std::move(w.triggerPairs);
+    w.triggerPairs = current;
+    std::vector<Target> scratch;
+    for (const Pair& p : current) {
+        bool isNew = std::find(previous.begin(), previous.end(), p) == previous.end();
+        if (isNew) {
+            Send(*p.a, *p.b, Ev::Enter, scratch);
+            Send(*p.b, *p.a, Ev::Enter, scratch);
+        }
+        Send(*p.a, *p.b, Ev::Stay, scratch);
+        Send(*p.b, *p.a, Ev::Stay, scratch);
+    }
+    for (const Pair& p : previous) {
+        if (std::find(current.begin(), current.end(), p) != current.end()) continue;
+        // Ended by moving apart: Exit. Ended because a trigger was switched off: silence.
+        if (!Qualifies(*p.a, *p.b)) continue;
+        Send(*p.a, *p.b, Ev::Exit, scratch);
+        Send(*p.b, *p.a, Ev::Exit, scratch);
+    }
+    // A collider removed during the calls above leaves no pair behind.
+    std::erase_if(w.triggerPairs, [](const Pair& p) { return !p.a->collider || !p.b->collider; });
+
+    std::vector<ContactKey> prevContacts = std::move(w.contactPairs);
+    w.contactPairs = contacts;
+    for (const NewContact& c : fresh) {
+        if (std::find(prevContacts.begin(), prevContacts.end(), c.key) != prevContacts.end()) continue;
+        SendCollision(*c.a, *c.b, c.info, scratch);
+        SendCollision(*c.b, *c.a, c.info, scratch);
+    }
+}
+
+}  // namespace ah

@@ -1,0 +1,476 @@
+#include "platform/physics/PhysicsWorld.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/engine/Transform.h"
+#include "platform/physics/BulletWorld.h"
+#include "platform/physics/PhysicsShapes.h"
+
+namespace ah {
+
+namespace {
+
+Vec3 g_gravity{0, -9.81f, 0};
+
+// Changes whenever any transform from `t` up to the root was set or reparented.
+uint64_t ChainStamp(const Transform& t, const Transform* stopAt = nullptr) {
+    uint64_t s = 1469598103934665603ull;
+    for (const Transform* p = &t; p && p != stopAt; p = p->Parent()) {
+        s ^= p->ChangeStamp() + (reinterpret_cast<uintptr_t>(p) << 1);
+        s *= 1099511628211ull;
+    }
+    return s;
+}
+
+btTransform MakeTransform(Vec3 p, Quat q) { return btTransform(ToBt(q), ToBt(p)); }
+
+// Bullet's damping multiplies the velocity by (1 - d)^dt; a drag of k per second should take
+// about k * dt off per step, as the game's tuning expects.
+float DampingFor(float drag) {
+    if (drag <= 0) return 0;
+    float perStep = std::max(0.f, 1.f - drag * 0.02f);
+    return std::clamp(1.f - std::pow(perStep, 50.f), 0.f, 1.f);
+}
+
+RigidBody* FindOwnerBody(const Collider& c) {
+    for (const Transform* t = &c.Object().Xform(); t; t = t->Parent())
+        for (RigidBody* b : t->Object().GetComponents<RigidBody>())
+            if (b->IsSimulated()) return b;
+    return nullptr;
+}
+
+}  // namespace
+
+PhysicsWorld& WorldOf(Scene& scene) { return scene.Extension<PhysicsWorld>(); }
+
+PhysicsWorld::PhysicsWorld(Scene& scene) : impl_(std::make_unique<Impl>()) {
+    Impl& w = *impl_;
+    w.scene = &scene;
+    w.config = std::make_unique<btDefaultCollisionConfiguration>();
+    w.dispatcher = std::make_unique<btCollisionDispatcher>(w.config.get());
+    w.broadphase = std::make_unique<btDbvtBroadphase>();
+    w.solver = std::make_unique<btSequentialImpulseConstraintSolver>();
+    w.world = std::make_unique<btDiscreteDynamicsWorld>(w.dispatcher.get(), w.broadphase.get(), w.solver.get(),
+                                                        w.config.get());
+    w.world->setGravity(ToBt(g_gravity));
+    // Static scenery is many objects that never move: only moved ones get their bounds refreshed.
+    w.world->setForceUpdateAllAabbs(false);
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    Impl& w = *impl_;
+    for (auto& b : w.bodies) {
+        for (btActionInterface* a : b->actions) w.world->removeAction(a);
+        if (b->inWorld) w.world->removeRigidBody(b->rb.get());
+        if (b->body) b->body->SetState(nullptr);
+    }
+    for (auto& c : w.colliders) {
+        if (c->object) w.world->removeCollisionObject(c->object.get());
+        if (c->collider) c->collider->SetState(nullptr);
+    }
+}
+
+void PhysicsWorld::SetGravity(Vec3 g) { impl_->world->setGravity(ToBt(g)); }
+Vec3 PhysicsWorld::Gravity() const { return FromBt(impl_->world->getGravity()); }
+int PhysicsWorld::BodyCount() const { return static_cast<int>(impl_->bodies.size()); }
+int PhysicsWorld::ColliderCount() const { return static_cast<int>(impl_->colliders.size()); }
+int64_t PhysicsWorld::StepCount() const { return impl_->steps; }
+void PhysicsWorld::MarkDirty() { impl_->structureDirty = true; }
+
+Vec3 Physics::Gravity() { return g_gravity; }
+void Physics::SetGravity(Vec3 g) {
+    g_gravity = g;
+    if (Engine::Exists())
+        if (Scene* s = Engine::Current().ActiveScene())
+            if (auto* w = s->FindExtension<PhysicsWorld>()) w->SetGravity(g);
+}
+
+// ---- registration ----
+
+void PhysicsWorld::AddBody(RigidBody& body) {
+    if (body.State()) return;
+    auto b = std::make_unique<BodyState>();
+    b->world = impl_.get();
+    b->body = &body;
+    b->id = impl_->nextId++;
+    b->motion = std::make_unique<btDefaultMotionState>();
+    b->compound = std::make_unique<btCompoundShape>();
+    btRigidBody::btRigidBodyConstructionInfo info(1, b->motion.get(), b->compound.get());
+    b->rb = std::make_unique<btRigidBody>(info);
+    b->rb->setUserPointer(b.get());
+    b->rb->setUserIndex(kKindBody);
+    body.SetState(b.get());
+    impl_->bodies.push_back(std::move(b));
+    impl_->structureDirty = true;
+}
+
+void PhysicsWorld::RemoveBody(RigidBody& body) {
+    BodyState* b = body.State();
+    if (!b) return;
+    // Keep what the game may read while it is not simulated.
+    body.KeepVelocities(FromBt(b->rb->getLinearVelocity()), FromBt(b->rb->getAngularVelocity()));
+    body.SetState(nullptr);
+    b->body = nullptr;  // freed at the next sync; its colliders move to another owner or go static
+    impl_->structureDirty = true;
+}
+
+void PhysicsWorld::AddCollider(Collider& collider) {
+    if (collider.State()) return;
+    auto c = std::make_unique<ColliderState>();
+    c->world = impl_.get();
+    c->collider = &collider;
+    c->id = impl_->nextId++;
+    collider.SetState(c.get());
+    impl_->colliders.push_back(std::move(c));
+    impl_->structureDirty = true;
+}
+
+void PhysicsWorld::RemoveCollider(Collider& collider) {
+    ColliderState* c = collider.State();
+    if (!c) return;
+    collider.SetState(nullptr);
+    c->collider = nullptr;
+    // Leaving this way sends no Exit: forget its pairs now.
+    auto& tp = impl_->triggerPairs;
+    tp.erase(std::remove_if(tp.begin(), tp.end(), [c](const Impl::Pair& p) { return p.a == c || p.b == c; }),
+             tp.end());
+    impl_->structureDirty = true;
+}
+
+// ---- sync from the scene ----
+
+namespace {
+
+struct Sync {
+    PhysicsWorld::Impl& w;
+
+    void FreeRemoved() {
+        // Colliders first: a body's own objects may ride on it.
+        for (auto& c : w.colliders) {
+            if (c->collider) continue;
+            if (c->object) w.world->removeCollisionObject(c->object.get());
+            if (c->owner && c->childIndex >= 0) c->owner->needsRebuild = true;
+        }
+        std::erase_if(w.colliders, [](auto& c) { return c->collider == nullptr; });
+        for (auto& b : w.bodies) {
+            if (b->body) continue;
+            for (btActionInterface* a : b->actions) w.world->removeAction(a);
+            if (b->inWorld) w.world->removeRigidBody(b->rb.get());
+            for (auto& c : w.colliders)
+                if (c->owner == b.get()) {
+                    c->owner = nullptr;
+                    c->built = false;
+                    if (c->object) {
+                        w.world->removeCollisionObject(c->object.get());
+                        c->object.reset();
+                    }
+                }
+        }
+        std::erase_if(w.bodies, [](auto& b) { return b->body == nullptr; });
+    }
+
+    // Mode of a collider: compound child of its body, or an object of its own.
+    static bool OwnObject(const ColliderState& c) {
+        if (!c.owner) return true;
+        if (c.trigger) return true;
+        return c.desc.kind == ShapeDesc::Kind::TriangleMesh;
+    }
+
+    void Colliders() {
+        for (auto& cp : w.colliders) {
+            ColliderState& c = *cp;
+            Collider& col = *c.collider;
+            BodyState* owner = c.owner;
+            if (w.structureDirty) {
+                RigidBody* rb = FindOwnerBody(col);
+                owner = rb ? rb->State() : nullptr;
+            }
+            // Below a body only the part of the chain up to the body matters (the body moves).
+            const Transform* stop = owner ? &owner->body->Object().Xform() : nullptr;
+            uint64_t stamp = ChainStamp(col.Object().Xform(), stop);
+            ShapeDesc desc = col.Shape();
+            if (desc.kind == ShapeDesc::Kind::TriangleMesh && owner && !owner->body->isKinematic) {
+                if (!c.built || c.desc.kind != ShapeDesc::Kind::ConvexHull)
+                    Log::Warning("MeshCollider on " + col.Object().Path() +
+                                 ": a non-convex mesh on a dynamic body is simulated as its convex hull");
+                desc.kind = ShapeDesc::Kind::ConvexHull;
+            }
+            bool rebuild = !c.built || owner != c.owner || desc != c.desc || col.isTrigger != c.trigger ||
+                           col.center != c.center;
+            if (stamp != c.chainStamp) {
+                Vec3 scale = col.Object().Xform().LossyScale();
+                if (scale != c.scale) rebuild = true;
+                c.scale = scale;
+            }
+            if (rebuild) Rebuild(c, owner, desc, col);
+            if (stamp != c.chainStamp || rebuild) {
+                c.chainStamp = stamp;
+                UpdateLocal(c, col);
+                if (c.owner && c.childIndex >= 0) c.owner->needsRebuild = true;
+                if (c.object && !c.owner) PlaceStatic(c, col);
+            }
+        }
+    }
+
+    void Rebuild(ColliderState& c, BodyState* owner, const ShapeDesc& desc, Collider& col) {
+        if (c.object) {
+            w.world->removeCollisionObject(c.object.get());
+            c.object.reset();
+        }
+        if (c.owner && c.childIndex >= 0) c.owner->needsRebuild = true;
+        if (owner) owner->needsRebuild = true;
+        c.owner = owner;
+        c.childIndex = -1;
+        c.desc = desc;
+        c.trigger = col.isTrigger;
+        c.center = col.center;
+        c.scale = col.Object().Xform().LossyScale();
+        c.built = true;
+        if (!BuildShape(c, desc, c.scale)) {
+            Log::Warning("Collider on " + col.Object().Path() + " has no usable shape; it collides with nothing");
+            return;
+        }
+        if (!OwnObject(c)) return;  // joins the body's compound at the body rebuild
+        c.object = std::make_unique<btCollisionObject>();
+        c.object->setCollisionShape(c.shape.get());
+        c.object->setUserPointer(&c);
+        c.object->setUserIndex(kKindCollider);
+        int flags = btCollisionObject::CF_STATIC_OBJECT;
+        int group = kGroupStatic, mask = kGroupDynamic | kGroupBodyTrigger;
+        if (c.trigger) {
+            flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+            c.object->setActivationState(DISABLE_DEACTIVATION);
+            if (c.owner) {
+                flags = btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE;
+                group = kGroupBodyTrigger;
+                mask = kGroupAll;
+                c.object->setIgnoreCollisionCheck(c.owner->rb.get(), true);
+            } else {
+                group = kGroupStaticTrigger;
+                mask = kGroupDynamic | kGroupKinematic | kGroupBodyTrigger;
+            }
+        } else if (c.owner) {  // triangle mesh riding on a kinematic body
+            flags = btCollisionObject::CF_KINEMATIC_OBJECT;
+            c.object->setActivationState(DISABLE_DEACTIVATION);
+            group = kGroupKinematic;
+            mask = kGroupDynamic | kGroupBodyTrigger | kGroupStaticTrigger;
+        }
+        c.object->setCollisionFlags(flags);
+        if (!c.owner) PlaceStaticTransform(c, col);
+        w.world->addCollisionObject(c.object.get(), group, mask);
+    }
+
+    // Collider pose relative to its body's object, or to the world for static ones.
+    void UpdateLocal(ColliderState& c, Collider& col) {
+        const Transform& t = col.Object().Xform();
+        Vec3 p = t.TransformPoint(col.center);
+        Quat q = t.Rotation();
+        if (c.owner) {
+            const Transform& bt = c.owner->body->Object().Xform();
+            Quat inv = glm::inverse(bt.Rotation());
+            c.local = MakeTransform(inv * (p - bt.Position()), inv * q);
+        } else {
+            c.local = MakeTransform(p, q);
+        }
+    }
+
+    void PlaceStaticTransform(ColliderState& c, Collider& col) {
+        UpdateLocal(c, col);
+        c.object->setWorldTransform(c.local);
+        c.object->setInterpolationWorldTransform(c.local);
+    }
+
+    void PlaceStatic(ColliderState& c, Collider& col) {
+        PlaceStaticTransform(c, col);
+        if (c.object->getBroadphaseHandle()) w.world->updateSingleAabb(c.object.get());
+    }
+
+    void Bodies() {
+        for (auto& bp : w.bodies) {
+            BodyState& b = *bp;
+            RigidBody& rb = *b.body;
+            float mass = std::max(rb.mass, 0.001f);
+            if (mass != b.mass || rb.drag != b.drag || rb.angularDrag != b.angularDrag ||
+                rb.isKinematic != b.kinematic || rb.freezeRotation != b.freeze || rb.useGravity != b.gravity ||
+                rb.centerOfMass != b.com)
+                b.needsRebuild = true;
+            // Switching kinematic changes how triangle meshes ride on it.
+            if (rb.isKinematic != b.kinematic) w.structureDirty = true;
+            uint64_t stamp = ChainStamp(rb.Object().Xform());
+            bool teleport = stamp != b.chainStamp || !b.inWorld;
+            if (b.needsRebuild) RebuildBody(b, rb, mass);
+            if (teleport) Teleport(b, rb, stamp);
+            if (b.kinematic && (b.hasMovePos || b.hasMoveRot)) {
+                const Transform& t = rb.Object().Xform();
+                Vec3 p = b.hasMovePos ? b.movePos : t.Position();
+                Quat q = b.hasMoveRot ? b.moveRot : t.Rotation();
+                b.motion->setWorldTransform(MakeTransform(p, q) * btTransform(btQuaternion::getIdentity(), ToBt(b.com)));
+            } else if (b.hasMovePos || b.hasMoveRot) {
+                const Transform& t = rb.Object().Xform();
+                Vec3 p = b.hasMovePos ? b.movePos : t.Position();
+                Quat q = b.hasMoveRot ? b.moveRot : t.Rotation();
+                SetBodyPose(b, p, q);
+                b.hasMovePos = b.hasMoveRot = false;
+            }
+        }
+    }
+
+    void RebuildBody(BodyState& b, RigidBody& rb, float mass) {
+        if (b.inWorld) w.world->removeRigidBody(b.rb.get());
+        b.inWorld = false;
+        b.children.clear();
+        for (auto& c : w.colliders)
+            if (c->owner == &b && c->shape && !OwnObject(*c)) b.children.push_back(c.get());
+        auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(b.children.size()));
+        btTransform shift(btQuaternion::getIdentity(), ToBt(-rb.centerOfMass));
+        for (size_t i = 0; i < b.children.size(); ++i) {
+            b.children[i]->childIndex = static_cast<int>(i);
+            compound->addChildShape(shift * b.children[i]->local, b.children[i]->shape.get());
+        }
+        int flags = b.rb->getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT |
+                                                    btCollisionObject::CF_NO_CONTACT_RESPONSE);
+        if (b.children.empty()) {
+            // Simulated without a shape: falls and moves, touches nothing.
+            b.placeholder = std::make_unique<btSphereShape>(0.05f);
+            compound->addChildShape(btTransform::getIdentity(), b.placeholder.get());
+            flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+        }
+        b.rb->setCollisionShape(compound.get());
+        b.compound = std::move(compound);
+        b.kinematic = rb.isKinematic;
+        b.mass = mass;
+        b.drag = rb.drag;
+        b.angularDrag = rb.angularDrag;
+        b.freeze = rb.freezeRotation;
+        b.gravity = rb.useGravity;
+        b.com = rb.centerOfMass;
+        int group = kGroupDynamic, mask = kGroupAll;
+        if (b.kinematic) {
+            flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+            b.rb->setMassProps(0, btVector3(0, 0, 0));
+            b.rb->setActivationState(DISABLE_DEACTIVATION);
+            group = kGroupKinematic;
+            mask = kGroupDynamic | kGroupBodyTrigger | kGroupStaticTrigger;
+        } else {
+            btVector3 inertia(0, 0, 0);
+            b.compound->calculateLocalInertia(mass, inertia);
+            b.rb->setMassProps(mass, inertia);
+            b.rb->setActivationState(rb.NeverSleep() ? DISABLE_DEACTIVATION : ACTIVE_TAG);
+            b.rb->forceActivationState(rb.NeverSleep() ? DISABLE_DEACTIVATION : ACTIVE_TAG);
+        }
+        b.rb->setCollisionFlags(flags);
+        b.rb->updateInertiaTensor();
+        b.rb->setDamping(DampingFor(b.drag), DampingFor(b.angularDrag));
+        b.rb->setAngularFactor(b.freeze ? 0.f : 1.f);
+        b.rb->setFlags(b.gravity ? 0 : BT_DISABLE_WORLD_GRAVITY);
+        w.world->addRigidBody(b.rb.get(), group, mask);
+        if (!b.gravity) b.rb->setGravity(btVector3(0, 0, 0));
+        b.inWorld = true;
+        b.needsRebuild = false;
+        b.rb->activate(true);
+        // Triggers and meshes riding on it ignore it.
+        for (auto& c : w.colliders)
+            if (c->owner == &b && c->object) c->object->setIgnoreCollisionCheck(b.rb.get(), true);
+    }
+
+    void SetBodyPose(BodyState& b, Vec3 p, Quat q) {
+        btTransform t = MakeTransform(p, q) * btTransform(btQuaternion::getIdentity(), ToBt(b.com));
+        b.rb->setWorldTransform(t);
+        b.rb->setInterpolationWorldTransform(t);
+        b.motion->setWorldTransform(t);
+        b.rb->activate(true);
+    }
+
+    void Teleport(BodyState& b, RigidBody& rb, uint64_t stamp) {
+        const Transform& t = rb.Object().Xform();
+        bool fresh = b.chainStamp == 0;
+        SetBodyPose(b, t.Position(), t.Rotation());
+        if (fresh) {
+            b.rb->setLinearVelocity(ToBt(rb.PendingVelocity()));
+            b.rb->setAngularVelocity(ToBt(rb.PendingAngularVelocity()));
+        }
+        if (b.kinematic) {
+            // A teleport is no motion: nothing gets flung.
+            b.rb->setInterpolationLinearVelocity(btVector3(0, 0, 0));
+            b.rb->setInterpolationAngularVelocity(btVector3(0, 0, 0));
+        }
+        b.chainStamp = stamp;
+    }
+
+    // Triggers and meshes riding on bodies follow them.
+    void RidingObjects() {
+        for (auto& c : w.colliders) {
+            if (!c->object || !c->owner) continue;
+            Vec3 p;
+            Quat q;
+            w.BodyObjectPose(*c->owner, p, q);
+            if (c->owner->kinematic && (c->owner->hasMovePos || c->owner->hasMoveRot)) {
+                const btTransform& m = c->owner->motion->m_graphicsWorldTrans;
+                p = FromBt(m.getOrigin()) - FromBt(m.getBasis() * ToBt(c->owner->com));
+                q = FromBt(m.getRotation());
+            }
+            btTransform t = MakeTransform(p, q) * c->local;
+            c->object->setWorldTransform(t);
+        }
+    }
+};
+
+}  // namespace
+
+void PhysicsWorld::Impl::BodyObjectPose(const BodyState& b, Vec3& pos, Quat& rot) const {
+    const btTransform& t = b.rb->getWorldTransform();
+    rot = FromBt(t.getRotation());
+    pos = FromBt(t.getOrigin()) - rot * b.com;
+}
+
+btRigidBody* PhysicsWorld::Impl::BulletBody(RigidBody& body) {
+    if (!body.State()) return nullptr;
+    if (structureDirty || body.State()->needsRebuild || !body.State()->inWorld) {
+        Sync s{*this};
+        s.FreeRemoved();
+        s.Colliders();
+        s.Bodies();
+        structureDirty = false;
+    }
+    return body.State() ? body.State()->rb.get() : nullptr;
+}
+
+void PhysicsWorld::SyncFromScene() {
+    Sync s{*impl_};
+    s.FreeRemoved();
+    s.Colliders();
+    s.Bodies();
+    s.RidingObjects();
+    impl_->structureDirty = false;
+}
+
+void DispatchPhysicsEvents(PhysicsWorld::Impl& w);
+
+void PhysicsWorld::Step(float dt) {
+    Impl& w = *impl_;
+    SyncFromScene();
+    for (auto& b : w.bodies) b->preStepVelocity = FromBt(b->rb->getLinearVelocity());
+    w.world->stepSimulation(dt, 0, dt);
+    ++w.steps;
+    // The transforms follow their bodies (and note our own write, so it is no teleport).
+    for (auto& b : w.bodies) {
+        if (!b->body || !b->inWorld) continue;
+        bool moved = b->kinematic ? (b->hasMovePos || b->hasMoveRot) : b->rb->isActive();
+        if (!moved) continue;
+        Vec3 p;
+        Quat q;
+        w.BodyObjectPose(*b, p, q);
+        Transform& t = b->body->Object().Xform();
+        t.SetPosition(p);
+        t.SetRotation(q);
+        b->chainStamp = ChainStamp(t);
+        b->hasMovePos = b->hasMoveRot = false;
+    }
+    DispatchPhysicsEvents(w);
+}
+
+}  // namespace ah

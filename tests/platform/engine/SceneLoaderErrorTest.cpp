@@ -1,0 +1,141 @@
+// Load errors: every bad input is reported with its file, object path and field, never crashes,
+// and fails the load as a whole.
+#include <gtest/gtest.h>
+
+#include "SceneTestSupport.h"
+
+using namespace ah;
+using namespace ah::test;
+
+namespace {
+
+struct ErrorCase {
+    const char* what;
+    const char* scene;                  // text of scenes/Bad.json (nullptr: no file)
+    std::vector<std::string> expected;  // fragments of one error line
+};
+
+const char* kGoodPrefab = R"({ "name": "Car", "components": [ { "type": "Probe" } ],
+                              "children": [ { "name": "Body" } ] })";
+
+const ErrorCase kCases[] = {
+    {"unknown type",
+     R"({"objects": [{"name": "A", "children": [{"name": "B", "components": [{"type": "Nope"}]}]}]})",
+     {"scenes/Bad.json: /A/B: Nope: unknown component type"}},
+    {"unknown field",
+     R"({"objects": [{"name": "A", "components": [{"type": "Probe", "speeed": 1}]}]})",
+     {"scenes/Bad.json: /A: Probe.speeed: unknown field"}},
+    {"wrong JSON type",
+     R"({"objects": [{"name": "A", "components": [{"type": "Probe", "count": "many"}]}]})",
+     {"scenes/Bad.json: /A: Probe.count: expected a number"}},
+    {"wrong array length",
+     R"({"objects": [{"name": "A", "components": [{"type": "Probe", "offset": [1, 2]}]}]})",
+     {"scenes/Bad.json: /A: Probe.offset: expected an array of 3 numbers"}},
+    {"bad pose",
+     R"({"objects": [{"name": "A", "position": [0, "up", 0]}]})",
+     {"scenes/Bad.json: /A: position:"}},
+    {"unresolved reference",
+     R"({"objects": [{"name": "A", "components": [{"type": "Probe", "target": {"ref": "/Gone"}}]}]})",
+     {"scenes/Bad.json: /A: Probe.target: reference", "/Gone", "does not resolve"}},
+    {"missing component on reference",
+     R"({"objects": [{"name": "A", "components": [{"type": "Probe", "peer": {"ref": ".", "component": "Probe", "index": 1}}]}]})",
+     {"scenes/Bad.json: /A: Probe.peer: no component Probe #1 on /A"}},
+    {"bad array entry",
+     R"({"objects": [{"name": "A", "components": [{"type": "Probe", "list": [null, {"ref": "/X"}]}]}]})",
+     {"scenes/Bad.json: /A: Probe.list: [1]:"}},
+    {"unknown bound method",
+     R"({"objects": [{"name": "A", "components": [{"type": "Probe", "onClick": [{"ref": ".", "component": "Probe", "method": "Fly"}]}]}]})",
+     {"scenes/Bad.json: /A: Probe.onClick:", "no bindable method Fly"}},
+    {"unknown prefab",
+     R"({"objects": [{"name": "Road", "children": [{"prefab": "Tank", "name": "T"}]}]})",
+     {"scenes/Bad.json: /Road/T: prefab Tank: unknown prefab", "prefabs/Tank.json"}},
+    {"unknown override target",
+     R"({"objects": [{"prefab": "Car", "name": "C", "overrides": {"Roof": {"active": false}}}]})",
+     {"scenes/Bad.json: /C: overrides: no object \"Roof\" in prefab Car"}},
+    {"override of a missing component",
+     R"({"objects": [{"prefab": "Car", "name": "C", "overrides": {"Body": {"Probe": {"count": 1}}}}]})",
+     {"scenes/Bad.json: /C/Body: Probe: no such component"}},
+    {"relative reference leaving its prefab instance",
+     R"({"objects": [{"name": "Out"}, {"prefab": "Leaky", "name": "L"}]})",
+     {"prefabs/Leaky.json: /L: Probe.target:", "does not resolve"}},
+    {"prefab cycle",
+     R"({"objects": [{"prefab": "Loop", "name": "L"}]})",
+     {"prefabs/Loop.json: /L/Inner: prefab Loop: prefab cycle: Loop -> Loop"}},
+    {"missing name",
+     R"({"objects": [{"name": "A"}, {"tag": "x"}]})",
+     {"scenes/Bad.json: /[1]: name: missing"}},
+    {"unknown object key",
+     R"({"objects": [{"name": "A", "chidren": []}]})",
+     {"scenes/Bad.json: /A: unknown key \"chidren\""}},
+    {"malformed JSON", R"({"objects": [{"name": "A",}]})", {"scenes/Bad.json: malformed JSON", "line 1"}},
+    {"not an object", R"([1, 2])", {"scenes/Bad.json: /: a scene file holds one JSON object"}},
+    {"missing file", nullptr, {"scenes/Bad.json: cannot open", "No such file"}},
+};
+
+class SceneLoaderErrorTest : public ::testing::TestWithParam<ErrorCase> {
+  protected:
+    void SetUp() override {
+        Log::SetEcho(false);
+        RegisterSceneTestTypes();
+        assets.Prefab("Car", kGoodPrefab);
+        assets.Prefab("Leaky", R"({ "components": [ { "type": "Probe", "target": { "ref": "../Out" } } ] })");
+        assets.Prefab("Loop", R"({ "children": [ { "prefab": "Loop", "name": "Inner" } ] })");
+    }
+    TempAssets assets;
+};
+
+TEST_P(SceneLoaderErrorTest, FailsWithOneLineNamingFileObjectAndField) {
+    const ErrorCase& c = GetParam();
+    if (c.scene) assets.Scene("Bad", c.scene);
+    SceneLoadResult r = LoadSceneFile(assets.Dir(), "Bad");
+    EXPECT_FALSE(r.scene) << c.what;
+    ASSERT_FALSE(r.errors.empty()) << c.what;
+    bool found = false;
+    for (const std::string& line : r.errors) {
+        bool all = true;
+        for (const std::string& frag : c.expected) all = all && line.find(frag) != std::string::npos;
+        found = found || all;
+    }
+    EXPECT_TRUE(found) << c.what << ": got\n" << Joined(r.errors);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SceneLoaderErrorTest, ::testing::ValuesIn(kCases), [](const auto& info) {
+    std::string n = info.param.what;
+    for (char& ch : n)
+        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+    return n;
+});
+
+TEST(SceneLoaderErrors, EveryProblemOfAFileIsCollectedAndLoggedAsOneLineEach) {
+    Log::SetEcho(false);
+    RegisterSceneTestTypes();
+    TempAssets assets;
+    assets.Scene("Two", R"({"objects": [
+        {"name": "A", "components": [{"type": "Probe", "count": true, "nope": 1}]},
+        {"name": "B", "components": [{"type": "Missing"}]}]})");
+    SceneLoadResult r = LoadSceneFile(assets.Dir(), "Two");
+    EXPECT_EQ(r.errors.size(), 3u) << Joined(r.errors);
+    int before = Log::NextIndex();
+    EXPECT_EQ(LogLoadResult(std::move(r), "Two"), nullptr);
+    auto lines = Log::Since(before);
+    ASSERT_EQ(lines.size(), 4u);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(lines[i].level, LogLevel::Error);
+        EXPECT_EQ(lines[i].text.rfind("Scene load error: scenes/Two.json: /", 0), 0u) << lines[i].text;
+    }
+    EXPECT_EQ(lines[3].text, "Scene 'Two' couldn't be loaded: 3 errors");
+}
+
+TEST(SceneLoaderErrors, NamesThatWouldLeaveTheAssetFoldersAreRefused) {
+    Log::SetEcho(false);
+    RegisterSceneTestTypes();
+    TempAssets assets;
+    assets.Write("secret.json", R"({"objects": []})");
+    assets.Write("scenes/../prefabs/Evil.json", R"({"name": "E"})");
+    EXPECT_FALSE(LoadSceneFile(assets.Dir(), "../secret").scene);
+    SceneLoadResult r = LoadText(assets, R"({"objects": [{"prefab": "../secret", "name": "P"}]})");
+    EXPECT_FALSE(r.scene);
+    EXPECT_NE(Joined(r.errors).find("bad prefab name"), std::string::npos) << Joined(r.errors);
+}
+
+}  // namespace

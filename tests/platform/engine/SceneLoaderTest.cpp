@@ -1,0 +1,189 @@
+// The JSON scene loader: objects, components, fields, references, bindings and prefabs.
+#include <gtest/gtest.h>
+
+#include "SceneTestSupport.h"
+#include "platform/engine/MeshRenderer.h"
+
+using namespace ah;
+using namespace ah::test;
+
+namespace {
+
+class SceneLoaderTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        Log::SetEcho(false);
+        RegisterSceneTestTypes();
+    }
+    std::unique_ptr<Scene> Load(const std::string& text) {
+        SceneLoadResult r = LoadText(assets, text);
+        EXPECT_TRUE(r.errors.empty()) << Joined(r.errors);
+        return std::move(r.scene);
+    }
+    TempAssets assets;
+};
+
+TEST_F(SceneLoaderTest, BuildsObjectsComponentsAndFieldsInFileOrder) {
+    auto scene = Load(R"({
+      "scene": "Test",
+      "objects": [
+        { "name": "B", "tag": "Player", "active": false,
+          "position": [1, 2, 3], "rotation": [0, 90, 0], "scale": [2, 2, 2],
+          "components": [
+            { "type": "Probe", "count": 7, "speed": 2.5, "flag": true, "label": "x",
+              "offset": [1, 0, -1], "tint": [1, 0, 0, 1], "numbers": [3, 1, 2] },
+            { "type": "Probe", "enabled": false } ],
+          "children": [ { "name": "Z" }, { "name": "A", "children": [ { "name": "Leaf" } ] } ] },
+        { "name": "A" }
+      ] })");
+    ASSERT_TRUE(scene);
+    EXPECT_FALSE(scene->IsLive());  // the engine awakes it
+    ASSERT_EQ(scene->Roots().size(), 2u);
+    SceneObject& b = *scene->Roots()[0];
+    EXPECT_EQ(b.Name(), "B");
+    EXPECT_EQ(scene->Roots()[1]->Name(), "A");
+    ASSERT_EQ(b.Xform().ChildCount(), 2);
+    EXPECT_EQ(b.Xform().GetChild(0).Name(), "Z");
+    EXPECT_EQ(b.Xform().GetChild(1).Name(), "A");
+    EXPECT_NE(scene->Find("/B/A/Leaf"), nullptr);
+    EXPECT_EQ(b.Tag(), "Player");
+    EXPECT_FALSE(b.ActiveSelf());
+    EXPECT_FALSE(scene->Find("/B/A/Leaf")->ActiveInHierarchy());
+    EXPECT_EQ(b.Xform().LocalPosition(), Vec3(1, 2, 3));
+    EXPECT_NEAR(b.Xform().LocalEulerAngles().y, 90, 1e-3);
+    EXPECT_EQ(b.Xform().LocalScale(), Vec3(2));
+
+    auto probes = b.GetComponents<Probe>();
+    ASSERT_EQ(probes.size(), 2u);
+    const Probe& p = *probes[0];
+    EXPECT_EQ(p.count, 7);
+    EXPECT_FLOAT_EQ(p.speed, 2.5f);
+    EXPECT_TRUE(p.flag);
+    EXPECT_EQ(p.label, "x");
+    EXPECT_EQ(p.offset, Vec3(1, 0, -1));
+    EXPECT_EQ(p.tint, (Color{1, 0, 0, 1}));
+    EXPECT_EQ(p.numbers.Items(), (std::vector<int>{3, 1, 2}));
+    EXPECT_TRUE(p.IsEnabled());
+    EXPECT_FALSE(probes[1]->IsEnabled());
+    EXPECT_EQ(probes[1]->count, 0);  // fields not named keep their defaults
+}
+
+TEST_F(SceneLoaderTest, ReferencesResolveAbsoluteRelativeAndToComponentsByIndex) {
+    auto scene = Load(R"({ "objects": [
+        { "name": "Holder",
+          "components": [
+            { "type": "Probe",
+              "target": { "ref": "/Later/Deep" },
+              "xform": { "ref": "./Kid" },
+              "peer": { "ref": "/Later", "component": "Probe", "index": 1 },
+              "any": { "ref": ".", "component": "MeshRenderer" },
+              "list": [ { "ref": "." }, null, { "ref": "./Kid/.." } ] },
+            { "type": "MeshRenderer" } ],
+          "children": [ { "name": "Kid", "components": [ { "type": "Probe", "target": { "ref": ".." } } ] } ] },
+        { "name": "Later",
+          "components": [ { "type": "Probe", "label": "first" }, { "type": "Probe", "label": "second" } ],
+          "children": [ { "name": "Deep" } ] }
+      ] })");
+    ASSERT_TRUE(scene);
+    SceneObject* holder = scene->Find("/Holder");
+    Probe& p = *holder->GetComponent<Probe>();
+    EXPECT_EQ(p.target.Get(), scene->Find("/Later/Deep"));  // a reference may point further down the file
+    EXPECT_EQ(p.xform.Get(), &scene->Find("/Holder/Kid")->Xform());
+    ASSERT_TRUE(p.peer);
+    EXPECT_EQ(p.peer->label, "second");
+    EXPECT_EQ(p.any.Get(), holder->GetComponent<MeshRenderer>());
+    ASSERT_EQ(p.list.Length(), 3);
+    EXPECT_EQ(p.list[0].Get(), holder);
+    EXPECT_FALSE(p.list[1]);  // null is an empty reference
+    EXPECT_EQ(p.list[2].Get(), holder);
+    EXPECT_EQ(scene->Find("/Holder/Kid")->GetComponent<Probe>()->target.Get(), holder);
+}
+
+TEST_F(SceneLoaderTest, ButtonBindingsCallTheTargetMethodWithTheArgument) {
+    auto scene = Load(R"({ "objects": [
+        { "name": "Button", "components": [ { "type": "Probe", "onClick": [
+            { "ref": "/Manager", "component": "Probe", "method": "Say", "arg": "pause" },
+            { "ref": "/Manager", "component": "Probe", "method": "Add", "arg": 3 },
+            { "ref": "/Manager", "method": "Hit" } ] } ] },
+        { "name": "Manager", "components": [ { "type": "Probe" } ] }
+      ] })");
+    ASSERT_TRUE(scene);
+    Probe& button = *scene->Find("/Button")->GetComponent<Probe>();
+    Probe& manager = *scene->Find("/Manager")->GetComponent<Probe>();
+    button.onClick.Invoke();
+    EXPECT_EQ(manager.calls, (std::vector<std::string>{"Say:pause", "Hit"}));
+    EXPECT_EQ(manager.count, 3);
+}
+
+TEST_F(SceneLoaderTest, PrefabInstancesGetTheirOwnPartsAndOverrides) {
+    assets.Prefab("Sedan", R"({ "name": "Sedan", "tag": "Car",
+        "components": [ { "type": "Probe", "xform": { "ref": "./Wheel" }, "target": { "ref": "./Body/Paint" } } ],
+        "children": [
+          { "name": "Body", "children": [ { "name": "Paint", "components": [
+              { "type": "MeshRenderer", "materials": [ { "color": [1, 1, 1, 1] } ] } ] } ] },
+          { "name": "Wheel", "position": [1, 0, 0],
+            "components": [ { "type": "Probe", "target": { "ref": ".." } } ] },
+          { "name": "Light", "active": true } ] })");
+    auto scene = Load(R"({ "objects": [
+        { "prefab": "Sedan", "name": "Car1", "position": [4, 0, 9] },
+        { "prefab": "Sedan", "name": "Car2", "tag": "Player",
+          "components": [ { "type": "Probe", "label": "extra" } ],
+          "overrides": {
+            "Body/Paint": { "MeshRenderer": { "color": [1, 0, 0, 1] } },
+            "Light": { "active": false },
+            "Wheel": { "position": [2, 0, 0], "tag": "Wheel" },
+            ".": { "Probe": { "count": 5 } } } }
+      ] })");
+    ASSERT_TRUE(scene);
+    SceneObject* car1 = scene->Find("/Car1");
+    SceneObject* car2 = scene->Find("/Car2");
+    ASSERT_TRUE(car1 && car2);
+    EXPECT_EQ(car1->Xform().LocalPosition(), Vec3(4, 0, 9));
+    EXPECT_EQ(car1->Tag(), "Car");
+    EXPECT_EQ(car2->Tag(), "Player");
+    // References inside each instance point at that instance's parts.
+    Probe& p1 = *car1->GetComponent<Probe>();
+    Probe& p2 = *car2->GetComponent<Probe>();
+    EXPECT_EQ(p1.xform.Get(), &scene->Find("/Car1/Wheel")->Xform());
+    EXPECT_EQ(p2.xform.Get(), &scene->Find("/Car2/Wheel")->Xform());
+    EXPECT_EQ(p2.target.Get(), scene->Find("/Car2/Body/Paint"));
+    EXPECT_EQ(scene->Find("/Car2/Wheel")->GetComponent<Probe>()->target.Get(), car2);
+    // Overrides change only the instance that names them.
+    auto color = [&](const char* path) {
+        return scene->Find(path)->GetComponent<MeshRenderer>()->GetColor();
+    };
+    EXPECT_EQ(color("/Car1/Body/Paint"), (Color{1, 1, 1, 1}));
+    EXPECT_EQ(color("/Car2/Body/Paint"), (Color{1, 0, 0, 1}));
+    EXPECT_TRUE(scene->Find("/Car1/Light")->ActiveSelf());
+    EXPECT_FALSE(scene->Find("/Car2/Light")->ActiveSelf());
+    EXPECT_EQ(scene->Find("/Car1/Wheel")->Xform().LocalPosition(), Vec3(1, 0, 0));
+    EXPECT_EQ(scene->Find("/Car2/Wheel")->Xform().LocalPosition(), Vec3(2, 0, 0));
+    EXPECT_EQ(scene->Find("/Car2/Wheel")->Tag(), "Wheel");
+    EXPECT_EQ(p1.count, 0);
+    EXPECT_EQ(p2.count, 5);
+    // Components the instance adds come after the prefab's own.
+    auto probes = car2->GetComponents<Probe>();
+    ASSERT_EQ(probes.size(), 2u);
+    EXPECT_EQ(probes[1]->label, "extra");
+}
+
+TEST_F(SceneLoaderTest, NestedPrefabsKeepReferencesInsideTheirOwnInstance) {
+    assets.Prefab("Wheel", R"({ "components": [ { "type": "Probe", "target": { "ref": "./Tyre" } } ],
+                                "children": [ { "name": "Tyre" } ] })");
+    assets.Prefab("Truck", R"({ "name": "Truck", "children": [
+        { "prefab": "Wheel", "name": "Front" },
+        { "prefab": "Wheel", "name": "Rear", "overrides": { ".": { "Probe": { "peer": { "ref": "../Front", "component": "Probe" } } } } } ] })");
+    auto scene =
+        Load(R"({ "objects": [ { "prefab": "Truck", "name": "T1" }, { "prefab": "Truck", "name": "T2",
+        "overrides": { "Front/Tyre": { "active": false } } } ] })");
+    ASSERT_TRUE(scene);
+    Probe& rear = *scene->Find("/T2/Rear")->GetComponent<Probe>();
+    EXPECT_EQ(rear.target.Get(), scene->Find("/T2/Rear/Tyre"));
+    EXPECT_EQ(rear.peer.Get(), scene->Find("/T2/Front")->GetComponent<Probe>());
+    EXPECT_EQ(scene->Find("/T1/Front")->Name(),
+              "Front");  // a prefab root without a name takes the instance's
+    EXPECT_TRUE(scene->Find("/T1/Front/Tyre")->ActiveSelf());
+    EXPECT_FALSE(scene->Find("/T2/Front/Tyre")->ActiveSelf());
+}
+
+}  // namespace
