@@ -48,9 +48,7 @@ void TopmostIn(SceneObject& o, Vec2 p, Graphic*& hit) {
     for (Transform* c : o.Xform().Children()) TopmostIn(c->Object(), p, hit);
 }
 
-PointerEventHandler* AsHandler(Component* c) {
-    return c ? dynamic_cast<PointerEventHandler*>(c) : nullptr;
-}
+PointerEventHandler* AsHandler(Component* c) { return c ? dynamic_cast<PointerEventHandler*>(c) : nullptr; }
 
 // Widgets take events only while they could be seen and used.
 bool Takes(Component* c) {
