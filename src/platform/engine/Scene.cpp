@@ -167,44 +167,24 @@ void Scene::RunStarts() {
     }
 }
 
-void Scene::RunFixedUpdate() {
+// One per-frame hook over every started, enabled, active component in creation order. Components
+// added during the pass wait for their Start; a fault is logged and the pass goes on.
+void Scene::RunHook(void (Component::*hook)(), const char* name) {
     size_t n = components_.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = components_[i];
         if (!c || !c->started_ || !c->enabled_ || !c->object_->activeInHierarchy_) continue;
         try {
-            c->FixedUpdate();
+            (c->*hook)();
         } catch (const std::exception&) {
-            Guard(*c, "FixedUpdate", [] { throw; });
+            Guard(*c, name, [] { throw; });
         }
     }
 }
 
-void Scene::RunUpdate() {
-    size_t n = components_.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
-        if (!c || !c->started_ || !c->enabled_ || !c->object_->activeInHierarchy_) continue;
-        try {
-            c->Update();
-        } catch (const std::exception&) {
-            Guard(*c, "Update", [] { throw; });
-        }
-    }
-}
-
-void Scene::RunLateUpdate() {
-    size_t n = components_.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
-        if (!c || !c->started_ || !c->enabled_ || !c->object_->activeInHierarchy_) continue;
-        try {
-            c->LateUpdate();
-        } catch (const std::exception&) {
-            Guard(*c, "LateUpdate", [] { throw; });
-        }
-    }
-}
+void Scene::RunFixedUpdate() { RunHook(&Component::FixedUpdate, "FixedUpdate"); }
+void Scene::RunUpdate() { RunHook(&Component::Update, "Update"); }
+void Scene::RunLateUpdate() { RunHook(&Component::LateUpdate, "LateUpdate"); }
 
 // ---- sequences ----
 

@@ -111,6 +111,7 @@ private:
         int64_t frameQueued;
         bool dead = false;
     };
+    void RunHook(void (Component::*hook)(), const char* name);
     void Step(SeqEntry& e);
     void DestroyNow(SceneObject& o);
     void CompactComponents();
