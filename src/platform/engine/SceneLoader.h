@@ -16,7 +16,6 @@
 
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/engine/Reflection.h"
@@ -26,19 +25,15 @@ namespace ah {
 class Engine;
 class Scene;
 
+struct SceneDocuments;
+
 /// A scene file read and parsed, with every prefab file it names (followed through nested
-/// prefabs). Plain data: safe to produce on any thread.
+/// prefabs). Immutable once made: safe to produce on any thread, cheap to copy.
 struct SceneSource {
-    struct PrefabFile {
-        std::string file;   // "prefabs/NAME.json", for messages
-        Json doc;           // the prefab's root object (null when it failed to read)
-        std::string error;  // why it could not be read or parsed; empty when fine
-    };
-    std::string name;                                     // scene name
-    std::string file;                                     // "scenes/NAME.json", for messages
-    Json doc;                                             // the whole file
-    std::unordered_map<std::string, PrefabFile> prefabs;  // by prefab name
-    std::vector<std::string> errors;                      // read and parse errors, one line each
+    std::string name;                            // scene name
+    std::string file;                            // "scenes/NAME.json", for messages
+    std::shared_ptr<const SceneDocuments> docs;  // null when the scene file could not be read or parsed
+    std::vector<std::string> errors;             // read and parse errors of the scene file, one line each
 };
 
 /// Read and parse scenes/NAME.json and its prefabs under `assetsDir`. Never throws.
