@@ -443,18 +443,27 @@ bool SceneInstantiator::Step(double budgetMs) {
         return budgetMs > 0 &&
                std::chrono::duration<double, std::milli>(Clock::now() - start).count() >= budgetMs;
     };
+    // Whatever a component's constructor or a codec throws becomes a load error, never a crash.
+    auto guarded = [&](const std::string& path, auto&& work) {
+        try {
+            work();
+        } catch (const std::exception& e) {
+            s.Error(s.src.file, path, "", std::string("unexpected failure: ") + e.what());
+        }
+    };
     int sinceCheck = 0;
     while (!s.stack.empty()) {
         PendingObject p = s.stack.back();
         s.stack.pop_back();
-        s.BuildPending(p);
+        guarded(State::At(p.parent, p.index), [&] { s.BuildPending(p); });
         if (++sinceCheck >= 32) {
             sinceCheck = 0;
             if (outOfTime()) return false;
         }
     }
     while (s.nextFieldSet < s.fieldSets.size()) {
-        s.SetFields(s.fieldSets[s.nextFieldSet++]);
+        const FieldSet& fs = s.fieldSets[s.nextFieldSet++];
+        guarded(fs.component->Object().Path(), [&] { s.SetFields(fs); });
         if (++sinceCheck >= 32) {
             sinceCheck = 0;
             if (outOfTime()) return false;

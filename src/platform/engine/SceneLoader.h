@@ -9,7 +9,13 @@
 //    Error line shape: "FILE: /Obj/Path: Component.field: reason"; the logged form prefixes
 //    "Scene load error: ".
 //  - In a component entry the keys "type" and "enabled" belong to the component itself; every
-//    other key names a registered field (so no field can be called "type" or "enabled").
+//    other key names a registered field (so no field can be called "type" or "enabled"). Fields
+//    are set in the order the type registered them, whatever the order of the keys.
+//  - A prefab instance is {"prefab": NAME, "name", "tag", "active", pose, "components" and
+//    "children" (added after the prefab's own), "overrides": {PATH: {"name", "tag", "active",
+//    pose, TYPE: {fields}}}}. PATH is "." or a path below the instance root; TYPE is the first
+//    component of that type there. Relative references written in a prefab file resolve only
+//    inside its instance; absolute ones anywhere. Prefabs may nest (a cycle is an error).
 //  - Reading and parsing touch no engine state, so they may run on a worker thread; building
 //    creates components and runs on the main thread, optionally in time-boxed slices.
 #pragma once
