@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "HarnessTestSupport.h"
+#include "platform/Platform.h"
 
 using namespace ah;
 using namespace ah::simtest;
@@ -357,6 +358,22 @@ TEST_F(HarnessUiTest, InputIsHeldUntilChanged) {
         });
     EXPECT_FLOAT_EQ(ah::Input::GetAxis("Horizontal"), 0.5f);
     EXPECT_NEAR(ah::Input::Acceleration().x, 0.5f, 1e-6);
+}
+
+TEST(HarnessPhysics, TeleportMovesTheBodyWithTheObject) {
+    HarnessRig rig;
+    Platform platform(rig.engine);  // the physics module steps the world
+    ASSERT_EQ(rig.Run(R"({"cmd":"load","scene":"HarnessPhysics"})")["ok"], true);
+    rig.Run(R"({"cmd":"frames","n":10})");
+    EXPECT_LT(rig.Run(R"({"cmd":"object","path":"/Crate"})")["position"][1].get<double>(), 1.0);  // it falls
+    rig.Run(R"({"cmd":"teleport","path":"/Crate","position":[5,10,0],"rotation":[0,90,0]})");
+    rig.Run(R"({"cmd":"frames","n":2})");
+    // Had the body stayed behind, the next step would have put the crate back where it was.
+    Json o = rig.Run(R"({"cmd":"object","path":"/Crate"})");
+    EXPECT_NEAR(o["position"][0].get<double>(), 5, 1e-3) << o.dump();
+    EXPECT_GT(o["position"][1].get<double>(), 9.5) << o.dump();
+    EXPECT_LT(o["position"][1].get<double>(), 10.0) << o.dump();
+    EXPECT_NEAR(o["rotation"][1].get<double>(), 90, 0.5) << o.dump();
 }
 
 TEST(HarnessProtocol, BadCommandsAreErrorRepliesAndTheRunGoesOn) {
