@@ -376,6 +376,36 @@ TEST(HarnessPhysics, TeleportMovesTheBodyWithTheObject) {
     EXPECT_NEAR(o["rotation"][1].get<double>(), 90, 0.5) << o.dump();
 }
 
+TEST_F(HarnessTest, AdRequestsAreRecordedAndTheStandInServesAsConfigured) {
+    Platform platform(rig.engine);  // the ad module delivers rewarded callbacks
+    RunSteps(
+        rig,
+        {
+            {R"({"cmd":"ads"})", R"({"ok":true,"requests":[]})"},
+            {R"({"cmd":"ads_config","interstitial_ready":false,"rewarded":"close_early","rewarded_advertiser":"AppLovin"})",
+             R"({"ok":true,"interstitial_ready":false,"rewarded":"close_early","rewarded_advertiser":"AppLovin"})"},
+            {R"({"cmd":"call","path":"/Root","component":"HarnessProbe","method":"ShowAd","arg":1})",
+             R"({"ok":true})"},
+            {R"({"cmd":"call","path":"/Root","component":"HarnessProbe","method":"ShowRewarded"})",
+             R"({"ok":true})"},
+            {R"({"cmd":"frames","n":3})", R"({"ok":true})"},
+            {R"({"cmd":"get","path":"/Root","component":"HarnessProbe","field":"Label"})",
+             R"({"value":"AppLovin early"})"},
+            // a bad setting is refused whole: interstitial_ready stays false
+            {R"({"cmd":"ads_config","interstitial_ready":true,"rewarded":"maybe"})",
+             R"({"ok":false,"error":"rewarded must be"})"},
+            {R"({"cmd":"ads_config","bogus":1})", R"({"ok":false,"error":"unknown ads_config key bogus"})"},
+            {R"({"cmd":"ads_config"})", R"({"ok":true,"interstitial_ready":false})"},
+        });
+    Json requests = rig.Run(R"({"cmd":"ads"})")["requests"];
+    ASSERT_EQ(requests.size(), 2u) << requests.dump();
+    EXPECT_EQ(requests[0]["kind"], "interstitial");
+    EXPECT_EQ(requests[0]["advertiser"], "AppLovin");
+    EXPECT_EQ(requests[0]["shown"], false);
+    EXPECT_EQ(requests[1]["kind"], "rewarded");
+    EXPECT_EQ(requests[1]["outcome"], "close_early");
+}
+
 TEST(HarnessProtocol, BadCommandsAreErrorRepliesAndTheRunGoesOn) {
     HarnessRig rig;
     const std::vector<Step> steps = {
