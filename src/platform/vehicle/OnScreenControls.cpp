@@ -48,11 +48,11 @@ void OnScreenControls::ShowMode() {
     Show(brakeButton, mobile);
     Show(leftButton, buttons);
     Show(rightButton, buttons);
-    if (!mobile || !wheel) {
-        for (auto& w : steeringWheel) Show(w, false);
+    if (SceneObject* panel = steeringWheelPanel.Get()) {
+        panel->SetActive(mobile && wheel);
     } else if (!ControlsHooks::extension) {
-        // Without the game's choice the normal wheel is the one shown.
-        for (int i = 0; i < steeringWheel.Length(); ++i) Show(steeringWheel[i], i == 0);
+        // Without the game's choice the normal wheel is the one shown, and only for wheel steering.
+        for (int i = 0; i < steeringWheel.Length(); ++i) Show(steeringWheel[i], mobile && wheel && i == 0);
     }
 }
 
@@ -111,6 +111,7 @@ void OnScreenControls::Reflect(TypeBuilder<OnScreenControls>& t) {
         .Field<&OnScreenControls::rightButton>("rightButton")
         .Field<&OnScreenControls::handbrakeButton>("handbrakeButton")
         .Field<&OnScreenControls::steeringWheel>("steeringWheel")
+        .Field<&OnScreenControls::steeringWheelPanel>("steeringWheelPanel")
         .Field<&OnScreenControls::steerSprite>("steerSprite")
         .Field<&OnScreenControls::levelNo>("levelNo")
         .Field<&OnScreenControls::tiltFullLock>("tiltFullLock")

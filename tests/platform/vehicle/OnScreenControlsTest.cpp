@@ -129,18 +129,27 @@ TEST_F(OnScreenControlsTest, TiltSteeringFollowsTheAccelerometerUpToFullLock) {
     EXPECT_FALSE(Shown("Wheel"));
 }
 
-TEST_F(OnScreenControlsTest, TheKeyboardTypeHidesTheControlsAndFeedsNothingFromThem) {
+TEST_F(OnScreenControlsTest, TheKeyboardTypeHidesTheControlsAndTheWheelPanelShowsOnlyForWheelSteering) {
+    SceneObject& panel = Make("WheelPanel", S().Find("/Canvas/Controls"));
+    controls->steeringWheelPanel.Reset(&panel);
     KitSettings::controllerType = ControllerType::Keyboard;
+    KitSettings::useSteeringWheelForSteering = true;
     Play();
     Frames(1);
     EXPECT_FALSE(Shown("Gas"));
     EXPECT_FALSE(Shown("Brake"));
     EXPECT_FALSE(Shown("Left"));
     EXPECT_EQ(OnScreen().throttle, 0);
+    EXPECT_FALSE(Shown("WheelPanel"));
     KitSettings::controllerType = ControllerType::Mobile;
     Frames(1);
     EXPECT_TRUE(Shown("Gas"));
+    EXPECT_FALSE(Shown("Left"));
+    EXPECT_TRUE(Shown("WheelPanel"));
+    KitSettings::useSteeringWheelForSteering = false;
+    Frames(1);
     EXPECT_TRUE(Shown("Left"));
+    EXPECT_FALSE(Shown("WheelPanel"));
 }
 
 class DashboardWheel : public ControlsExtension {
@@ -148,11 +157,13 @@ class DashboardWheel : public ControlsExtension {
     void OnControlsEnabled(OnScreenControls&) override { ++enabled; }
     void ControlsUpdate(OnScreenControls& c) override {
         ++updates;
+        if (!switchWheels) return;
         c.steeringWheel[0]->Object().SetActive(false);
         c.steeringWheel[1]->Object().SetActive(true);
     }
     int SteeringWheelIndex(OnScreenControls&) override { return 1; }
     int enabled = 0, updates = 0;
+    bool switchWheels = true;
 };
 
 TEST_F(OnScreenControlsTest, TheGamesHooksChooseTheWheelAndTheBrakeButtonReturnsToItsStart) {
@@ -178,6 +189,13 @@ TEST_F(OnScreenControlsTest, TheGamesHooksChooseTheWheelAndTheBrakeButtonReturns
     brakeRect->anchoredPosition = Vec2(400, 150);
     controls->ResetBrakeButtonPosition();
     EXPECT_EQ(brakeRect->anchoredPosition, Vec2(1600, 150));
+
+    // Button steering: the kit leaves the wheels as the game set them.
+    KitSettings::useSteeringWheelForSteering = false;
+    ext->switchWheels = false;
+    Frames(1);
+    EXPECT_TRUE(Shown("DashWheel"));
+    EXPECT_TRUE(Shown("Left"));
 
     auto shipWheel = std::make_shared<Sprite>();
     controls->steerSprite = shipWheel;
