@@ -9,6 +9,7 @@
 
 #include "AllTypes.h"
 #include "core/Settings.h"
+#include "platform/Platform.h"
 #include "platform/engine/Core.h"
 #include "platform/engine/MemoryStore.h"
 
@@ -23,6 +24,9 @@ class LevelFixture : public ::testing::Test {
         Log::SetEcho(false);
         Log::Clear();
         engine.SetStore(&store);
+        // Real physics, so trigger volumes get their events from bodies moving through them.
+        physics = CreatePhysicsModule();
+        if (physics) engine.AddModule(physics.get());
         scene_ = std::make_unique<Scene>("Fixture");
     }
 
@@ -47,8 +51,13 @@ class LevelFixture : public ::testing::Test {
     /// Enough frames for `seconds` of real time.
     void RunFor(float seconds, float dt = kFrameDt) { Frames(static_cast<int>(seconds / dt + 0.5f), dt); }
 
+    void TearDown() override {
+        if (physics) engine.RemoveModule(physics.get());
+    }
+
     MemoryStore store;
     Engine engine;
+    std::unique_ptr<EngineModule> physics;
     std::unique_ptr<Scene> scene_;
 };
 
