@@ -20,6 +20,7 @@ class BoardingFadeTest : public LevelFixture {
         image = &fade.AddComponent<Image>();
         image->color = Color{0.2f, 0.4f, 0.6f, 0.9f};
         walker = &Make("Driver");
+        walker->SetTag("Character");
         truck = &Make("TruckControls");
         truck->SetActive(false);
         cabDriver = &Make("DummyDriver");
@@ -95,6 +96,33 @@ TEST_F(BoardingFadeTest, MissingDummyDriverStopsOnlyTheEndOfTheFade) {
     EXPECT_TRUE(truck->ActiveSelf());  // what was switched before the gap stays switched
     EXPECT_TRUE(Log::Contains("dummyDriver is missing"));
     EXPECT_TRUE(handler->Object().ActiveSelf());  // the sequence stopped before disarming
+}
+
+TEST_F(BoardingFadeTest, OnlyTheWalkingDriverStartsTheFade) {
+    Box("Boarding", Vec3(0), Vec3(3), true).AddComponent<TruckInHandler>();
+    Play();
+    Steps(1);
+    // The handler's volume: the walking driver (tag "Character") boards, a "Player" car does not.
+    SceneObject& volume = *S().Find("/Boarding");
+    auto& h = *volume.GetComponent<TruckInHandler>();
+    h.FadeInFadeOutImage = *image;
+    h.CharacterObjs = {Ref<SceneObject>(*walker)};
+    h.dummyDriver = *cabDriver;
+    SceneObject& car = Box("Car", Vec3(0, 0, -10), Vec3(1));
+    car.SetTag("Player");
+    Body(car, true);
+    walker->AddComponent<BoxCollider>();
+    Body(*walker, true).Object().Xform().SetPosition(Vec3(0, 0, -20));
+    Steps(2);
+    car.Xform().SetPosition(Vec3(0));
+    Steps(5);
+    EXPECT_FALSE(image->Object().ActiveSelf());
+    walker->Xform().SetPosition(Vec3(0));
+    Steps(1);
+    EXPECT_TRUE(image->Object().ActiveSelf());
+    RunFor(3.5f);
+    EXPECT_FALSE(walker->ActiveSelf());
+    EXPECT_FALSE(volume.ActiveSelf());
 }
 
 }  // namespace
