@@ -2,6 +2,8 @@
 #include "AllTypes.h"
 #include "actors/GizmosWayPointShower.h"
 #include "actors/HeliFanRotation.h"
+#include "actors/JointLeanSetter.h"
+#include "actors/LeftJoystickPlayerController.h"
 #include "actors/MouseOrbitImproved.h"
 #include "actors/RotatingAroundXAxis.h"
 #include "actors/StoppingPointHandler.h"
@@ -15,6 +17,7 @@ namespace ah {
 
 void RegisterActorsTypes() {
     auto& r = Registry::Get();
+    r.Add<LeftJoystickPlayerController>("LeftJoystickPlayerController");
     r.Add<MouseOrbitImproved>("MouseOrbitImproved");
     r.Add<UiObjectController>("UiObjectController");
     r.Add<TruckInHandler>("TruckInHandler");
@@ -25,6 +28,7 @@ void RegisterActorsTypes() {
     r.Add<RotatingAroundXAxis>("RotatingAroundXAxis");
     r.Add<TextureOffsetMovement>("TextureOffsetMovement");
     r.Add<WaterAnim>("WaterAnim");
+    r.Add<JointLeanSetter>("JointLeanSetter");
 }
 
 }  // namespace ah
