@@ -207,11 +207,16 @@ void Scene::Step(SeqEntry& e) {
     Component* owner = e.owner;
     size_t index = static_cast<size_t>(&e - sequences_.data());
     h.promise().wait = WaitRequest{};
+    e.running = true;
     h.resume();
     SeqEntry& cur = sequences_[index];
-    if (h.done()) {
-        if (auto ex = h.promise().exception) {
-            Guard(*owner, "sequence", [ex] { std::rethrow_exception(ex); });
+    cur.running = false;
+    // Stopped from inside its own run (it deactivated its own object): its frame was left for us.
+    if (h.done() || cur.dead) {
+        if (h.done()) {
+            if (auto ex = h.promise().exception) {
+                Guard(*owner, "sequence", [ex] { std::rethrow_exception(ex); });
+            }
         }
         h.destroy();
         cur.dead = true;
@@ -281,8 +286,9 @@ void Scene::StopSequencesOf(const Component& c) {
     for (auto& e : sequences_)
         if (!e.dead && e.owner == &c) {
             e.dead = true;
-            // A running sequence may stop itself: destroy the frame only when suspended.
-            if (e.handle) {
+            // A running sequence may stop itself: destroy the frame only when suspended; Step
+            // destroys a running one once it returns.
+            if (e.handle && !e.running) {
                 e.handle.destroy();
                 e.handle = {};
             }

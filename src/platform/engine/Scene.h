@@ -100,6 +100,7 @@ private:
         float remaining;
         int64_t frameQueued;
         bool dead = false;
+        bool running = false;  // inside its resume right now
     };
     struct InvokeEntry {
         Component* owner;
