@@ -1,9 +1,9 @@
 // The loading screen: the bar across frames, the continue button at 0.9, activation only on the
 // tap, the menu running meanwhile, and a scene that cannot be loaded.
 #include "MenuRig.h"
-#include "frontend/MainMenuController.h"
 #include "frontend/LevelSelectionController.h"
 #include "frontend/LoadingController.h"
+#include "frontend/MainMenuController.h"
 #include "platform/ui/Slider.h"
 
 using namespace ah;

@@ -65,9 +65,14 @@ class MenuRig : public ::testing::Test {
     }
     bool Shown(const std::string& path) { return Obj(path).ActiveInHierarchy(); }
 
-    /// Tap the button at `path` as a player would; false when it could not be pressed.
-    bool Click(const std::string& path) { return Ui::Click(Comp<Button>(path)); }
-    bool Switch(const std::string& path, bool on) { return Ui::SetToggle(Comp<Toggle>(path), on); }
+    /// Tap the button at `path` as a player would (harness "click"); false when it could not be pressed.
+    bool Click(const std::string& path) {
+        return Run({{"cmd", "click"}, {"path", path}}).value("clicked", false);
+    }
+    /// Switch the toggle at `path` as a player would (harness "toggle").
+    bool Switch(const std::string& path, bool on) {
+        return Run({{"cmd", "toggle"}, {"path", path}, {"on", on}}).value("toggled", false);
+    }
 
     int Pref(const std::string& key, int fallback) { return store.GetInt(key, fallback); }
     void SetPref(const std::string& key, int value) { store.SetInt(key, value); }

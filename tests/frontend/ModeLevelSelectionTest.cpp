@@ -1,9 +1,9 @@
 // Mode and level selection: lock marks by progress, choosing levels, paging, starting a level in
 // both modes, the reward panel and the mode panel's watch button.
 #include "MenuRig.h"
-#include "frontend/MainMenuController.h"
 #include "frontend/LevelSelectionController.h"
 #include "frontend/LoadingController.h"
+#include "frontend/MainMenuController.h"
 #include "frontend/ModeSelection.h"
 
 using namespace ah;
