@@ -6,11 +6,14 @@
 #include <stdexcept>
 #include <string>
 
+#include "AllTypes.h"
+#include "platform/ads/LocalAdService.h"
 #include "platform/engine/Core.h"
 #include "platform/engine/MemoryStore.h"
+#include "platform/input/Input.h"
 #include "platform/sim/Harness.h"
 
-namespace ah::test {
+namespace ah::simtest {
 
 struct HarnessProbe : Component {
     int Count = 3;
@@ -26,6 +29,7 @@ struct HarnessProbe : Component {
     void Bump() { ++Count; }
     void Add(int n) { Count += n; }
     void SetScale(float s) { Time::SetTimeScale(s); }
+    void SetFlag(bool b) { Flag = b; }
     void Say(std::string s) { Log::Info("HarnessProbe says " + s); }
     void Fail() {
         Count = -1;
@@ -33,6 +37,12 @@ struct HarnessProbe : Component {
         Count = 100;
     }
     void Throw() { throw std::runtime_error("probe broke"); }
+    void ShowAd(int advertiser) { AdService::Get().ShowInterstitial(static_cast<Advertiser>(advertiser)); }
+    void ShowRewarded() {
+        AdService::Get().ShowRewardedVideo([this](bool completed, const std::string& advertiser) {
+            Label = advertiser + (completed ? " complete" : " early");
+        });
+    }
 
     static void Reflect(TypeBuilder<HarnessProbe>& t) {
         t.Field<&HarnessProbe::Count>("Count")
@@ -47,9 +57,12 @@ struct HarnessProbe : Component {
             .Method<&HarnessProbe::Bump>("Bump")
             .Method<&HarnessProbe::Add>("Add")
             .Method<&HarnessProbe::SetScale>("SetScale")
+            .Method<&HarnessProbe::SetFlag>("SetFlag")
             .Method<&HarnessProbe::Say>("Say")
             .Method<&HarnessProbe::Fail>("Fail")
-            .Method<&HarnessProbe::Throw>("Throw");
+            .Method<&HarnessProbe::Throw>("Throw")
+            .Method<&HarnessProbe::ShowAd>("ShowAd")
+            .Method<&HarnessProbe::ShowRewarded>("ShowRewarded");
     }
 };
 
@@ -58,12 +71,19 @@ struct HarnessProbe : Component {
 ///     Child (tag Player, at 1,2,3)
 ///     Hidden (inactive, tag Player, HarnessProbe Count 7)
 ///   /Other (HarnessProbe Count 9)
-inline const char* FixturesDir() { return AH_SOURCE_DIR "/tests/fixtures"; }
+/// and "HarnessUi" holds buttons and a toggle bound to a probe, and an audio source.
+inline const char* FixturesDir() {
+    return AH_SOURCE_DIR "/tests/fixtures";
+}
 
 /// An engine over the fixture scenes, a memory store and a harness over them.
 struct HarnessRig {
     HarnessRig() {
+        RegisterAllTypes();
         Registry::Get().Add<HarnessProbe>("HarnessProbe");
+        ah::Input::Reset();
+        Application::ResetForTests();
+        if (LocalAdService* ads = LocalAdService::Instance()) ads->Reset();
         Log::SetEcho(false);
         engine.SetStore(&store);
         engine.SetAssetsDir(FixturesDir());
@@ -74,4 +94,4 @@ struct HarnessRig {
     Harness harness{engine};
 };
 
-}  // namespace ah::test
+}  // namespace ah::simtest
