@@ -293,7 +293,7 @@ struct Sync {
         for (auto& bp : w.bodies) {
             BodyState& b = *bp;
             RigidBody& rb = *b.body;
-            float mass = std::max(rb.mass, 0.001f);
+            float mass = std::isfinite(rb.mass) ? std::max(rb.mass, 0.001f) : 1.f;
             if (mass != b.mass || rb.drag != b.drag || rb.angularDrag != b.angularDrag ||
                 rb.isKinematic != b.kinematic || rb.freezeRotation != b.freeze || rb.useGravity != b.gravity ||
                 rb.centerOfMass != b.com)

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/engine/Camera.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Time.h"
 #include "platform/input/Input.h"
@@ -36,6 +37,13 @@ void DrivingCamera::RemoveExtension(DrivingCameraExtension& ext) {
 }
 
 void DrivingCamera::Awake() { instance = this; }
+
+Camera* DrivingCamera::ViewCamera() const {
+    const Transform& t = Xform();
+    if (t.ChildCount() > 0 && t.GetChild(0).ChildCount() > 0)
+        if (Camera* c = t.GetChild(0).GetChild(0).Object().GetComponent<Camera>()) return c;
+    return Object().GetComponentInChildren<Camera>(true);
+}
 
 void DrivingCamera::OnEnable() { ReAcquireTarget(); }
 

@@ -20,6 +20,7 @@ namespace ah {
 
 class VehicleController;
 class DrivingCamera;
+class Camera;
 
 enum class CameraView { Chase = 0, Hood, Wheel, Fixed, Cinematic, Top, Orbit, Count };
 
@@ -73,6 +74,8 @@ public:
     /// Place the camera for the current view at once (no smoothing).
     void ResetCamera();
     VehicleController* TargetController() const { return targetController_.Get(); }
+    /// The Camera component of the rig (child 0 of child 0 by convention, else the first below).
+    Camera* ViewCamera() const;
 
     void AddExtension(DrivingCameraExtension& ext);
     void RemoveExtension(DrivingCameraExtension& ext);

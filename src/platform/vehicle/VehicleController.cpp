@@ -75,7 +75,9 @@ float VehicleController::BrakeInputForDirection() const {
 void VehicleController::Awake() { sounds_ = std::make_unique<VehicleSounds>(Object()); }
 
 void VehicleController::OnEnable() {
-    BuildRig();
+    // The rig is built at the next physics step: while an object activates, its children (the
+    // wheels and their colliders) are not active yet.
+    DropRig();
     ForEachExtension([&](VehicleExtension& e) { e.OnVehicleEnabled(*this); });
 }
 
@@ -96,7 +98,16 @@ void VehicleController::KillEngine() {
     if (sounds_) sounds_->Stop(VehicleSound::Engine);
 }
 
+namespace {
+// Inputs come from scenes, scripts and the harness: anything not finite counts as released.
+float Finite(float v) { return std::isfinite(v) ? v : 0.f; }
+}  // namespace
+
 void VehicleController::FixedUpdate() {
+    throttleInput = Finite(throttleInput);
+    brakeInput = Finite(brakeInput);
+    steerInput = Finite(steerInput);
+    handbrakeInput = Finite(handbrakeInput);
     RigidBody* rb = Body();
     if (!rb) throw MissingReference("RigidBody of the vehicle is missing");
     if (!rig_ || !rig_->Valid()) BuildRig();

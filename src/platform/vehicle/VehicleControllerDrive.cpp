@@ -52,7 +52,7 @@ void VehicleController::BuildRig() {
     PhysicsWorld::Impl& w = pw.GetImpl();
     btRigidBody* chassis = w.BulletBody(*rb);
     if (!chassis) return;
-    wheels_ = Object().GetComponentsInChildren<VehicleWheel>();
+    wheels_ = Object().GetComponentsInChildren<VehicleWheel>(true);
     auto rig = std::make_unique<VehicleRig>();
     rig->world = &w;
     rig->body = rb;

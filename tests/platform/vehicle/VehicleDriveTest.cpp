@@ -179,4 +179,30 @@ TEST_F(VehicleDrive, BoatFloatsAndSteers) {
     EXPECT_NEAR(ship.Xform().Position().y, 1, 0.3f);
 }
 
+// A stage hands a car over: deactivated, moved, activated again; it drives from its new spot.
+// Garbage pedal values count as released.
+TEST_F(VehicleDrive, ReactivatedAndMovedDrivesOn) {
+    Ground();
+    VehicleController& car = Car("Car", Vec3(0, 0.1f, 0));
+    car.externalController = true;
+    car.throttleInput = 1;
+    Drive(2);
+    car.Object().SetActive(false);
+    Drive(0.5f);
+    car.Object().SetActive(true);
+    car.Xform().SetPosition(Vec3(50, 0.1f, 50));
+    car.Xform().SetRotation(math::Euler(0, 90, 0));
+    car.Body()->SetVelocity(Vec3(0));
+    Drive(3);
+    EXPECT_GT(car.Xform().Position().x, 55);
+    EXPECT_NEAR(car.Xform().Position().z, 50, 1);
+    car.throttleInput = NAN;
+    car.steerInput = INFINITY;
+    Drive(1);
+    EXPECT_TRUE(std::isfinite(car.Xform().Position().x));
+    EXPECT_EQ(car.throttleInput, 0);
+    S().Destroy(car.Object());
+    Drive(0.5f);
+}
+
 }  // namespace ah::test
