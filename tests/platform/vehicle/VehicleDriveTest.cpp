@@ -3,7 +3,7 @@
 namespace ah::test {
 
 class VehicleDrive : public VehicleFixture {
-protected:
+  protected:
     // Full throttle from rest until `kmh`; seconds taken (-1: never within `limit`).
     float Accelerate(VehicleController& v, float kmh, float limit = 20) {
         v.throttleInput = 1;
@@ -74,8 +74,8 @@ TEST_F(VehicleDrive, InputsForDirection) {
         float throttle, brake;
         float expectThrottle, expectBrake;
     } cases[] = {
-        {1, 0.7f, 0.2f, 0.7f, 0.2f},  {1, 0, 1, 0, 1},      {-1, 0.7f, 0.2f, 0.2f, 0.7f},
-        {-1, 0, 1, 1, 0},             {0, 0.7f, 0.4f, 0, 0.4f}, {1, 2, -1, 1, 0},  // out of range clamps
+        {1, 0.7f, 0.2f, 0.7f, 0.2f}, {1, 0, 1, 0, 1},  {-1, 0.7f, 0.2f, 0.2f, 0.7f}, {-1, 0, 1, 1, 0},
+        {0, 0.7f, 0.4f, 0, 0.4f},    {1, 2, -1, 1, 0},  // out of range clamps
     };
     for (const Case& c : cases) {
         car.direction = c.direction;
@@ -180,7 +180,7 @@ TEST_F(VehicleDrive, BoatFloatsAndSteers) {
 }
 
 // A stage hands a car over: deactivated, moved, activated again; it drives from its new spot.
-// Garbage pedal values count as released.
+// Garbage pedal values count as released; a lost wheel is dropped from the rig.
 TEST_F(VehicleDrive, ReactivatedAndMovedDrivesOn) {
     Ground();
     VehicleController& car = Car("Car", Vec3(0, 0.1f, 0));
@@ -201,6 +201,10 @@ TEST_F(VehicleDrive, ReactivatedAndMovedDrivesOn) {
     Drive(1);
     EXPECT_TRUE(std::isfinite(car.Xform().Position().x));
     EXPECT_EQ(car.throttleInput, 0);
+    // Losing a wheel (its object destroyed) rebuilds the vehicle on the three left.
+    S().Destroy(car.Wheels()[0]->Object());
+    Drive(0.5f);
+    EXPECT_EQ(car.Wheels().size(), 3u);
     S().Destroy(car.Object());
     Drive(0.5f);
 }
