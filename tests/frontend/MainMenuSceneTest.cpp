@@ -1,0 +1,78 @@
+// The shipped "MainMenu" scene: it loads and validates cleanly, and the scripted walk of
+// tools/scripts/menu_to_gameplay.jsonl goes from the menu through garage, mode and level selection
+// to the loading screen (and into "GamePlay" once that scene exists).
+#include <filesystem>
+#include <fstream>
+
+#include "MenuRig.h"
+#include "ads/ConstantClass.h"
+#include "frontend/LoadingController.h"
+
+using namespace ah;
+using namespace ah::test;
+
+namespace {
+
+const std::string kAssets = AH_SOURCE_DIR "/assets";
+
+class MainMenuSceneTest : public MenuRig {
+  protected:
+    void SetUp() override {
+        MenuRig::SetUp();
+        engine.SetAssetsDir(kAssets);
+    }
+    static bool HaveGamePlay() { return std::filesystem::exists(kAssets + "/scenes/GamePlay.json"); }
+
+    /// Run the script's commands in order, each answered ok and each click taken; stops before
+    /// the loading screen's part when there is no "GamePlay" to load.
+    void Walk() {
+        std::ifstream script(AH_SOURCE_DIR "/tools/scripts/menu_to_gameplay.jsonl");
+        ASSERT_TRUE(script) << "script missing";
+        std::string line;
+        while (std::getline(script, line)) {
+            if (line.rfind("// Loading screen", 0) == 0 && !HaveGamePlay()) break;
+            if (Harness::IsSkippable(line)) continue;
+            Json reply = Json::parse(harness.ExecuteLine(line));
+            ASSERT_TRUE(reply.value("ok", false)) << line << " -> " << reply.dump();
+            EXPECT_TRUE(reply.value("clicked", true)) << line;
+            EXPECT_TRUE(reply.value("faults", Json::array()).empty()) << line << " -> " << reply.dump();
+            EXPECT_TRUE(reply.value("problems", Json::array()).empty()) << reply.dump();
+        }
+    }
+};
+
+TEST_F(MainMenuSceneTest, LoadsValidatesAndStartsWithoutErrors) {
+    Load("MainMenu");
+    EXPECT_EQ(Run({{"cmd", "validate"}})["problems"], Json::array());
+    Seconds(4);
+    for (const LogLine& l : Log::Since(0)) EXPECT_NE(l.level, LogLevel::Error) << l.text;
+    EXPECT_TRUE(Shown("/mm3D"));
+    auto& levels = Obj("/Canvas/LSPanel/LevelBtnParent/Mode0Levels");
+    auto& harbour = Obj("/Canvas/LSPanel/LevelBtnParent/Mode1Levels");
+    EXPECT_EQ(levels.Xform().ChildCount(), 20);
+    EXPECT_EQ(harbour.Xform().ChildCount(), 10);
+}
+
+TEST_F(MainMenuSceneTest, AReturningPlayerWalksFromTheMenuToTheLevel) {
+    ProcessFlags::returnMM = true;  // back from a level: the menu comes up after the splash
+    ConstantClass::appOpenAdOneTime = true;
+    Walk();
+    EXPECT_EQ(Pref("BigTruckUnlocked1", -1), 1);
+    EXPECT_EQ(Pref("TotalCash", -1), 50);
+    EXPECT_EQ(Pref("Equiped", -1), 1);
+    EXPECT_EQ(Pref("ModeNo", -1), 0);
+    EXPECT_EQ(Pref("LevelNo0", -1), 1);
+    EXPECT_EQ(AdKinds(),
+              (std::vector<std::string>{"start", "banner top_left", "hide_banner", "banner top_left",
+                                        "interstitial EngineNetwork", "interstitial Admob"}));
+    if (HaveGamePlay()) {
+        EXPECT_EQ(engine.Scenes().ActiveSceneName(), "GamePlay");
+    } else {
+        auto& loading = Comp<LoadingController>("/LoadingManager");
+        ASSERT_TRUE(loading.Operation());
+        EXPECT_EQ(loading.Operation()->sceneName, "GamePlay");
+        EXPECT_TRUE(Shown("/Canvas/LoadImg"));
+    }
+}
+
+}  // namespace
