@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "platform/engine/Mesh.h"
 #include "platform/physics/Collider.h"
 
 namespace ah {
@@ -12,7 +13,8 @@ namespace ah {
 class MeshCollider : public Collider {
 public:
     bool convex = false;
-    Array<Vec3> vertices;  // local space
+    std::shared_ptr<Mesh> mesh;  // the shape, when `vertices` is empty (an OBJ file or a procedural mesh)
+    Array<Vec3> vertices;  // local space; overrides `mesh`
     Array<int> triangles;  // three vertex indices per triangle; bad indices are dropped
 
     /// Replace the mesh (the world rebuilds the shape before the next step).
@@ -25,6 +27,7 @@ private:
     mutable std::vector<Vec3> cachedVerts_;
     mutable std::vector<int> cachedTris_;
     mutable uint32_t version_ = 0;
+    mutable const Mesh* cachedMesh_ = nullptr;
 };
 
 }  // namespace ah

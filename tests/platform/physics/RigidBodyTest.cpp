@@ -121,3 +121,20 @@ TEST_F(RigidBodyTest, MeshColliderFallbacks) {
 }
 
 }  // namespace ah::test
+
+namespace ah::test {
+
+// A mesh asset as static ground: a triangle-mesh collider that bodies land on.
+TEST_F(RigidBodyTest, MeshAssetAsGround) {
+    SceneObject& ground = S().CreateObject("Ground");
+    ground.Xform().SetPosition(Vec3(0, -0.5f, 0));
+    ground.AddComponent<MeshCollider>().mesh = Mesh::Make(Mesh::Shape::Box, Vec3(20, 1, 20));
+    SceneObject& ball = S().CreateObject("Ball");
+    ball.Xform().SetPosition(Vec3(0, 3, 0));
+    ball.AddComponent<SphereCollider>();
+    Body(ball, false, true);
+    Steps(100);
+    EXPECT_NEAR(ball.Xform().Position().y, 0.5f, 0.05f);
+}
+
+}  // namespace ah::test

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "HarnessTestSupport.h"
+#include "platform/Platform.h"
 
 using namespace ah;
 using namespace ah::simtest;
@@ -357,6 +358,52 @@ TEST_F(HarnessUiTest, InputIsHeldUntilChanged) {
         });
     EXPECT_FLOAT_EQ(ah::Input::GetAxis("Horizontal"), 0.5f);
     EXPECT_NEAR(ah::Input::Acceleration().x, 0.5f, 1e-6);
+}
+
+TEST(HarnessPhysics, TeleportMovesTheBodyWithTheObject) {
+    HarnessRig rig;
+    Platform platform(rig.engine);  // the physics module steps the world
+    ASSERT_EQ(rig.Run(R"({"cmd":"load","scene":"HarnessPhysics"})")["ok"], true);
+    rig.Run(R"({"cmd":"frames","n":10})");
+    EXPECT_LT(rig.Run(R"({"cmd":"object","path":"/Crate"})")["position"][1].get<double>(), 1.0);  // it falls
+    rig.Run(R"({"cmd":"teleport","path":"/Crate","position":[5,10,0],"rotation":[0,90,0]})");
+    rig.Run(R"({"cmd":"frames","n":2})");
+    // Had the body stayed behind, the next step would have put the crate back where it was.
+    Json o = rig.Run(R"({"cmd":"object","path":"/Crate"})");
+    EXPECT_NEAR(o["position"][0].get<double>(), 5, 1e-3) << o.dump();
+    EXPECT_GT(o["position"][1].get<double>(), 9.5) << o.dump();
+    EXPECT_LT(o["position"][1].get<double>(), 10.0) << o.dump();
+    EXPECT_NEAR(o["rotation"][1].get<double>(), 90, 0.5) << o.dump();
+}
+
+TEST_F(HarnessTest, AdRequestsAreRecordedAndTheStandInServesAsConfigured) {
+    Platform platform(rig.engine);  // the ad module delivers rewarded callbacks
+    RunSteps(
+        rig,
+        {
+            {R"({"cmd":"ads"})", R"({"ok":true,"requests":[]})"},
+            {R"({"cmd":"ads_config","interstitial_ready":false,"rewarded":"close_early","rewarded_advertiser":"AppLovin"})",
+             R"({"ok":true,"interstitial_ready":false,"rewarded":"close_early","rewarded_advertiser":"AppLovin"})"},
+            {R"({"cmd":"call","path":"/Root","component":"HarnessProbe","method":"ShowAd","arg":1})",
+             R"({"ok":true})"},
+            {R"({"cmd":"call","path":"/Root","component":"HarnessProbe","method":"ShowRewarded"})",
+             R"({"ok":true})"},
+            {R"({"cmd":"frames","n":3})", R"({"ok":true})"},
+            {R"({"cmd":"get","path":"/Root","component":"HarnessProbe","field":"Label"})",
+             R"({"value":"AppLovin early"})"},
+            // a bad setting is refused whole: interstitial_ready stays false
+            {R"({"cmd":"ads_config","interstitial_ready":true,"rewarded":"maybe"})",
+             R"({"ok":false,"error":"rewarded must be"})"},
+            {R"({"cmd":"ads_config","bogus":1})", R"({"ok":false,"error":"unknown ads_config key bogus"})"},
+            {R"({"cmd":"ads_config"})", R"({"ok":true,"interstitial_ready":false})"},
+        });
+    Json requests = rig.Run(R"({"cmd":"ads"})")["requests"];
+    ASSERT_EQ(requests.size(), 2u) << requests.dump();
+    EXPECT_EQ(requests[0]["kind"], "interstitial");
+    EXPECT_EQ(requests[0]["advertiser"], "AppLovin");
+    EXPECT_EQ(requests[0]["shown"], false);
+    EXPECT_EQ(requests[1]["kind"], "rewarded");
+    EXPECT_EQ(requests[1]["outcome"], "close_early");
 }
 
 TEST(HarnessProtocol, BadCommandsAreErrorRepliesAndTheRunGoesOn) {
