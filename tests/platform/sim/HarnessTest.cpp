@@ -245,6 +245,22 @@ TEST_F(HarnessTest, PrefsReadAndWriteTheStore) {
     EXPECT_EQ(rig.store.GetInt("Cash", 0), 1500);
 }
 
+TEST_F(HarnessTest, LinksAndQuitRequest) {
+    RunSteps(
+        rig,
+        {
+            {R"({"cmd":"links"})", R"({"ok":true,"links":[]})"},
+            {R"({"cmd":"call","path":"/Root","component":"HarnessProbe","method":"Open","arg":"https://example.com/a"})",
+             R"({"ok":true})"},
+            {R"({"cmd":"call","path":"/Root","component":"HarnessProbe","method":"Open","arg":"file:///etc/passwd"})",
+             R"({"ok":true})"},
+            {R"({"cmd":"links"})", R"({"links":["https://example.com/a"]})"},  // only http(s) is opened
+            {R"({"cmd":"quit_requested"})", R"({"value":false})"},
+            {R"({"cmd":"call","path":"/Root","component":"HarnessProbe","method":"Quit"})", R"({"ok":true})"},
+            {R"({"cmd":"quit_requested"})", R"({"value":true})"},
+        });
+}
+
 TEST_F(HarnessTest, ValidateListsReferencesThatDoNotResolve) {
     // /Root has its Target and one of its two Cars; the other probes have no Target.
     ExpectReply(rig.Run(R"({"cmd":"validate"})"),
