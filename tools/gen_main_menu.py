@@ -23,7 +23,7 @@ ASSETS = os.path.join(ROOT, "assets")
 
 MODE0_LEVELS = 20
 MODE1_LEVELS = 10
-PAGE_WIDTH = 1600
+PAGE_WIDTH = 2000  # a page apart, so no button of the next page shows at the edge
 PER_PAGE = 8  # two rows of four
 
 # Garage trucks: name, paint, price, fuel, speed, tires, brakes (bars run 0..10).

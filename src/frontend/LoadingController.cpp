@@ -41,11 +41,21 @@ void LoadingController::TapButton() {
     MainMenuController::instance->ClickPlay();
 }
 
+Json LoadingController::OperationState() const {
+    if (!operatios) return Json();
+    return {{"sceneName", operatios->sceneName},
+            {"progress", operatios->progress},
+            {"isDone", operatios->isDone},
+            {"allowSceneActivation", operatios->allowSceneActivation},
+            {"failed", operatios->failed}};
+}
+
 void LoadingController::Reflect(TypeBuilder<LoadingController>& t) {
     t.Field<&LoadingController::LoadImg>("LoadImg")
         .Field<&LoadingController::ProgressSlider>("ProgressSlider")
         .Field<&LoadingController::StartToContinueBtn>("StartToContinueBtn")
         .Field<&LoadingController::promo>("promo")
+        .Property<&LoadingController::OperationState, nullptr>("operatios")
         .Method<&LoadingController::LoadLevel>("LoadLevel")
         .Method<&LoadingController::TapButton>("TapButton");
 }

@@ -31,6 +31,8 @@ class LoadingController : public Component {
 
     /// The load in progress (empty until LoadLevel).
     const std::shared_ptr<AsyncLoad>& Operation() const { return operatios; }
+    /// The load as the harness reads it: scene, progress, done and activation flags; null before.
+    Json OperationState() const;
 
     static void Reflect(TypeBuilder<LoadingController>& t);
 

@@ -44,9 +44,14 @@ TEST_F(LoadingTest, TheBarRisesUntilTheSceneIsReadyThenTheButtonShowsAndTheBarKe
     for (size_t i = 1; i < bars.size(); ++i) EXPECT_GE(bars[i], bars[i - 1]);
     EXPECT_GT(bars.back(), 0);
     EXPECT_LT(bars.back(), 1);  // the bar stays below full
-    auto& load = *Comp<LoadingController>("/LoadingManager").Operation();
-    EXPECT_FLOAT_EQ(load.progress, 0.9f);
-    EXPECT_FALSE(load.allowSceneActivation);
+    Json load = Run({{"cmd", "get"},
+                     {"path", "/LoadingManager"},
+                     {"component", "LoadingController"},
+                     {"field", "operatios"}})["value"];
+    EXPECT_EQ(load["sceneName"], "GamePlay");
+    EXPECT_FLOAT_EQ(load["progress"].get<float>(), 0.9f);
+    EXPECT_EQ(load["allowSceneActivation"], false);
+    EXPECT_EQ(load["isDone"], false);
 }
 
 TEST_F(LoadingTest, WithoutATapTheMenuStaysAndKeepsRunningWhileTheSceneWaits) {

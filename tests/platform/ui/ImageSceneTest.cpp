@@ -15,6 +15,6 @@ TEST(ImageSceneTest, LoadsWithItsFillModeUnderImageType) {
         {"name": "Plain", "components": [{"type": "Image"}]},
         {"name": "Bar", "components": [{"type": "Image", "imageType": 1, "fillAmount": 0.25}]}]})");
     ASSERT_TRUE(r.Ok()) << (r.errors.empty() ? "" : r.errors[0]);
-    EXPECT_EQ(r.scene->Find("/Plain")->GetComponent<Image>()->type, Image::Type::Simple);
-    EXPECT_EQ(r.scene->Find("/Bar")->GetComponent<Image>()->type, Image::Type::Filled);
+    EXPECT_EQ(r.scene->Find("/Plain")->GetComponent<Image>()->imageType, Image::Type::Simple);
+    EXPECT_EQ(r.scene->Find("/Bar")->GetComponent<Image>()->imageType, Image::Type::Filled);
 }
