@@ -75,4 +75,23 @@ TEST_F(MainMenuSceneTest, AReturningPlayerWalksFromTheMenuToTheLevel) {
     }
 }
 
+TEST_F(MainMenuSceneTest, ADamagedStoreStopsOnlyTheStepThatIndexesWithIt) {
+    ProcessFlags::returnMM = true;
+    ConstantClass::appOpenAdOneTime = true;
+    SetPref("Equiped", 99);  // no such truck: the parked truck keeps its paint
+    SetPref("LevelCompleted", -2);
+    Load("MainMenu");
+    Seconds(3.5);
+    EXPECT_TRUE(Shown("/Canvas/MMPanel"));
+    int errors = 0;
+    for (const LogLine& l : Log::Since(0)) errors += l.level == LogLevel::Error;
+    EXPECT_EQ(errors, 1);
+    EXPECT_EQ(Log::Count("TruckMerials[99] is out of range"), 1);
+    ASSERT_TRUE(Click("/Canvas/MMPanel/PlayBtn"));
+    ASSERT_TRUE(Click("/Canvas/VSPanel/UIContainer/SelectBtn"));
+    ASSERT_TRUE(Click("/Canvas/MSPanel/TruckModeBtn"));
+    EXPECT_EQ(Pref("Equiped", -1), 0);
+    EXPECT_TRUE(Shown("/Canvas/LSPanel/LevelBtnParent/Mode0Levels/Level1/Lock"));
+}
+
 }  // namespace

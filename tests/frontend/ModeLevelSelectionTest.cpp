@@ -44,7 +44,8 @@ TEST_F(LevelSelectionTest, LockMarksFollowTheUnlockKeysOfEachMode) {
         int mode, unlocked;
         int firstLocked;  // first level with a lock mark (levels + 1: none)
     };
-    const Case cases[] = {{0, 1, 2}, {0, 7, 8}, {0, 21, 21}, {1, 1, 2}, {1, 4, 5}, {1, 11, 11}};
+    // A damaged store (an unlock value below 1) locks everything, level 1 included.
+    const Case cases[] = {{0, 1, 2}, {0, 7, 8}, {0, 21, 21}, {0, -4, 1}, {1, 1, 2}, {1, 4, 5}, {1, 11, 11}};
     for (const Case& c : cases) {
         store = MemoryStore();
         SetPref(c.mode == 0 ? "LevelCompleted" : "LevelCompleted1", c.unlocked);
