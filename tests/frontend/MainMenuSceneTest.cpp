@@ -7,6 +7,7 @@
 #include "MenuRig.h"
 #include "ads/ConstantClass.h"
 #include "frontend/LoadingController.h"
+#include "platform/physics/Collider.h"
 
 using namespace ah;
 using namespace ah::test;
@@ -14,6 +15,15 @@ using namespace ah::test;
 namespace {
 
 const std::string kAssets = AH_SOURCE_DIR "/assets";
+
+/// Stands on the intro stop to see the intro car arrive (the stop's own component ends the intro).
+struct IntroStopProbe : Component {
+    double arrivedAt = -1;
+    void OnTriggerEnter(Collider& other) override {
+        if (arrivedAt < 0 && other.Object().CompareTag("CarAnim")) arrivedAt = Time::time();
+    }
+    static void Reflect(TypeBuilder<IntroStopProbe>&) {}
+};
 
 class MainMenuSceneTest : public MenuRig {
   protected:
@@ -51,6 +61,15 @@ TEST_F(MainMenuSceneTest, LoadsValidatesAndStartsWithoutErrors) {
     auto& harbour = Obj("/Canvas/LSPanel/LevelBtnParent/Mode1Levels");
     EXPECT_EQ(levels.Xform().ChildCount(), 20);
     EXPECT_EQ(harbour.Xform().ChildCount(), 10);
+}
+
+TEST_F(MainMenuSceneTest, TheIntroCarDrivesInToItsStopAfterTheSplash) {
+    Registry::Get().Add<IntroStopProbe>("TestIntroStopProbe");
+    Load("MainMenu");
+    auto& probe = Obj("/mm3D/IntroStop").AddComponent<IntroStopProbe>();
+    Seconds(8);
+    EXPECT_GT(probe.arrivedAt, 3.0);  // not before the splash has gone
+    EXPECT_LT(probe.arrivedAt, 8.0);
 }
 
 TEST_F(MainMenuSceneTest, AReturningPlayerWalksFromTheMenuToTheLevel) {
