@@ -7,7 +7,9 @@
 #include "MenuRig.h"
 #include "ads/ConstantClass.h"
 #include "frontend/LoadingController.h"
+#include "frontend/TruckSelectionController.h"
 #include "platform/physics/Collider.h"
+#include "platform/ui/RectTransform.h"
 
 using namespace ah;
 using namespace ah::test;
@@ -92,6 +94,34 @@ TEST_F(MainMenuSceneTest, AReturningPlayerWalksFromTheMenuToTheLevel) {
         EXPECT_EQ(loading.Operation()->sceneName, "GamePlay");
         EXPECT_TRUE(Shown("/Canvas/LoadImg"));
     }
+}
+
+TEST_F(MainMenuSceneTest, TapsOnTheScreenReachTheTopmostControlAndOverlaysSwallowThem) {
+    ProcessFlags::returnMM = true;
+    ConstantClass::appOpenAdOneTime = true;
+    Load("MainMenu");
+    Seconds(3.5);
+    auto centre = [&](const std::string& path) { return Comp<RectTransform>(path).ScreenCenter(); };
+    const std::string ui = "/Canvas/VSPanel/UIContainer";
+    Ui::TapAt(centre("/Canvas/MMPanel/PlayBtn"));
+    ASSERT_TRUE(Shown("/Canvas/VSPanel"));
+    Frames(1);
+
+    Ui::TapAt(centre(ui + "/NextBtn"));
+    EXPECT_EQ(Comp<TruckSelectionController>("/Canvas/VSPanel").Pointer(), 1);
+    Ui::TapAt(centre(ui + "/BuyBtn"));
+    ASSERT_TRUE(Shown("/Canvas/VSPanel/AreSurePanel"));
+    Ui::TapAt(centre(ui + "/NextBtn"));  // under the confirmation: swallowed
+    EXPECT_EQ(Comp<TruckSelectionController>("/Canvas/VSPanel").Pointer(), 1);
+    Ui::TapAt(centre("/Canvas/VSPanel/AreSurePanel/Box/NoBtn"));
+    EXPECT_FALSE(Shown("/Canvas/VSPanel/AreSurePanel"));
+
+    // A finger on the open view, away from every control, hides the controls while it is down.
+    const Vec2 open = centre("/Canvas/VSPanel") + Vec2(0, 150);
+    Ui::PointerDown(0, open);
+    EXPECT_FALSE(Shown(ui));
+    Ui::PointerUp(0, open);
+    EXPECT_TRUE(Shown(ui));
 }
 
 TEST_F(MainMenuSceneTest, ADamagedStoreStopsOnlyTheStepThatIndexesWithIt) {
