@@ -16,7 +16,7 @@ class AdPlacementsTest : public MenuRig {
 };
 
 TEST_F(AdPlacementsTest, StartsTheServiceThenBannerAtTheTopAndAppOpenAttemptsEveryPointSixSeconds) {
-    Ads().Config().appOpenReadyAfter = 100;  // never ready in this test
+    AdsConfig({{"app_open_ready_after", 100}});  // never ready in this test
     Load("AdsFixture");
     Frames(1);
     auto kinds = AdKinds();
@@ -26,14 +26,15 @@ TEST_F(AdPlacementsTest, StartsTheServiceThenBannerAtTheTopAndAppOpenAttemptsEve
     Seconds(2);
     auto checks = AdsOf("app_open_check");
     ASSERT_EQ(checks.size(), 4u);  // at 0, 0.6, 1.2 and 1.8 s
-    for (size_t i = 1; i < checks.size(); ++i) EXPECT_EQ(checks[i].frame - checks[i - 1].frame, 36);
+    for (size_t i = 1; i < checks.size(); ++i)
+        EXPECT_EQ(checks[i]["frame"].get<long>() - checks[i - 1]["frame"].get<long>(), 36);
     EXPECT_EQ(Log::Count("Add Not Call"), 4);
 }
 
 TEST_F(AdPlacementsTest, TestButtonsAskEachAdvertisersInterstitialAndARewardedVideoThatPaysNothing) {
     Load("AdsFixture");
     Frames(1);
-    const size_t from = Ads().Requests().size();
+    const size_t from = AdCount();
     for (const char* m : {"InterstialAds", "EngineNetworkInterstialAds", "ApplovinInterstialAds"}) {
         Call(m);
         Frames(1);  // each interstitial closes before the next is asked
@@ -41,7 +42,7 @@ TEST_F(AdPlacementsTest, TestButtonsAskEachAdvertisersInterstitialAndARewardedVi
     EXPECT_EQ(AdKinds(from), (std::vector<std::string>{"interstitial Admob", "interstitial EngineNetwork",
                                                        "interstitial AppLovin"}));
     for (const char* outcome : {"complete", "close_early"}) {
-        Ads().Configure({{"rewarded", outcome}, {"rewarded_advertiser", "EngineNetwork"}});
+        AdsConfig({{"rewarded", outcome}, {"rewarded_advertiser", "EngineNetwork"}});
         Call("RewardedVideoAds");
         Frames(1);
     }

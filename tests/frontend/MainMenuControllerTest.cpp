@@ -32,24 +32,25 @@ class MainMenuTest : public MenuRig {
 };
 
 TEST_F(MainMenuTest, ColdStartAsksBannerThenRetriesTheAppOpenAdEveryFifthOfASecondUntilShown) {
-    Ads().Config().appOpenReadyAfter = 1.0f;
+    AdsConfig({{"app_open_ready_after", 1.0}});
     Start();
     auto kinds = AdKinds();
     ASSERT_GE(kinds.size(), 2u);
     EXPECT_EQ(kinds[0], "start");
     EXPECT_EQ(kinds[1], "banner top_left");
-    EXPECT_EQ(AdsOf("banner")[0].type, "banner");  // the plain banner type
+    EXPECT_EQ(AdsOf("banner")[0]["type"], "banner");  // the plain banner type
     EXPECT_TRUE(ConstantClass::appOpenAdOneTime);
 
     Seconds(2);
     auto checks = AdsOf("app_open_check");
     ASSERT_GE(checks.size(), 5u);
-    for (size_t i = 1; i < checks.size(); ++i) EXPECT_EQ(checks[i].frame - checks[i - 1].frame, 12) << i;
-    EXPECT_TRUE(checks.back().result);
-    for (size_t i = 0; i + 1 < checks.size(); ++i) EXPECT_FALSE(checks[i].result);
+    for (size_t i = 1; i < checks.size(); ++i)
+        EXPECT_EQ(checks[i]["frame"].get<long>() - checks[i - 1]["frame"].get<long>(), 12) << i;
+    EXPECT_TRUE(checks.back()["result"].get<bool>());
+    for (size_t i = 0; i + 1 < checks.size(); ++i) EXPECT_FALSE(checks[i]["result"].get<bool>());
     auto shows = AdsOf("app_open_show");
     ASSERT_EQ(shows.size(), 1u);  // shown once, then the attempts stop
-    EXPECT_TRUE(shows[0].shown);
+    EXPECT_TRUE(shows[0]["shown"].get<bool>());
 }
 
 TEST_F(MainMenuTest, ColdStartShowsTheSplashForThreeSecondsThenPlaysTheIntro) {
@@ -83,10 +84,10 @@ TEST_F(MainMenuTest, ReturnFromALevelShowsTheParkedMenuAfterTheSplashAndNoAppOpe
 }
 
 TEST_F(MainMenuTest, TheAppOpenAdIsAskedOncePerProcessAcrossTwoLoadsOfTheMenu) {
-    Ads().Config().appOpenReadyAfter = 0.5f;
+    AdsConfig({{"app_open_ready_after", 0.5}});
     Start();
     Seconds(1);
-    const size_t firstVisit = Ads().Requests().size();
+    const size_t firstVisit = AdCount();
     EXPECT_EQ(AdsOf("app_open_show").size(), 1u);
 
     Load("MenuFixture");  // the same process comes back to the menu
@@ -98,7 +99,7 @@ TEST_F(MainMenuTest, TheAppOpenAdIsAskedOncePerProcessAcrossTwoLoadsOfTheMenu) {
 }
 
 TEST_F(MainMenuTest, AnUnloadedMenuDropsItsPendingAppOpenAttempt) {
-    Ads().Config().appOpenReadyAfter = 100;
+    AdsConfig({{"app_open_ready_after", 100}});
     Start();
     Seconds(0.5);
     Run({{"cmd", "load"}, {"scene", "GamePlay"}});
@@ -142,7 +143,7 @@ TEST_F(MainMenuTest, PlayOpensTheGarageAndHidesTheBanner) {
     Start();
     ShowOnly("MMPanel");
     Obj("/mm3D").SetActive(true);
-    const size_t from = Ads().Requests().size();
+    const size_t from = AdCount();
     ASSERT_TRUE(Click("/Canvas/MMPanel/PlayBtn"));
     EXPECT_FALSE(Shown("/Canvas/MMPanel"));
     EXPECT_FALSE(Shown("/mm3D"));
@@ -156,7 +157,7 @@ TEST_F(MainMenuTest, PlayOpensTheGarageAndHidesTheBanner) {
 TEST_F(MainMenuTest, ExitAsksAnAppLovinInterstitialAndNoOrBackReturnToTheParkedView) {
     Start();
     ShowOnly("MMPanel");
-    size_t from = Ads().Requests().size();
+    size_t from = AdCount();
     ASSERT_TRUE(Click("/Canvas/MMPanel/ExitBtn"));
     EXPECT_TRUE(Shown("/Canvas/ExitPanel"));
     EXPECT_FALSE(Shown("/Canvas/MMPanel"));

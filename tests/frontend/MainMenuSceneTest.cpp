@@ -7,6 +7,9 @@
 #include "MenuRig.h"
 #include "ads/ConstantClass.h"
 #include "frontend/LoadingController.h"
+#include "frontend/TruckSelectionController.h"
+#include "platform/physics/Collider.h"
+#include "platform/ui/RectTransform.h"
 
 using namespace ah;
 using namespace ah::test;
@@ -14,6 +17,15 @@ using namespace ah::test;
 namespace {
 
 const std::string kAssets = AH_SOURCE_DIR "/assets";
+
+/// Stands on the intro stop to see the intro car arrive (the stop's own component ends the intro).
+struct IntroStopProbe : Component {
+    double arrivedAt = -1;
+    void OnTriggerEnter(Collider& other) override {
+        if (arrivedAt < 0 && other.Object().CompareTag("CarAnim")) arrivedAt = Time::time();
+    }
+    static void Reflect(TypeBuilder<IntroStopProbe>&) {}
+};
 
 class MainMenuSceneTest : public MenuRig {
   protected:
@@ -53,6 +65,15 @@ TEST_F(MainMenuSceneTest, LoadsValidatesAndStartsWithoutErrors) {
     EXPECT_EQ(harbour.Xform().ChildCount(), 10);
 }
 
+TEST_F(MainMenuSceneTest, TheIntroCarDrivesInToItsStopAfterTheSplash) {
+    Registry::Get().Add<IntroStopProbe>("TestIntroStopProbe");
+    Load("MainMenu");
+    auto& probe = Obj("/mm3D/IntroStop").AddComponent<IntroStopProbe>();
+    Seconds(8);
+    EXPECT_GT(probe.arrivedAt, 3.0);  // not before the splash has gone
+    EXPECT_LT(probe.arrivedAt, 8.0);
+}
+
 TEST_F(MainMenuSceneTest, AReturningPlayerWalksFromTheMenuToTheLevel) {
     ProcessFlags::returnMM = true;  // back from a level: the menu comes up after the splash
     ConstantClass::appOpenAdOneTime = true;
@@ -73,6 +94,53 @@ TEST_F(MainMenuSceneTest, AReturningPlayerWalksFromTheMenuToTheLevel) {
         EXPECT_EQ(loading.Operation()->sceneName, "GamePlay");
         EXPECT_TRUE(Shown("/Canvas/LoadImg"));
     }
+}
+
+TEST_F(MainMenuSceneTest, TapsOnTheScreenReachTheTopmostControlAndOverlaysSwallowThem) {
+    ProcessFlags::returnMM = true;
+    ConstantClass::appOpenAdOneTime = true;
+    Load("MainMenu");
+    Seconds(3.5);
+    auto centre = [&](const std::string& path) { return Comp<RectTransform>(path).ScreenCenter(); };
+    const std::string ui = "/Canvas/VSPanel/UIContainer";
+    Ui::TapAt(centre("/Canvas/MMPanel/PlayBtn"));
+    ASSERT_TRUE(Shown("/Canvas/VSPanel"));
+    Frames(1);
+
+    Ui::TapAt(centre(ui + "/NextBtn"));
+    EXPECT_EQ(Comp<TruckSelectionController>("/Canvas/VSPanel").Pointer(), 1);
+    Ui::TapAt(centre(ui + "/BuyBtn"));
+    ASSERT_TRUE(Shown("/Canvas/VSPanel/AreSurePanel"));
+    Ui::TapAt(centre(ui + "/NextBtn"));  // under the confirmation: swallowed
+    EXPECT_EQ(Comp<TruckSelectionController>("/Canvas/VSPanel").Pointer(), 1);
+    Ui::TapAt(centre("/Canvas/VSPanel/AreSurePanel/Box/NoBtn"));
+    EXPECT_FALSE(Shown("/Canvas/VSPanel/AreSurePanel"));
+
+    // A finger on the open view, away from every control, hides the controls while it is down.
+    const Vec2 open = centre("/Canvas/VSPanel") + Vec2(0, 150);
+    Ui::PointerDown(0, open);
+    EXPECT_FALSE(Shown(ui));
+    Ui::PointerUp(0, open);
+    EXPECT_TRUE(Shown(ui));
+}
+
+TEST_F(MainMenuSceneTest, ADamagedStoreStopsOnlyTheStepThatIndexesWithIt) {
+    ProcessFlags::returnMM = true;
+    ConstantClass::appOpenAdOneTime = true;
+    SetPref("Equiped", 99);  // no such truck: the parked truck keeps its paint
+    SetPref("LevelCompleted", -2);
+    Load("MainMenu");
+    Seconds(3.5);
+    EXPECT_TRUE(Shown("/Canvas/MMPanel"));
+    int errors = 0;
+    for (const LogLine& l : Log::Since(0)) errors += l.level == LogLevel::Error;
+    EXPECT_EQ(errors, 1);
+    EXPECT_EQ(Log::Count("TruckMerials[99] is out of range"), 1);
+    ASSERT_TRUE(Click("/Canvas/MMPanel/PlayBtn"));
+    ASSERT_TRUE(Click("/Canvas/VSPanel/UIContainer/SelectBtn"));
+    ASSERT_TRUE(Click("/Canvas/MSPanel/TruckModeBtn"));
+    EXPECT_EQ(Pref("Equiped", -1), 0);
+    EXPECT_TRUE(Shown("/Canvas/LSPanel/LevelBtnParent/Mode0Levels/Level1/Lock"));
 }
 
 }  // namespace

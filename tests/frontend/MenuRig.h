@@ -81,23 +81,33 @@ class MenuRig : public ::testing::Test {
         AdService::Get();  // the stand-in is the default service
         return *LocalAdService::Instance();
     }
+    /// The ad stand-in's request record, in order (harness "ads").
+    Json AdRecord() { return Run({{"cmd", "ads"}})["requests"]; }
+    size_t AdCount() { return AdRecord().size(); }
+    /// Tell the stand-in what to serve (harness "ads_config").
+    void AdsConfig(Json settings) {
+        settings["cmd"] = "ads_config";
+        Run(settings);
+    }
     /// The recorded requests of `kind` ("banner", "interstitial", "rewarded", ...) from `from` on.
-    static std::vector<AdRequest> AdsOf(const std::string& kind, size_t from = 0) {
-        std::vector<AdRequest> out;
-        const auto& all = Ads().Requests();
+    std::vector<Json> AdsOf(const std::string& kind, size_t from = 0) {
+        std::vector<Json> out;
+        Json all = AdRecord();
         for (size_t i = from; i < all.size(); ++i)
-            if (all[i].kind == kind) out.push_back(all[i]);
+            if (all[i]["kind"] == kind) out.push_back(all[i]);
         return out;
     }
-    /// The kinds of the requests from `from` on, app-open checks left out (they repeat by time).
-    static std::vector<std::string> AdKinds(size_t from = 0) {
+    /// "kind advertiser position" of the requests from `from` on, app-open checks left out (they
+    /// repeat by time).
+    std::vector<std::string> AdKinds(size_t from = 0) {
         std::vector<std::string> out;
-        const auto& all = Ads().Requests();
+        Json all = AdRecord();
         for (size_t i = from; i < all.size(); ++i) {
-            if (all[i].kind == "app_open_check") continue;
-            std::string k = all[i].kind;
-            if (!all[i].advertiser.empty() && k != "rewarded") k += " " + all[i].advertiser;
-            if (!all[i].position.empty()) k += " " + all[i].position;
+            const Json& r = all[i];
+            if (r["kind"] == "app_open_check") continue;
+            std::string k = r["kind"].get<std::string>();
+            if (r.contains("advertiser") && k != "rewarded") k += " " + r["advertiser"].get<std::string>();
+            if (r.contains("position")) k += " " + r["position"].get<std::string>();
             out.push_back(k);
         }
         return out;

@@ -44,7 +44,8 @@ TEST_F(LevelSelectionTest, LockMarksFollowTheUnlockKeysOfEachMode) {
         int mode, unlocked;
         int firstLocked;  // first level with a lock mark (levels + 1: none)
     };
-    const Case cases[] = {{0, 1, 2}, {0, 7, 8}, {0, 21, 21}, {1, 1, 2}, {1, 4, 5}, {1, 11, 11}};
+    // A damaged store (an unlock value below 1) locks everything, level 1 included.
+    const Case cases[] = {{0, 1, 2}, {0, 7, 8}, {0, 21, 21}, {0, -4, 1}, {1, 1, 2}, {1, 4, 5}, {1, 11, 11}};
     for (const Case& c : cases) {
         store = MemoryStore();
         SetPref(c.mode == 0 ? "LevelCompleted" : "LevelCompleted1", c.unlocked);
@@ -133,7 +134,7 @@ TEST_F(LevelSelectionTest, PagingWrapsAroundTheThreePagesAndMovesTheStrip) {
 
 TEST_F(LevelSelectionTest, SelectStartsTheLoadingScreenAfterwardsAnAdmobInterstitial) {
     OpenLevels(0);
-    const size_t from = Ads().Requests().size();
+    const size_t from = AdCount();
     ASSERT_TRUE(Click(LS + "/SelectBtn"));
     EXPECT_TRUE(Shown("/Canvas/LoadImg"));
     ASSERT_TRUE(Comp<LoadingController>("/LoadingManager").Operation());
@@ -180,7 +181,7 @@ TEST_F(LevelSelectionTest, BackShowsEveryLockAgainAndTheOtherModeSwapsTheContain
 
 TEST_F(LevelSelectionTest, ModeBackReturnsToTheGarageAndHidesTheBanner) {
     OpenModes();
-    const size_t from = Ads().Requests().size();
+    const size_t from = AdCount();
     ASSERT_TRUE(Click(MS + "/BackBtn"));
     EXPECT_FALSE(Shown(MS));
     EXPECT_FALSE(Shown("/Canvas/bannerBg"));
@@ -194,7 +195,7 @@ TEST_F(LevelSelectionTest, RewardPanelPaysOnlyForACompletedVideoAndThenLoadsTheL
     for (const char* outcome : {"close_early", "complete"}) {
         store = MemoryStore();
         OpenLevels(0);
-        Ads().Configure({{"rewarded", outcome}});
+        AdsConfig({{"rewarded", outcome}});
         ASSERT_TRUE(Click(LS + "/RewardBtn"));
         ASSERT_TRUE(Click(LS + "/watchVideoPanel/WatchBtn"));
         Frames(2);  // the stand-in calls back in a later frame; a load takes effect in the next
@@ -217,7 +218,7 @@ TEST_F(LevelSelectionTest, RewardPanelPaysOnlyForACompletedVideoAndThenLoadsTheL
 TEST_F(LevelSelectionTest, ClosingTheRewardPanelStartsTheLoadingScreenThenAnInterstitial) {
     OpenLevels(0);
     ASSERT_TRUE(Click(LS + "/RewardBtn"));
-    const size_t from = Ads().Requests().size();
+    const size_t from = AdCount();
     ASSERT_TRUE(Click(LS + "/watchVideoPanel/CloseBtn"));
     EXPECT_FALSE(Shown(LS + "/watchVideoPanel"));
     EXPECT_TRUE(Shown("/Canvas/LoadImg"));
@@ -226,13 +227,13 @@ TEST_F(LevelSelectionTest, ClosingTheRewardPanelStartsTheLoadingScreenThenAnInte
 
 TEST_F(LevelSelectionTest, TheModeWatchButtonGoesForGoodOnlyAfterACompletedVideo) {
     OpenModes();
-    Ads().Configure({{"rewarded", "close_early"}});
+    AdsConfig({{"rewarded", "close_early"}});
     ASSERT_TRUE(Click(MS + "/WatchBtn"));
     Frames(1);
     EXPECT_TRUE(Shown(MS + "/WatchBtn"));
     EXPECT_FALSE(store.HasKey("WatchBtn"));
 
-    Ads().Configure({{"rewarded", "complete"}});
+    AdsConfig({{"rewarded", "complete"}});
     ASSERT_TRUE(Click(MS + "/WatchBtn"));
     Frames(1);
     EXPECT_FALSE(Shown(MS + "/WatchBtn"));

@@ -156,7 +156,7 @@ TEST_F(GarageTest, SelectEquipsTheShownTruckAndOpensTheModesWithBannerThenInters
     Open();
     Press("/NextBtn");
     Press("/NextBtn");
-    const size_t from = Ads().Requests().size();
+    const size_t from = AdCount();
     Press("/SelectBtn");
     EXPECT_EQ(Pref("Equiped", -1), 2);
     EXPECT_FALSE(Shown(VS));
@@ -174,7 +174,7 @@ TEST_F(GarageTest, SelectEquipsTheShownTruckAndOpensTheModesWithBannerThenInters
 
 TEST_F(GarageTest, BackToTheMenuShowsTheParkedViewAndAsksTheBanner) {
     Open();
-    const size_t from = Ads().Requests().size();
+    const size_t from = AdCount();
     Press("/BackMMBtn");
     EXPECT_FALSE(Shown(VS));
     for (const char* on : {"/mmCam", "/mm3D", "/mm3D/carWithoutAnim", "/Canvas/MMPanel", "/Canvas/bannerBg"})
@@ -185,14 +185,14 @@ TEST_F(GarageTest, BackToTheMenuShowsTheParkedViewAndAsksTheBanner) {
 
 TEST_F(GarageTest, ARewardedVideoPaysThreeHundredOnlyWhenWatchedToTheEnd) {
     Open();
-    Ads().Configure({{"rewarded", "close_early"}, {"rewarded_advertiser", "AppLovin"}});
+    AdsConfig({{"rewarded", "close_early"}, {"rewarded_advertiser", "AppLovin"}});
     Press("/WatchBtn");
     Frames(1);
     EXPECT_EQ(Log::Count("Closed rewarded from: AppLovin -> Completed False"), 1);
     EXPECT_FALSE(store.HasKey("TotalCash"));
     EXPECT_EQ(TextOf(UI + "/Cash"), "200");
 
-    Ads().Configure({{"rewarded", "complete"}});
+    AdsConfig({{"rewarded", "complete"}});
     Press("/WatchBtn");
     Frames(1);
     EXPECT_EQ(Log::Count("Closed rewarded from: AppLovin -> Completed True"), 1);
@@ -202,7 +202,7 @@ TEST_F(GarageTest, ARewardedVideoPaysThreeHundredOnlyWhenWatchedToTheEnd) {
 
 TEST_F(GarageTest, AVideoThatClosesAfterTheMenuIsGoneStillPaysItsCash) {
     Open();
-    Ads().Configure({{"rewarded", "complete"}, {"show_seconds", 0.5}});
+    AdsConfig({{"rewarded", "complete"}, {"show_seconds", 0.5}});
     Press("/WatchBtn");
     Load("GamePlay");
     Seconds(1);
