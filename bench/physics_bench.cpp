@@ -92,8 +92,8 @@ void BM_OurPhysicsStep(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.counters["us_per_step"] =
-        benchmark::Counter(static_cast<double>(state.iterations() * kSteps), benchmark::Counter::kIsRate |
-                                                                                 benchmark::Counter::kInvert);
+        benchmark::Counter(static_cast<double>(state.iterations() * kSteps),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 void BM_PlainBulletStep(benchmark::State& state) {
@@ -110,8 +110,8 @@ void BM_PlainBulletStep(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.counters["us_per_step"] =
-        benchmark::Counter(static_cast<double>(state.iterations() * kSteps), benchmark::Counter::kIsRate |
-                                                                                 benchmark::Counter::kInvert);
+        benchmark::Counter(static_cast<double>(state.iterations() * kSteps),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 BENCHMARK(BM_PlainBulletStep)->Unit(benchmark::kMillisecond)->MinTime(2);

@@ -5,7 +5,7 @@
 // for wheel steering; which wheel is shown is the game's choice when it installs its hooks (the
 // kit then never switches the wheels themselves), else wheel 0. Every frame it feeds the
 // DashboardInputHub's on-screen slot (keyboard, gamepad and scripted input have their own slots,
-// fed by the input module). The game hooks in through ControlsHooks (ControlsExtension.h).
+// which the hub reads from the devices itself). The game hooks in through ControlsHooks.
 #pragma once
 
 #include <memory>

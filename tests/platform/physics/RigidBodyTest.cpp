@@ -47,8 +47,10 @@ TEST_F(RigidBodyTest, ForceModes) {
     struct Case {
         ForceMode mode;
         float expectedSpeed;
-    } cases[] = {{ForceMode::Force, 10 * 0.02f / 2}, {ForceMode::Acceleration, 10 * 0.02f},
-                 {ForceMode::Impulse, 10.f / 2}, {ForceMode::VelocityChange, 10}};
+    } cases[] = {{ForceMode::Force, 10 * 0.02f / 2},
+                 {ForceMode::Acceleration, 10 * 0.02f},
+                 {ForceMode::Impulse, 10.f / 2},
+                 {ForceMode::VelocityChange, 10}};
     for (const Case& c : cases) {
         SceneObject& o = Box("B", Vec3(0), Vec3(1));
         RigidBody& rb = Body(o);

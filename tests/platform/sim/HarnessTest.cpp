@@ -245,6 +245,22 @@ TEST_F(HarnessTest, PrefsReadAndWriteTheStore) {
     EXPECT_EQ(rig.store.GetInt("Cash", 0), 1500);
 }
 
+TEST_F(HarnessTest, LinksAndQuitRequest) {
+    RunSteps(
+        rig,
+        {
+            {R"({"cmd":"links"})", R"({"ok":true,"links":[]})"},
+            {R"({"cmd":"call","path":"/Root","component":"HarnessProbe","method":"Open","arg":"https://example.com/a"})",
+             R"({"ok":true})"},
+            {R"({"cmd":"call","path":"/Root","component":"HarnessProbe","method":"Open","arg":"file:///etc/passwd"})",
+             R"({"ok":true})"},
+            {R"({"cmd":"links"})", R"({"links":["https://example.com/a"]})"},  // only http(s) is opened
+            {R"({"cmd":"quit_requested"})", R"({"value":false})"},
+            {R"({"cmd":"call","path":"/Root","component":"HarnessProbe","method":"Quit"})", R"({"ok":true})"},
+            {R"({"cmd":"quit_requested"})", R"({"value":true})"},
+        });
+}
+
 TEST_F(HarnessTest, ValidateListsReferencesThatDoNotResolve) {
     // /Root has its Target and one of its two Cars; the other probes have no Target.
     ExpectReply(rig.Run(R"({"cmd":"validate"})"),
@@ -358,6 +374,49 @@ TEST_F(HarnessUiTest, InputIsHeldUntilChanged) {
         });
     EXPECT_FLOAT_EQ(ah::Input::GetAxis("Horizontal"), 0.5f);
     EXPECT_NEAR(ah::Input::Acceleration().x, 0.5f, 1e-6);
+}
+
+// The engine components' field names scripts rely on, read and written through the harness.
+TEST(HarnessEngineFields, EngineComponentsAnswerToTheirFieldNames) {
+    HarnessRig rig;
+    ASSERT_EQ(rig.Run(R"({"cmd":"load","scene":"HarnessEngineFields"})")["ok"], true);
+    struct Case {
+        const char* path;
+        const char* component;
+        const char* field;
+        const char* loaded;   // as the scene set it
+        const char* written;  // set, then read back; nullptr: read-only
+    };
+    const Case cases[] = {
+        {"/Label", "Text", "text", R"("Cash: 200")", R"("Cash: 350")"},
+        {"/Icon", "Image", "color", "[1,0,0,1]", "[0,0.5,1,1]"},
+        {"/Icon", "Image", "sprite", "null", "null"},
+        {"/Btn", "Button", "interactable", "false", "true"},
+        {"/Tog", "Toggle", "isOn", "false", "true"},
+        {"/Vol", "Slider", "value", "4", "7"},
+        {"/Vol", "Slider", "maxValue", "10", "20"},
+        {"/Horn", "AudioSource", "isPlaying", "false", nullptr},
+        {"/Crate", "RigidBody", "isKinematic", "true", "false"},
+        {"/Crate", "BoxCollider", "isTrigger", "true", "false"},
+        {"/Rock", "MeshCollider", "convex", "true", "false"},
+        {"/Gate", "Animator", "open", "false", "true"},  // animator parameters read as fields
+        {"/Gate", "Animator", "speed", "0.5", "2"},
+    };
+    for (const Case& c : cases) {
+        Json target = {{"path", c.path}, {"component", c.component}, {"field", c.field}};
+        Json get = target;
+        get["cmd"] = "get";
+        Json r = rig.harness.Execute(get);
+        EXPECT_EQ(r["value"], Json::parse(c.loaded)) << c.component << "." << c.field << ": " << r.dump();
+        if (!c.written) continue;
+        Json set = target;
+        set["cmd"] = "set";
+        set["value"] = Json::parse(c.written);
+        r = rig.harness.Execute(set);
+        EXPECT_EQ(r["value"], Json::parse(c.written)) << c.component << "." << c.field << ": " << r.dump();
+    }
+    ExpectReply(rig.Run(R"({"cmd":"set","path":"/Gate","component":"Animator","field":"nope","value":1})"),
+                Json::parse(R"({"ok":false,"error":"Animator has no field \"nope\""})"), "set nope");
 }
 
 TEST(HarnessPhysics, TeleportMovesTheBodyWithTheObject) {

@@ -37,6 +37,8 @@ struct HarnessProbe : Component {
         Count = 100;
     }
     void Throw() { throw std::runtime_error("probe broke"); }
+    void Quit() { Application::Quit(); }
+    void Open(std::string url) { Application::OpenURL(url); }
     void ShowAd(int advertiser) { AdService::Get().ShowInterstitial(static_cast<Advertiser>(advertiser)); }
     void ShowRewarded() {
         AdService::Get().ShowRewardedVideo([this](bool completed, const std::string& advertiser) {
@@ -61,6 +63,8 @@ struct HarnessProbe : Component {
             .Method<&HarnessProbe::Say>("Say")
             .Method<&HarnessProbe::Fail>("Fail")
             .Method<&HarnessProbe::Throw>("Throw")
+            .Method<&HarnessProbe::Quit>("Quit")
+            .Method<&HarnessProbe::Open>("Open")
             .Method<&HarnessProbe::ShowAd>("ShowAd")
             .Method<&HarnessProbe::ShowRewarded>("ShowRewarded");
     }

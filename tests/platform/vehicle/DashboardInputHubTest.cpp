@@ -4,7 +4,7 @@
 namespace ah::test {
 
 class InputHub : public VehicleFixture {
-protected:
+  protected:
     void SetUp() override {
         VehicleFixture::SetUp();
         Input::Reset();

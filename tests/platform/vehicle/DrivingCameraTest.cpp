@@ -5,7 +5,7 @@
 namespace ah::test {
 
 class Camera : public VehicleFixture {
-protected:
+  protected:
     DrivingCamera& Rig(VehicleController& car) {
         SceneObject& o = S().CreateObject("DrivingCam");
         auto& cam = o.AddComponent<DrivingCamera>();

@@ -160,7 +160,8 @@ TEST_F(VehicleHooks, ComponentHookAndItsLifetime) {
 TEST_F(VehicleHooks, BrakeStepCanAssist) {
     struct Assist : VehicleExtension {
         void BrakeStep(VehicleController& v) override {
-            if (v.direction >= 1 && v.BrakeInputForDirection() == 1) v.Body()->AddForce(v.Body()->Velocity() * -5000.f);
+            if (v.direction >= 1 && v.BrakeInputForDirection() == 1)
+                v.Body()->AddForce(v.Body()->Velocity() * -5000.f);
         }
     };
     Ground();
