@@ -1,8 +1,23 @@
-// The ads engine module (frame-loop hooks of this subsystem).
+// The ads engine module: the local stand-in's clock and its callbacks run at each frame's start,
+// on the main thread.
 #include "platform/Platform.h"
+#include "platform/ads/LocalAdService.h"
 
 namespace ah {
 
-std::unique_ptr<EngineModule> CreateAdServiceModule() { return nullptr; }
+namespace {
+
+class AdServiceModule : public EngineModule {
+  public:
+    void BeginFrame(float unscaledDt) override {
+        if (LocalAdService* s = LocalAdService::Instance()) s->Advance(unscaledDt);
+    }
+};
+
+}  // namespace
+
+std::unique_ptr<EngineModule> CreateAdServiceModule() {
+    return std::make_unique<AdServiceModule>();
+}
 
 }  // namespace ah

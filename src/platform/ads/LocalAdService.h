@@ -72,6 +72,8 @@ class LocalAdService : public AdService {
 
   private:
     void Record(AdRequest r);
+    void EnsureStarted();
+    void StartOnFirstUse();
     void BeginShow(const std::string& what, RewardedCallback cb, bool completes, std::string advertiser);
     void FinishShow(bool completed);
     bool started_ = false;

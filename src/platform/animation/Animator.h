@@ -17,7 +17,7 @@ namespace ah {
 
 class Animator : public Component {
   public:
-    float speed = 1;            // playback rate of every clip
+    float playbackSpeed = 1;    // rate of every clip ("speed" is a parameter name scenes use)
     bool unscaledTime = false;  // advance by real time (menus shown while paused)
 
     void SetBool(const std::string& name, bool v);

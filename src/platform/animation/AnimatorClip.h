@@ -34,7 +34,10 @@ struct AnimatorClip {
     float progress = 0;  // 0 = from, 1 = to (hold, once, blend); loop: phase 0..1
     bool running = false;
     Ref<Transform> resolved;
+    bool missingLogged = false;  // a missing target is reported once, not every frame
 
+    /// Where between from (0) and to (1) the pose is now.
+    float Fraction() const;
     /// Parse one clip; throws std::invalid_argument naming the bad key.
     static AnimatorClip FromJson(const Json& j);
     Json ToJson() const;

@@ -9,7 +9,9 @@ std::unique_ptr<AudioBackend>& Slot() {
 }
 }  // namespace
 
-AudioBackend& AudioBackend::Current() { return *Slot(); }
+AudioBackend& AudioBackend::Current() {
+    return *Slot();
+}
 
 void AudioBackend::Install(std::unique_ptr<AudioBackend> backend) {
     Slot() = backend ? std::move(backend) : std::make_unique<NullAudioBackend>();

@@ -11,7 +11,9 @@ namespace ah {
 
 namespace {
 
-uint32_t Le32(const unsigned char* b) { return b[0] | (b[1] << 8) | (b[2] << 16) | (uint32_t(b[3]) << 24); }
+uint32_t Le32(const unsigned char* b) {
+    return b[0] | (b[1] << 8) | (b[2] << 16) | (uint32_t(b[3]) << 24);
+}
 
 // Seconds of sound in a PCM WAV file, or 0 when the file is not one we can measure.
 float WavLength(const std::filesystem::path& file) {

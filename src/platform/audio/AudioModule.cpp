@@ -13,6 +13,8 @@ class AudioModule : public EngineModule {
 
 }  // namespace
 
-std::unique_ptr<EngineModule> CreateAudioModule() { return std::make_unique<AudioModule>(); }
+std::unique_ptr<EngineModule> CreateAudioModule() {
+    return std::make_unique<AudioModule>();
+}
 
 }  // namespace ah

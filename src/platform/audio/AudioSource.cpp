@@ -24,7 +24,9 @@ uint64_t NextVoice() {
 
 }  // namespace
 
-AudioSource::~AudioSource() { Unregister(); }
+AudioSource::~AudioSource() {
+    Unregister();
+}
 
 void AudioSource::Register() {
     if (registered_) return;
@@ -124,9 +126,13 @@ void AudioSource::OnEnable() {
     if (playOnAwake) Play();
 }
 
-void AudioSource::OnDisable() { Stop(); }
+void AudioSource::OnDisable() {
+    Stop();
+}
 
-void AudioSource::OnDestroy() { Stop(); }
+void AudioSource::OnDestroy() {
+    Stop();
+}
 
 void AudioSource::AdvanceAll(float unscaledDt) {
     auto list = Sounding();  // a copy: sources leave the list as they finish
@@ -136,7 +142,9 @@ void AudioSource::AdvanceAll(float unscaledDt) {
     }
 }
 
-int AudioSource::SoundingCount() { return static_cast<int>(Sounding().size()); }
+int AudioSource::SoundingCount() {
+    return static_cast<int>(Sounding().size());
+}
 
 void AudioSource::Reflect(TypeBuilder<AudioSource>& t) {
     t.Field<&AudioSource::clip>("clip")

@@ -5,6 +5,8 @@
 
 namespace ah {
 
-void RegisterAudioTypes() { Registry::Get().Add<AudioSource>("AudioSource"); }
+void RegisterAudioTypes() {
+    Registry::Get().Add<AudioSource>("AudioSource");
+}
 
 }  // namespace ah

@@ -135,8 +135,14 @@ std::shared_ptr<Mesh> Mesh::FromJson(const Json& j) {
         throw std::invalid_argument("a procedural mesh needs a \"shape\" name");
     Vec3 size(1);
     if (auto z = j.find("size"); z != j.end()) reflect::ReadFloats(*z, &size.x, 3);
-    for (auto& [name, shape] : kShapes)
-        if (*s == name) return Make(shape, size);
+    for (auto& [name, shape] : kShapes) {
+        if (*s != name) continue;
+        // Shapes are shared like file meshes: a street of boxes holds one box mesh.
+        static std::map<std::tuple<Shape, float, float, float>, std::shared_ptr<Mesh>> shared;
+        auto& slot = shared[std::make_tuple(shape, size.x, size.y, size.z)];
+        if (!slot) slot = Make(shape, size);
+        return slot;
+    }
     throw std::invalid_argument("unknown shape \"" + s->get<std::string>() +
                                 "\" (box, sphere, cylinder, capsule or plane)");
 }

@@ -28,7 +28,7 @@ class Mesh : public Asset {
 
     /// Read an OBJ file under the assets folder; throws std::invalid_argument with the reason.
     static std::shared_ptr<Mesh> Load(const std::string& relPath);
-    /// A procedural shape from {"shape": NAME, "size": [x, y, z]}; throws std::invalid_argument.
+    /// The shared procedural shape for {"shape": NAME, "size": [x, y, z]}; throws std::invalid_argument.
     static std::shared_ptr<Mesh> FromJson(const Json& j);
     static std::shared_ptr<Mesh> Make(Shape shape, Vec3 size);
     /// Parse OBJ text (`file` names it in messages); throws std::invalid_argument.

@@ -1,5 +1,8 @@
 #include "platform/engine/Reflection.h"
 
+#include <climits>
+#include <cmath>
+
 #include "platform/engine/Log.h"
 #include "platform/engine/Scene.h"
 
@@ -172,12 +175,27 @@ Component* ComponentOn(SceneObject& o, const std::string& typeName, int index) {
     return o.GetComponentByType(typeName, index);
 }
 
+int NumberToInt(const Json& j) {
+    if (!j.is_number()) throw std::invalid_argument("expected a number");
+    double d = j.get<double>();
+    if (!(d > static_cast<double>(INT_MIN) - 1 && d < static_cast<double>(INT_MAX) + 1))
+        throw std::invalid_argument("number " + j.dump() + " is out of range");
+    return j.is_number_integer() ? j.get<int>() : static_cast<int>(d);
+}
+
+float NumberToFloat(const Json& j) {
+    if (!j.is_number()) throw std::invalid_argument("expected a number");
+    float f = j.get<float>();
+    if (!std::isfinite(f)) throw std::invalid_argument("number " + j.dump() + " is out of range");
+    return f;
+}
+
 void ReadFloats(const Json& j, float* out, int n) {
     if (!j.is_array() || static_cast<int>(j.size()) != n)
         throw std::invalid_argument("expected an array of " + std::to_string(n) + " numbers");
     for (int i = 0; i < n; ++i) {
         if (!j[static_cast<size_t>(i)].is_number()) throw std::invalid_argument("expected numbers");
-        out[i] = j[static_cast<size_t>(i)].get<float>();
+        out[i] = NumberToFloat(j[static_cast<size_t>(i)]);
     }
 }
 
@@ -185,11 +203,11 @@ Json ArgFromJsonCheck(const Json& a, MethodInfo::Arg kind) {
     switch (kind) {
         case MethodInfo::Arg::None: return Json();
         case MethodInfo::Arg::Int:
-            if (a.is_number()) return a.is_number_integer() ? a : Json(static_cast<int>(a.get<double>()));
+            if (a.is_number()) return NumberToInt(a);
             if (a.is_boolean()) return a.get<bool>() ? 1 : 0;
             break;
         case MethodInfo::Arg::Float:
-            if (a.is_number()) return a;
+            if (a.is_number()) return NumberToFloat(a);
             break;
         case MethodInfo::Arg::Bool:
             if (a.is_boolean()) return a;

@@ -176,21 +176,20 @@ Component* ComponentOn(SceneObject& o, const std::string& typeName, int index);
 template <class V, class = void>
 struct Codec;
 
+/// A JSON number as an int (fractions truncated) / a finite float; throws std::invalid_argument
+/// when it is no number or does not fit, rather than wrapping or turning into infinity.
+int NumberToInt(const Json& j);
+float NumberToFloat(const Json& j);
+
 template <>
 struct Codec<int> {
     static Json Get(const int& v) { return v; }
-    static void Set(int& v, const Json& j, const RefContext&) {
-        if (!j.is_number()) throw std::invalid_argument("expected a number");
-        v = j.is_number_integer() ? j.get<int>() : static_cast<int>(j.get<double>());
-    }
+    static void Set(int& v, const Json& j, const RefContext&) { v = NumberToInt(j); }
 };
 template <>
 struct Codec<float> {
     static Json Get(const float& v) { return v; }
-    static void Set(float& v, const Json& j, const RefContext&) {
-        if (!j.is_number()) throw std::invalid_argument("expected a number");
-        v = j.get<float>();
-    }
+    static void Set(float& v, const Json& j, const RefContext&) { v = NumberToFloat(j); }
 };
 template <>
 struct Codec<double> {

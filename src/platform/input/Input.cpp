@@ -26,13 +26,13 @@ struct PointerEvt {
 };
 
 struct State {
-    std::set<std::string> keys;         // written
-    std::set<std::string> keysFrame;    // latched this frame
-    std::set<std::string> keysBefore;   // latched last frame
+    std::set<std::string> keys;        // written
+    std::set<std::string> keysFrame;   // latched this frame
+    std::set<std::string> keysBefore;  // latched last frame
     Vec2 mouse{0};
     int mouseMask = 0;
-    std::map<int, FingerRec> fingers;   // written, by id
-    std::vector<Touch> touches;         // latched
+    std::map<int, FingerRec> fingers;  // written, by id
+    std::vector<Touch> touches;        // latched
     std::vector<PointerEvt> pointerQueue;
     bool padConnected = false;
     std::array<float, static_cast<size_t>(PadAxis::Count)> padAxes{};
@@ -58,7 +58,9 @@ std::string Lower(std::string k) {
     return k;
 }
 
-float Finite(float v) { return std::isfinite(v) ? v : 0.f; }
+float Finite(float v) {
+    return std::isfinite(v) ? v : 0.f;
+}
 
 constexpr float kPadDeadZone = 0.1f;  // sticks rest a little off centre
 
@@ -70,7 +72,9 @@ float KeyPair(const char* plusA, const char* plusB, const char* minusA, const ch
 
 }  // namespace
 
-bool Input::GetKey(const std::string& key) { return S().keysFrame.count(Lower(key)) > 0; }
+bool Input::GetKey(const std::string& key) {
+    return S().keysFrame.count(Lower(key)) > 0;
+}
 bool Input::GetKeyDown(const std::string& key) {
     std::string k = Lower(key);
     return S().keysFrame.count(k) && !S().keysBefore.count(k);
@@ -79,9 +83,15 @@ bool Input::GetKeyUp(const std::string& key) {
     std::string k = Lower(key);
     return !S().keysFrame.count(k) && S().keysBefore.count(k);
 }
-bool Input::GetMouseButton(int button) { return button >= 0 && button < 31 && (S().mouseMask >> button) & 1; }
-Vec2 Input::MousePosition() { return S().mouse; }
-int Input::TouchCount() { return static_cast<int>(S().touches.size()); }
+bool Input::GetMouseButton(int button) {
+    return button >= 0 && button < 31 && (S().mouseMask >> button) & 1;
+}
+Vec2 Input::MousePosition() {
+    return S().mouse;
+}
+int Input::TouchCount() {
+    return static_cast<int>(S().touches.size());
+}
 Touch Input::GetTouch(int index) {
     if (index < 0 || index >= TouchCount()) return Touch{};
     return S().touches[static_cast<size_t>(index)];
@@ -94,8 +104,12 @@ bool Input::GetPadButton(PadButton button) {
     size_t i = static_cast<size_t>(button);
     return S().padConnected && i < S().padButtons.size() && S().padButtons[i];
 }
-bool Input::PadConnected() { return S().padConnected; }
-Vec3 Input::Acceleration() { return S().acceleration; }
+bool Input::PadConnected() {
+    return S().padConnected;
+}
+Vec3 Input::Acceleration() {
+    return S().acceleration;
+}
 
 float Input::DeviceAxis(const std::string& name) {
     float keys = 0, pad = 0;
@@ -113,7 +127,8 @@ float Input::DeviceAxis(const std::string& name) {
 }
 
 float Input::GetAxis(const std::string& name) {
-    if (AxisSource* s = RegisteredAxis(name); s && s->AxisLive()) return math::Clamp(Finite(s->AxisValue(name)), -1, 1);
+    if (AxisSource* s = RegisteredAxis(name); s && s->AxisLive())
+        return math::Clamp(Finite(s->AxisValue(name)), -1, 1);
     if (float d = DeviceAxis(name); d != 0) return d;
     return FedAxis(name);
 }
@@ -168,7 +183,9 @@ void Input::TouchUp(int id, Vec2 p) {
     S().pointerQueue.push_back({PointerEvt::Up, id, p});
 }
 
-void Input::SetPadConnected(bool connected) { S().padConnected = connected; }
+void Input::SetPadConnected(bool connected) {
+    S().padConnected = connected;
+}
 void Input::SetPadAxis(PadAxis axis, float v) {
     size_t i = static_cast<size_t>(axis);
     if (i < S().padAxes.size()) S().padAxes[i] = math::Clamp(Finite(v), -1, 1);
@@ -185,7 +202,9 @@ void Input::FeedVehicle(const VehicleFeed& v) {
     S().vehicle = VehicleFeed{math::Clamp01(Finite(v.throttle)), math::Clamp01(Finite(v.brake)),
                               math::Clamp(Finite(v.steer), -1, 1), math::Clamp01(Finite(v.handbrake))};
 }
-const VehicleFeed& Input::FedVehicle() { return S().vehicle; }
+const VehicleFeed& Input::FedVehicle() {
+    return S().vehicle;
+}
 
 void Input::FeedJoystick(std::optional<Vec2> v) {
     if (v) {
@@ -196,9 +215,13 @@ void Input::FeedJoystick(std::optional<Vec2> v) {
     }
     S().joystick = v;
 }
-std::optional<Vec2> Input::FedJoystick() { return S().joystick; }
+std::optional<Vec2> Input::FedJoystick() {
+    return S().joystick;
+}
 
-void Input::FeedAxis(const std::string& name, float value) { S().fedAxes[name] = math::Clamp(Finite(value), -1, 1); }
+void Input::FeedAxis(const std::string& name, float value) {
+    S().fedAxes[name] = math::Clamp(Finite(value), -1, 1);
+}
 float Input::FedAxis(const std::string& name) {
     auto it = S().fedAxes.find(name);
     return it == S().fedAxes.end() ? 0.f : it->second;
@@ -215,9 +238,9 @@ void Input::BeginFrame() {
         t.fingerId = it->first;
         t.position = f.position;
         t.deltaPosition = f.began ? Vec2(0) : f.position - f.latchedPosition;
-        t.phase = f.ended ? TouchPhase::Ended
-                          : f.began ? TouchPhase::Began
-                                    : (t.deltaPosition != Vec2(0) ? TouchPhase::Moved : TouchPhase::Stationary);
+        t.phase = f.ended   ? TouchPhase::Ended
+                  : f.began ? TouchPhase::Began
+                            : (t.deltaPosition != Vec2(0) ? TouchPhase::Moved : TouchPhase::Stationary);
         s.touches.push_back(t);
         f.latchedPosition = f.position;
         f.began = false;
@@ -229,13 +252,21 @@ void Input::BeginFrame() {
     queue.swap(s.pointerQueue);
     for (const PointerEvt& e : queue) {
         switch (e.kind) {
-            case PointerEvt::Down: Ui::PointerDown(e.id, e.position); break;
-            case PointerEvt::Move: Ui::PointerMove(e.id, e.position); break;
-            case PointerEvt::Up: Ui::PointerUp(e.id, e.position); break;
+            case PointerEvt::Down:
+                Ui::PointerDown(e.id, e.position);
+                break;
+            case PointerEvt::Move:
+                Ui::PointerMove(e.id, e.position);
+                break;
+            case PointerEvt::Up:
+                Ui::PointerUp(e.id, e.position);
+                break;
         }
     }
 }
 
-void Input::Reset() { S() = State{}; }
+void Input::Reset() {
+    S() = State{};
+}
 
 }  // namespace ah

@@ -16,6 +16,8 @@ class InputModule : public EngineModule {
 
 }  // namespace
 
-std::unique_ptr<EngineModule> CreateInputModule() { return std::make_unique<InputModule>(); }
+std::unique_ptr<EngineModule> CreateInputModule() {
+    return std::make_unique<InputModule>();
+}
 
 }  // namespace ah

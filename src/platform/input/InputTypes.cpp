@@ -5,6 +5,8 @@
 
 namespace ah {
 
-void RegisterInputTypes() { Registry::Get().Add<Joystick>("Joystick"); }
+void RegisterInputTypes() {
+    Registry::Get().Add<Joystick>("Joystick");
+}
 
 }  // namespace ah

@@ -9,7 +9,9 @@ namespace ah {
 namespace {
 
 // Radius of the stick's travel in the given space (canvas units or pixels).
-float RadiusOf(const Rect& r, float handleRange) { return std::min(r.Size().x, r.Size().y) * 0.5f * handleRange; }
+float RadiusOf(const Rect& r, float handleRange) {
+    return std::min(r.Size().x, r.Size().y) * 0.5f * handleRange;
+}
 
 }  // namespace
 

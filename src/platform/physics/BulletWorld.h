@@ -106,6 +106,15 @@ struct PhysicsWorld::Impl {
     };
     std::vector<ContactKey> contactPairs;
 
+    /// Vehicles (and other actions) riding on a body; removed from the world with the body.
+    void AddAction(BodyState& b, btActionInterface* a) {
+        world->addAction(a);
+        b.actions.push_back(a);
+    }
+    void RemoveAction(btActionInterface* a) {
+        world->removeAction(a);
+        for (auto& b : bodies) std::erase(b->actions, a);
+    }
     /// The Bullet body of a registered RigidBody after the pending changes (nullptr if none).
     btRigidBody* BulletBody(RigidBody& body);
     /// World pose of the body's object from its Bullet transform.

@@ -24,16 +24,33 @@ std::string NameList(const Items& items) {
     return out.empty() ? "none" : out;
 }
 
-const FieldInfo* FieldOf(const Component& comp, const std::string& name) {
-    const FieldInfo* f = comp.Type() ? comp.Type()->FindField(name) : nullptr;
-    if (!f && name != kEnabled)
-        throw CommandError(comp.TypeName() + " has no field \"" + name +
-                           "\" (fields: " + (comp.Type() ? NameList(comp.Type()->fields) : "none") + ")");
-    return f;
+[[noreturn]] void NoSuchField(const Component& comp, const std::string& name) {
+    throw CommandError(comp.TypeName() + " has no field \"" + name +
+                       "\" (fields: " + (comp.Type() ? NameList(comp.Type()->fields) : "none") + ")");
 }
 
-Json ReadField(const Component& comp, const FieldInfo* f) {
-    return f ? Tidy(f->get(comp)) : Json(comp.IsEnabled());
+// Lookup order: the registered fields, the type's run-time names (animator parameters), "enabled".
+Json ReadField(const Component& comp, const std::string& name) {
+    if (const TypeInfo* t = comp.Type()) {
+        if (const FieldInfo* f = t->FindField(name)) return Tidy(f->get(comp));
+        Json out;
+        if (t->dynamicGet && t->dynamicGet(comp, name, out)) return Tidy(std::move(out));
+    }
+    if (name == kEnabled) return comp.IsEnabled();
+    NoSuchField(comp, name);
+}
+
+void WriteField(Component& comp, const std::string& name, const Json& value, const RefContext& ctx) {
+    const TypeInfo* t = comp.Type();
+    try {
+        if (const FieldInfo* f = t ? t->FindField(name) : nullptr) return f->set(comp, value, ctx);
+        if (t && t->dynamicSet && t->dynamicSet(comp, name, value)) return;
+    } catch (const std::invalid_argument& e) {
+        throw CommandError(comp.TypeName() + "." + name + ": " + e.what());
+    }
+    if (name != kEnabled) NoSuchField(comp, name);
+    if (!value.is_boolean()) throw CommandError(comp.TypeName() + ".enabled: expected true or false");
+    comp.SetEnabled(value.get<bool>());
 }
 
 const char* ArgKindName(MethodInfo::Arg a) {
@@ -55,28 +72,19 @@ const char* ArgKindName(MethodInfo::Arg a) {
 
 Json Harness::Get(const Json& c) {
     Component& comp = TargetComponent(RunningScene(), c);
-    return {{"value", ReadField(comp, FieldOf(comp, NeedString(c, "field")))}};
+    return {{"value", ReadField(comp, NeedString(c, "field"))}};
 }
 
 Json Harness::Set(const Json& c) {
     Scene& scene = RunningScene();
     Component& comp = TargetComponent(scene, c);
-    const FieldInfo* f = FieldOf(comp, NeedString(c, "field"));
+    std::string name = NeedString(c, "field");
     const Json& value = Need(c, "value");
-    if (!f) {
-        if (!value.is_boolean()) throw CommandError("\"value\" of enabled must be true or false");
-        comp.SetEnabled(value.get<bool>());
-    } else {
-        std::vector<std::string> errors;
-        RefContext ctx{&scene, &comp.Object(), "harness", &errors};
-        try {
-            f->set(comp, value, ctx);
-        } catch (const std::invalid_argument& e) {
-            throw CommandError(comp.TypeName() + "." + f->name + ": " + e.what());
-        }
-        if (!errors.empty()) throw CommandError(comp.TypeName() + "." + f->name + ": " + errors.front());
-    }
-    return {{"value", ReadField(comp, f)}};
+    std::vector<std::string> errors;
+    RefContext ctx{&scene, &comp.Object(), "harness", &errors};
+    WriteField(comp, name, value, ctx);
+    if (!errors.empty()) throw CommandError(comp.TypeName() + "." + name + ": " + errors.front());
+    return {{"value", ReadField(comp, name)}};
 }
 
 Json Harness::Call(const Json& c) {

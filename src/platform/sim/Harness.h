@@ -15,6 +15,7 @@
 //   input {vehicle?, joystick?, axes?, tilt?}   autopilot {on}
 #pragma once
 
+#include <set>
 #include <string>
 #include <unordered_map>
 
@@ -64,6 +65,9 @@ class Harness {
     Json ObjectInfo(const Json& c);
     Json Find(const Json& c);
     Json Teleport(const Json& c);
+    // Devices (DeviceCommands.cpp).
+    Json Audio(const Json& c);
+    Json Input(const Json& c);
     // Process services (ServiceCommands.cpp).
     Json Prefs(const Json& c);
     Json Pref(const Json& c);
@@ -71,8 +75,6 @@ class Harness {
     Json QuitRequested(const Json& c);
     Json Ads(const Json& c);
     Json AdsConfig(const Json& c);
-    Json Audio(const Json& c);
-    Json Input(const Json& c);
     Json Autopilot(const Json& c);
     // Player actions on widgets (UiCommands.cpp).
     Json Click(const Json& c);
@@ -81,6 +83,7 @@ class Harness {
 
     Engine& engine_;
     Options options_;
+    std::set<std::string> fedAxes_;  // axis names "input" has fed, for its reply
 };
 
 }  // namespace ah

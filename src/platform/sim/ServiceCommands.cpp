@@ -1,5 +1,5 @@
-// Harness commands on process services: stored settings, links, the quit request, and the
-// stand-ins of the platform (ads, audio, input) and the autopilot.
+// Harness commands on process services: stored settings, links, the quit request, the ad
+// stand-in and the autopilot.
 #include <climits>
 
 #include "platform/engine/Application.h"
@@ -50,12 +50,6 @@ Json Harness::Ads(const Json&) {
 }
 Json Harness::AdsConfig(const Json&) {
     NotYet("the ad service");
-}
-Json Harness::Audio(const Json&) {
-    NotYet("audio");
-}
-Json Harness::Input(const Json&) {
-    NotYet("input");
 }
 Json Harness::Autopilot(const Json&) {
     NotYet("autopilot");

@@ -27,7 +27,9 @@ void Button::OnPointerClick(const PointerEventData&) {
 }
 
 // A hidden button is no longer held (a pedal must not stick down).
-void Button::OnDisable() { pressCount_ = 0; }
+void Button::OnDisable() {
+    pressCount_ = 0;
+}
 
 void Button::Reflect(TypeBuilder<Button>& t) {
     t.Field<&Button::onClick>("onClick")

@@ -15,7 +15,9 @@ float Canvas::ScaleFactor() const {
     return std::exp2(math::Lerp(lw, lh, matchWidthOrHeight));
 }
 
-Vec2 Canvas::CanvasSize() const { return Ui::ScreenSize() / ScaleFactor(); }
+Vec2 Canvas::CanvasSize() const {
+    return Ui::ScreenSize() / ScaleFactor();
+}
 
 Canvas* Canvas::RootOf(const SceneObject& o) {
     Canvas* root = nullptr;

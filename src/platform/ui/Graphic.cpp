@@ -4,7 +4,9 @@
 
 namespace ah {
 
-RectTransform* Graphic::Rect() const { return GetComponent<RectTransform>(); }
+RectTransform* Graphic::Rect() const {
+    return GetComponent<RectTransform>();
+}
 
 void Graphic::Reflect(TypeBuilder<Graphic>& t) {
     t.Field<&Graphic::color>("color").Field<&Graphic::raycastTarget>("raycastTarget");

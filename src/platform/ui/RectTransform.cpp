@@ -17,8 +17,12 @@ Rect ParentRect(const SceneObject& o) {
 
 }  // namespace
 
-Vec2 RectTransform::OffsetMin() const { return anchoredPosition - sizeDelta * pivot; }
-Vec2 RectTransform::OffsetMax() const { return anchoredPosition + sizeDelta * (Vec2(1) - pivot); }
+Vec2 RectTransform::OffsetMin() const {
+    return anchoredPosition - sizeDelta * pivot;
+}
+Vec2 RectTransform::OffsetMax() const {
+    return anchoredPosition + sizeDelta * (Vec2(1) - pivot);
+}
 
 void RectTransform::SetOffsetMin(Vec2 v) {
     Vec2 d = v - OffsetMin();

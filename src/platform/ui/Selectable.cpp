@@ -2,6 +2,8 @@
 
 namespace ah {
 
-void Selectable::Reflect(TypeBuilder<Selectable>& t) { t.Field<&Selectable::interactable>("interactable"); }
+void Selectable::Reflect(TypeBuilder<Selectable>& t) {
+    t.Field<&Selectable::interactable>("interactable");
+}
 
 }  // namespace ah

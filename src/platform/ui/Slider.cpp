@@ -13,7 +13,9 @@ float Slider::Clamped(float v) const {
     return wholeNumbers ? std::round(v) : v;
 }
 
-float Slider::Value() const { return Clamped(value_); }
+float Slider::Value() const {
+    return Clamped(value_);
+}
 
 void Slider::SetValue(float v) {
     if (std::isnan(v)) return;  // a NaN would stick to the bar for good

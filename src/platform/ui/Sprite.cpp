@@ -11,7 +11,9 @@ namespace ah {
 
 namespace {
 
-std::string AssetsDir() { return Engine::Exists() ? Engine::Current().AssetsDir() : std::string("assets"); }
+std::string AssetsDir() {
+    return Engine::Exists() ? Engine::Current().AssetsDir() : std::string("assets");
+}
 
 // Width and height from a PNG's IHDR chunk; false for anything else.
 bool ReadPngSize(const std::filesystem::path& file, int* w, int* h) {

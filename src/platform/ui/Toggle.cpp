@@ -25,7 +25,9 @@ void Toggle::OnPointerClick(const PointerEventData&) {
     if (interactable) SetIsOn(!isOn_);
 }
 
-void Toggle::OnEnable() { ShowGraphic(); }
+void Toggle::OnEnable() {
+    ShowGraphic();
+}
 
 void Toggle::Reflect(TypeBuilder<Toggle>& t) {
     t.Property<&Toggle::IsOn, &Toggle::SetIsOn>("isOn")

@@ -33,7 +33,9 @@ UiState& State() {
 
 constexpr int kHarnessFinger = 1000;  // TapAt's own pointer id, apart from real fingers
 
-Scene* RunningScene() { return Engine::Exists() ? Engine::Current().ActiveScene() : nullptr; }
+Scene* RunningScene() {
+    return Engine::Exists() ? Engine::Current().ActiveScene() : nullptr;
+}
 
 // Depth first in hierarchy order: the last hit wins, as later siblings draw on top.
 void TopmostIn(SceneObject& o, Vec2 p, Graphic*& hit) {
@@ -64,21 +66,45 @@ void Send(Component* c, PointerEvent ev, const PointerEventData& d) {
     PointerEventHandler* h = AsHandler(c);
     const char* hook = "pointer";
     switch (ev) {
-        case PointerEvent::Down: hook = "OnPointerDown"; break;
-        case PointerEvent::Up: hook = "OnPointerUp"; break;
-        case PointerEvent::Enter: hook = "OnPointerEnter"; break;
-        case PointerEvent::Exit: hook = "OnPointerExit"; break;
-        case PointerEvent::Click: hook = "OnPointerClick"; break;
-        case PointerEvent::Drag: hook = "OnDrag"; break;
+        case PointerEvent::Down:
+            hook = "OnPointerDown";
+            break;
+        case PointerEvent::Up:
+            hook = "OnPointerUp";
+            break;
+        case PointerEvent::Enter:
+            hook = "OnPointerEnter";
+            break;
+        case PointerEvent::Exit:
+            hook = "OnPointerExit";
+            break;
+        case PointerEvent::Click:
+            hook = "OnPointerClick";
+            break;
+        case PointerEvent::Drag:
+            hook = "OnDrag";
+            break;
     }
     Scene::Guard(*c, hook, [&] {
         switch (ev) {
-            case PointerEvent::Down: h->OnPointerDown(d); break;
-            case PointerEvent::Up: h->OnPointerUp(d); break;
-            case PointerEvent::Enter: h->OnPointerEnter(d); break;
-            case PointerEvent::Exit: h->OnPointerExit(d); break;
-            case PointerEvent::Click: h->OnPointerClick(d); break;
-            case PointerEvent::Drag: h->OnDrag(d); break;
+            case PointerEvent::Down:
+                h->OnPointerDown(d);
+                break;
+            case PointerEvent::Up:
+                h->OnPointerUp(d);
+                break;
+            case PointerEvent::Enter:
+                h->OnPointerEnter(d);
+                break;
+            case PointerEvent::Exit:
+                h->OnPointerExit(d);
+                break;
+            case PointerEvent::Click:
+                h->OnPointerClick(d);
+                break;
+            case PointerEvent::Drag:
+                h->OnDrag(d);
+                break;
         }
     });
 }
@@ -107,8 +133,12 @@ Vec2 CenterOf(Component& c) {
 
 }  // namespace
 
-void Ui::SetScreenSize(Vec2 pixels) { State().screen = pixels; }
-Vec2 Ui::ScreenSize() { return State().screen; }
+void Ui::SetScreenSize(Vec2 pixels) {
+    State().screen = pixels;
+}
+Vec2 Ui::ScreenSize() {
+    return State().screen;
+}
 
 Graphic* Ui::Raycast(Vec2 p) {
     Scene* scene = RunningScene();
@@ -172,15 +202,17 @@ void Ui::PointerUp(int id, Vec2 p) {
     }
 }
 
-void Ui::ResetPointers() { State().pointers.clear(); }
+void Ui::ResetPointers() {
+    State().pointers.clear();
+}
 
 bool Ui::Click(Button& button) {
     if (!button.IsOperable()) return false;
     PointerEventData d;
     d.pointerId = kHarnessFinger;
     d.position = d.pressPosition = CenterOf(button);
-    for (PointerEvent ev : {PointerEvent::Enter, PointerEvent::Down, PointerEvent::Up, PointerEvent::Click,
-                            PointerEvent::Exit})
+    for (PointerEvent ev :
+         {PointerEvent::Enter, PointerEvent::Down, PointerEvent::Up, PointerEvent::Click, PointerEvent::Exit})
         Send(&button, ev, d);
     return true;
 }

@@ -1,10 +1,10 @@
 // Routes every driving input to the current vehicle: the on-screen controls, the keyboard, the
 // gamepad and scripts (harness, autopilot) each feed their own slot; the current vehicle reads
 // the combination every frame (pedals: the strongest source; steering: the source with the
-// largest deflection). Only the current vehicle is steered; the others get no input.
+// largest deflection). The harness's vehicle feed (Input::FeedVehicle) counts as one more source.
+// Only the current vehicle is steered; the others get no input.
 #pragma once
 
-#include <functional>
 
 #include "platform/engine/Ref.h"
 
@@ -44,6 +44,10 @@ public:
     /// The camera-change request of the controls or the keyboard (the driving camera polls it).
     static void RequestCameraChange();
     static bool TakeCameraChangeRequest();
+
+    /// Read the keyboard (arrows or WASD, space) and the gamepad (triggers, left stick, A) into
+    /// their sources; the current vehicle calls it once per frame.
+    static void PollDevices();
 
     /// Forget every source and the current vehicle (tests, scene tear-down).
     static void Reset();

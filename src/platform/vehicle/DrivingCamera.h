@@ -8,6 +8,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,7 +40,7 @@ public:
     static inline Ref<DrivingCamera> instance;
 
     Ref<Transform> playerCar;         // the vehicle to follow
-    bool useChaseView = true;         // the chase view is always taken; this only documents it
+    bool useChaseView = true;         // kept for scenes; the chase view is always available
     bool useHoodView = true;
     bool useWheelView = true;
     bool useFixedView = true;
@@ -98,6 +99,7 @@ private:
     std::vector<ExtEntry> extensions_;
     Ref<VehicleController> targetController_;
     Vec3 chaseVelocity_{0};
+    std::optional<Vec3> cinematicPoint_;
 };
 
 }  // namespace ah

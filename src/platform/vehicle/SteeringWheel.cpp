@@ -7,7 +7,9 @@
 
 namespace ah {
 
-float SteeringWheel::Input() const { return maximumSteeringAngle > 0 ? angle_ / maximumSteeringAngle : 0.f; }
+float SteeringWheel::Input() const {
+    return maximumSteeringAngle > 0 ? angle_ / maximumSteeringAngle : 0.f;
+}
 
 void SteeringWheel::Awake() {
     image.Reset(GetComponent<Image>());
@@ -29,7 +31,8 @@ void SteeringWheel::OnDrag(const PointerEventData& e) {
     if (e.pointerId != pointerId_) return;
     float a = PointerAngle(e.position);
     // Screen angles turn counter-clockwise; the wheel's angle is clockwise (right) positive.
-    angle_ = math::Clamp(angle_ - math::DeltaAngle(lastPointerAngle_, a), -maximumSteeringAngle, maximumSteeringAngle);
+    angle_ = math::Clamp(angle_ - math::DeltaAngle(lastPointerAngle_, a), -maximumSteeringAngle,
+                         maximumSteeringAngle);
     lastPointerAngle_ = a;
     ShowAngle();
 }
@@ -51,7 +54,9 @@ void SteeringWheel::OnDisable() {
     ShowAngle();
 }
 
-void SteeringWheel::ShowAngle() { Xform().SetLocalEulerAngles(Vec3(0, 0, -angle_)); }
+void SteeringWheel::ShowAngle() {
+    Xform().SetLocalEulerAngles(Vec3(0, 0, -angle_));
+}
 
 void SteeringWheel::Reflect(TypeBuilder<SteeringWheel>& t) {
     t.Field<&SteeringWheel::maximumSteeringAngle>("maximumSteeringAngle")

@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/audio/AudioClip.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Reflection.h"
 #include "platform/vehicle/VehicleExtension.h"
@@ -26,7 +27,7 @@ struct VehicleRig;  // the Bullet side (VehicleController.cpp)
 class VehicleController : public Component {
 public:
     // ---- Tuning (scene values) ----
-    float maxEngineTorque = 320;    // N*m at the top of the torque curve
+    float maxEngineTorque = 200;    // N*m at the top of the torque curve
     float minEngineRPM = 900;       // idle
     float maxEngineRPM = 6500;      // rev limit
     float peakTorqueRPM = 4000;     // the curve's top; falls off on both sides
@@ -39,15 +40,15 @@ public:
     float gearShiftTime = 0.25f;    // s without drive while shifting
     float maxSpeed = 180;           // km/h, no drive above it
     float maxReverseSpeed = 30;     // km/h
-    float brakeTorque = 2500;       // N*m per wheel at full brake
+    float brakeTorque = 1500;       // N*m per wheel at full brake
     float handbrakeTorque = 3500;   // N*m per handbrake wheel
     float rollingResistance = 0.015f;  // share of the weight that holds a coasting vehicle back
     float maxSteerAngle = 35;       // degrees at standstill
     float highSpeedSteerAngle = 12; // degrees at maxSpeed
     float steerSpeed = 4;           // steering input units per second toward the target
     float suspensionStiffness = 30; // per wheel, scaled by mass (Bullet's convention)
-    float suspensionDamping = 4.4f;
-    float suspensionCompression = 2.3f;
+    float suspensionDamping = 2.3f;     // damping while the spring extends
+    float suspensionCompression = 4.4f; // damping while it compresses
     float frictionSlip = 1.6f;      // tyre grip, ~ friction coefficient
     float rollInfluence = 0.15f;    // 0: no body roll from the tyres, 1: full
     float downforce = 0.5f;         // extra N per (km/h)^2, keeps fast cars planted
@@ -59,6 +60,15 @@ public:
     Ref<Transform> chassis;         // visual body that leans; may be empty
     float chassisVerticalLean = 4;  // lean factor front/back (pitch under acceleration)
     float chassisHorizontalLean = 4;// lean factor sideways (roll in turns)
+    // Sounds, each played from its source under the child "All Audio Sources".
+    std::shared_ptr<AudioClip> engineClip;       // loop, pitch follows the revs
+    std::shared_ptr<AudioClip> windClip;         // loop, louder with speed
+    std::shared_ptr<AudioClip> brakeClip;        // loop while braking at speed
+    std::shared_ptr<AudioClip> gearShiftClip;    // once per gear change
+    std::shared_ptr<AudioClip> boostClip;        // loop at full throttle high in the revs
+    std::shared_ptr<AudioClip> turboClip;        // blow-off when the throttle is lifted
+    std::shared_ptr<AudioClip> crashClip;        // on a collision
+    std::shared_ptr<AudioClip> engineStartClip;  // when the engine starts
     Ref<Transform> hoodCamera;      // hood view mount, may be empty (no hood view then)
     Ref<Transform> wheelCamera;     // wheel view mount, may be empty
     // Boat (no wheels): hull on the water plane.
@@ -67,7 +77,7 @@ public:
     float hullDraft = 1;            // m of the hull below the surface when at rest
     float hullLength = 20;          // m, hull points at +-length/2
     float hullWidth = 6;            // m, hull points at +-width/2
-    float maxThrust = 0;            // N of the propeller at full throttle (0: 4 x weight / 10)
+    float maxThrust = 0;            // N of the propeller at full throttle (0: 5 % of the weight)
     float rudderTorque = 0;         // N*m per (m/s) of speed at full rudder (0: from the mass)
 
     // ---- Inputs (raw; the dashboard hub writes them for the current vehicle) ----
@@ -150,6 +160,7 @@ private:
     std::unique_ptr<VehicleRig> rig_;
     std::unique_ptr<VehicleSounds> sounds_;
     float shiftTimer_ = 0;
+    float lastThrottle_ = 0;
     float smoothedSteer_ = 0;
     Vec3 lastVelocity_{0};
     Vec3 accel_{0};  // local, m/s^2, smoothed (for the lean)

@@ -1,9 +1,10 @@
-// The sounds of one vehicle, one channel per VehicleSound, gathered under the vehicle's child
-// object "All Audio Sources" (switching that child off silences the vehicle). A channel plays
-// through an AudioSource on that child; the controller only drives it through this class.
+// The sounds of one vehicle, one AudioSource per VehicleSound, each on its own object (named
+// after the sound) under the vehicle's child "All Audio Sources"; switching that child off
+// silences the vehicle. Objects and sources the scene already has are used, missing ones made.
 #pragma once
 
 #include <array>
+#include <memory>
 #include <string>
 
 #include "platform/engine/Ref.h"
@@ -13,6 +14,7 @@ namespace ah {
 
 class SceneObject;
 class AudioSource;
+class AudioClip;
 
 class VehicleSounds {
 public:
@@ -22,10 +24,11 @@ public:
     /// Finds or creates the group child and one source per sound under it.
     explicit VehicleSounds(SceneObject& vehicle);
 
-    /// Start (restart) a sound; loops for the engine and wind.
-    void Play(VehicleSound s);
+    /// Start (restart) a sound; the engine, wind, brake and boost loop. `clip` replaces the
+    /// source's clip when given.
+    void Play(VehicleSound s, const std::shared_ptr<AudioClip>& clip = nullptr);
     /// A one-off sound on top of whatever plays (gear shift, crash).
-    void PlayOneShot(VehicleSound s, float volume = 1);
+    void PlayOneShot(VehicleSound s, float volume = 1, const std::shared_ptr<AudioClip>& clip = nullptr);
     void Stop(VehicleSound s);
     void Set(VehicleSound s, float volume, float pitch);
     bool IsPlaying(VehicleSound s) const;
@@ -35,15 +38,18 @@ public:
     float Pitch(VehicleSound s) const { return pitch_[Index(s)]; }
     /// The group child (may have been destroyed by the scene: then sounds do nothing).
     SceneObject* Group() const { return group_.Get(); }
+    /// The source of a sound (nullptr once the scene destroyed it).
+    AudioSource* Source(VehicleSound s) const;
     static const char* Name(VehicleSound s);
 
 private:
     static int Index(VehicleSound s) { return static_cast<int>(s); }
-    AudioSource* Source(VehicleSound s) const;
+    static bool Loops(VehicleSound s);
+    bool Audible() const;
     Ref<SceneObject> group_;
     std::array<Ref<AudioSource>, kCount> sources_{};
     std::array<int, kCount> starts_{};
-    std::array<bool, kCount> playing_{};
+    std::array<bool, kCount> on_{};  // a loop was started and not stopped
     std::array<float, kCount> volume_{};
     std::array<float, kCount> pitch_{};
 };

@@ -1,8 +1,16 @@
 // Registers the component types of this folder with the reflection registry.
 #include "AllTypes.h"
+#include "platform/vehicle/DrivingCamera.h"
+#include "platform/vehicle/VehicleController.h"
+#include "platform/vehicle/VehicleWheel.h"
 
 namespace ah {
 
-void RegisterVehicleTypes() {}
+void RegisterVehicleTypes() {
+    auto& r = Registry::Get();
+    r.Add<VehicleWheel>("VehicleWheel");
+    r.Add<VehicleController>("VehicleController");
+    r.Add<DrivingCamera>("DrivingCamera");
+}
 
 }  // namespace ah

@@ -1,5 +1,5 @@
-// One wheel of a vehicle: sits on a child object of the vehicle at the suspension's top mount.
-// The vehicle controller collects its wheels when it is enabled. `model` is the visual wheel
+// One wheel of a vehicle, on a child object of the vehicle placed at the wheel's centre with the
+// suspension at rest (unloaded). The vehicle controller collects its wheels when it is enabled. `model` is the visual wheel
 // that spins and steers with it (optional).
 #pragma once
 

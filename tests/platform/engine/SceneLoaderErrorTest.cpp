@@ -15,7 +15,7 @@ struct ErrorCase {
     std::vector<std::string> expected;  // fragments of one error line
 };
 
-const char* kGoodPrefab = R"({ "name": "Car", "components": [ { "type": "Probe" } ],
+const char* kGoodPrefab = R"({ "name": "Car", "components": [ { "type": "LoaderProbe" } ],
                               "children": [ { "name": "Body" } ] })";
 
 const ErrorCase kCases[] = {
@@ -23,29 +23,29 @@ const ErrorCase kCases[] = {
      R"({"objects": [{"name": "A", "children": [{"name": "B", "components": [{"type": "Nope"}]}]}]})",
      {"scenes/Bad.json: /A/B: Nope: unknown component type"}},
     {"unknown field",
-     R"({"objects": [{"name": "A", "components": [{"type": "Probe", "speeed": 1}]}]})",
-     {"scenes/Bad.json: /A: Probe.speeed: unknown field"}},
+     R"({"objects": [{"name": "A", "components": [{"type": "LoaderProbe", "speeed": 1}]}]})",
+     {"scenes/Bad.json: /A: LoaderProbe.speeed: unknown field"}},
     {"wrong JSON type",
-     R"({"objects": [{"name": "A", "components": [{"type": "Probe", "count": "many"}]}]})",
-     {"scenes/Bad.json: /A: Probe.count: expected a number"}},
+     R"({"objects": [{"name": "A", "components": [{"type": "LoaderProbe", "count": "many"}]}]})",
+     {"scenes/Bad.json: /A: LoaderProbe.count: expected a number"}},
     {"wrong array length",
-     R"({"objects": [{"name": "A", "components": [{"type": "Probe", "offset": [1, 2]}]}]})",
-     {"scenes/Bad.json: /A: Probe.offset: expected an array of 3 numbers"}},
+     R"({"objects": [{"name": "A", "components": [{"type": "LoaderProbe", "offset": [1, 2]}]}]})",
+     {"scenes/Bad.json: /A: LoaderProbe.offset: expected an array of 3 numbers"}},
     {"bad pose",
      R"({"objects": [{"name": "A", "position": [0, "up", 0]}]})",
      {"scenes/Bad.json: /A: position:"}},
     {"unresolved reference",
-     R"({"objects": [{"name": "A", "components": [{"type": "Probe", "target": {"ref": "/Gone"}}]}]})",
-     {"scenes/Bad.json: /A: Probe.target: reference", "/Gone", "does not resolve"}},
+     R"({"objects": [{"name": "A", "components": [{"type": "LoaderProbe", "target": {"ref": "/Gone"}}]}]})",
+     {"scenes/Bad.json: /A: LoaderProbe.target: reference", "/Gone", "does not resolve"}},
     {"missing component on reference",
-     R"({"objects": [{"name": "A", "components": [{"type": "Probe", "peer": {"ref": ".", "component": "Probe", "index": 1}}]}]})",
-     {"scenes/Bad.json: /A: Probe.peer: no component Probe #1 on /A"}},
+     R"({"objects": [{"name": "A", "components": [{"type": "LoaderProbe", "peer": {"ref": ".", "component": "LoaderProbe", "index": 1}}]}]})",
+     {"scenes/Bad.json: /A: LoaderProbe.peer: no component LoaderProbe #1 on /A"}},
     {"bad array entry",
-     R"({"objects": [{"name": "A", "components": [{"type": "Probe", "list": [null, {"ref": "/X"}]}]}]})",
-     {"scenes/Bad.json: /A: Probe.list: [1]:"}},
+     R"({"objects": [{"name": "A", "components": [{"type": "LoaderProbe", "list": [null, {"ref": "/X"}]}]}]})",
+     {"scenes/Bad.json: /A: LoaderProbe.list: [1]:"}},
     {"unknown bound method",
-     R"({"objects": [{"name": "A", "components": [{"type": "Probe", "onClick": [{"ref": ".", "component": "Probe", "method": "Fly"}]}]}]})",
-     {"scenes/Bad.json: /A: Probe.onClick:", "no bindable method Fly"}},
+     R"({"objects": [{"name": "A", "components": [{"type": "LoaderProbe", "onClick": [{"ref": ".", "component": "LoaderProbe", "method": "Fly"}]}]}]})",
+     {"scenes/Bad.json: /A: LoaderProbe.onClick:", "no bindable method Fly"}},
     {"unknown prefab",
      R"({"objects": [{"name": "Road", "children": [{"prefab": "Tank", "name": "T"}]}]})",
      {"scenes/Bad.json: /Road/T: prefab Tank: unknown prefab", "prefabs/Tank.json"}},
@@ -53,11 +53,11 @@ const ErrorCase kCases[] = {
      R"({"objects": [{"prefab": "Car", "name": "C", "overrides": {"Roof": {"active": false}}}]})",
      {"scenes/Bad.json: /C: overrides: no object \"Roof\" in prefab Car"}},
     {"override of a missing component",
-     R"({"objects": [{"prefab": "Car", "name": "C", "overrides": {"Body": {"Probe": {"count": 1}}}}]})",
-     {"scenes/Bad.json: /C/Body: Probe: no such component"}},
+     R"({"objects": [{"prefab": "Car", "name": "C", "overrides": {"Body": {"LoaderProbe": {"count": 1}}}}]})",
+     {"scenes/Bad.json: /C/Body: LoaderProbe: no such component"}},
     {"relative reference leaving its prefab instance",
      R"({"objects": [{"name": "Out"}, {"prefab": "Leaky", "name": "L"}]})",
-     {"prefabs/Leaky.json: /L: Probe.target:", "does not resolve"}},
+     {"prefabs/Leaky.json: /L: LoaderProbe.target:", "does not resolve"}},
     {"prefab cycle",
      R"({"objects": [{"prefab": "Loop", "name": "L"}]})",
      {"prefabs/Loop.json: /L/Inner: prefab Loop: prefab cycle: Loop -> Loop"}},
@@ -78,7 +78,8 @@ class SceneLoaderErrorTest : public ::testing::TestWithParam<ErrorCase> {
         Log::SetEcho(false);
         RegisterSceneTestTypes();
         assets.Prefab("Car", kGoodPrefab);
-        assets.Prefab("Leaky", R"({ "components": [ { "type": "Probe", "target": { "ref": "../Out" } } ] })");
+        assets.Prefab("Leaky",
+                      R"({ "components": [ { "type": "LoaderProbe", "target": { "ref": "../Out" } } ] })");
         assets.Prefab("Loop", R"({ "children": [ { "prefab": "Loop", "name": "Inner" } ] })");
     }
     TempAssets assets;
@@ -111,7 +112,7 @@ TEST(SceneLoaderErrors, EveryProblemOfAFileIsCollectedAndLoggedAsOneLineEach) {
     RegisterSceneTestTypes();
     TempAssets assets;
     assets.Scene("Two", R"({"objects": [
-        {"name": "A", "components": [{"type": "Probe", "count": true, "nope": 1}]},
+        {"name": "A", "components": [{"type": "LoaderProbe", "count": true, "nope": 1}]},
         {"name": "B", "components": [{"type": "Missing"}]}]})");
     SceneLoadResult r = LoadSceneFile(assets.Dir(), "Two");
     EXPECT_EQ(r.errors.size(), 3u) << Joined(r.errors);

@@ -30,9 +30,9 @@ TEST_F(SceneLoaderTest, BuildsObjectsComponentsAndFieldsInFileOrder) {
         { "name": "B", "tag": "Player", "active": false,
           "position": [1, 2, 3], "rotation": [0, 90, 0], "scale": [2, 2, 2],
           "components": [
-            { "type": "Probe", "count": 7, "speed": 2.5, "flag": true, "label": "x",
+            { "type": "LoaderProbe", "count": 7, "speed": 2.5, "flag": true, "label": "x",
               "offset": [1, 0, -1], "tint": [1, 0, 0, 1], "numbers": [3, 1, 2] },
-            { "type": "Probe", "enabled": false } ],
+            { "type": "LoaderProbe", "enabled": false } ],
           "children": [ { "name": "Z" }, { "name": "A", "children": [ { "name": "Leaf" } ] } ] },
         { "name": "A" }
       ] })");
@@ -53,9 +53,9 @@ TEST_F(SceneLoaderTest, BuildsObjectsComponentsAndFieldsInFileOrder) {
     EXPECT_NEAR(b.Xform().LocalEulerAngles().y, 90, 1e-3);
     EXPECT_EQ(b.Xform().LocalScale(), Vec3(2));
 
-    auto probes = b.GetComponents<Probe>();
+    auto probes = b.GetComponents<LoaderProbe>();
     ASSERT_EQ(probes.size(), 2u);
-    const Probe& p = *probes[0];
+    const LoaderProbe& p = *probes[0];
     EXPECT_EQ(p.count, 7);
     EXPECT_FLOAT_EQ(p.speed, 2.5f);
     EXPECT_TRUE(p.flag);
@@ -72,21 +72,21 @@ TEST_F(SceneLoaderTest, ReferencesResolveAbsoluteRelativeAndToComponentsByIndex)
     auto scene = Load(R"({ "objects": [
         { "name": "Holder",
           "components": [
-            { "type": "Probe",
+            { "type": "LoaderProbe",
               "target": { "ref": "/Later/Deep" },
               "xform": { "ref": "./Kid" },
-              "peer": { "ref": "/Later", "component": "Probe", "index": 1 },
+              "peer": { "ref": "/Later", "component": "LoaderProbe", "index": 1 },
               "any": { "ref": ".", "component": "MeshRenderer" },
               "list": [ { "ref": "." }, null, { "ref": "./Kid/.." } ] },
             { "type": "MeshRenderer" } ],
-          "children": [ { "name": "Kid", "components": [ { "type": "Probe", "target": { "ref": ".." } } ] } ] },
+          "children": [ { "name": "Kid", "components": [ { "type": "LoaderProbe", "target": { "ref": ".." } } ] } ] },
         { "name": "Later",
-          "components": [ { "type": "Probe", "label": "first" }, { "type": "Probe", "label": "second" } ],
+          "components": [ { "type": "LoaderProbe", "label": "first" }, { "type": "LoaderProbe", "label": "second" } ],
           "children": [ { "name": "Deep" } ] }
       ] })");
     ASSERT_TRUE(scene);
     SceneObject* holder = scene->Find("/Holder");
-    Probe& p = *holder->GetComponent<Probe>();
+    LoaderProbe& p = *holder->GetComponent<LoaderProbe>();
     EXPECT_EQ(p.target.Get(), scene->Find("/Later/Deep"));  // a reference may point further down the file
     EXPECT_EQ(p.xform.Get(), &scene->Find("/Holder/Kid")->Xform());
     ASSERT_TRUE(p.peer);
@@ -96,20 +96,20 @@ TEST_F(SceneLoaderTest, ReferencesResolveAbsoluteRelativeAndToComponentsByIndex)
     EXPECT_EQ(p.list[0].Get(), holder);
     EXPECT_FALSE(p.list[1]);  // null is an empty reference
     EXPECT_EQ(p.list[2].Get(), holder);
-    EXPECT_EQ(scene->Find("/Holder/Kid")->GetComponent<Probe>()->target.Get(), holder);
+    EXPECT_EQ(scene->Find("/Holder/Kid")->GetComponent<LoaderProbe>()->target.Get(), holder);
 }
 
 TEST_F(SceneLoaderTest, ButtonBindingsCallTheTargetMethodWithTheArgument) {
     auto scene = Load(R"({ "objects": [
-        { "name": "Button", "components": [ { "type": "Probe", "onClick": [
-            { "ref": "/Manager", "component": "Probe", "method": "Say", "arg": "pause" },
-            { "ref": "/Manager", "component": "Probe", "method": "Add", "arg": 3 },
+        { "name": "Button", "components": [ { "type": "LoaderProbe", "onClick": [
+            { "ref": "/Manager", "component": "LoaderProbe", "method": "Say", "arg": "pause" },
+            { "ref": "/Manager", "component": "LoaderProbe", "method": "Add", "arg": 3 },
             { "ref": "/Manager", "method": "Hit" } ] } ] },
-        { "name": "Manager", "components": [ { "type": "Probe" } ] }
+        { "name": "Manager", "components": [ { "type": "LoaderProbe" } ] }
       ] })");
     ASSERT_TRUE(scene);
-    Probe& button = *scene->Find("/Button")->GetComponent<Probe>();
-    Probe& manager = *scene->Find("/Manager")->GetComponent<Probe>();
+    LoaderProbe& button = *scene->Find("/Button")->GetComponent<LoaderProbe>();
+    LoaderProbe& manager = *scene->Find("/Manager")->GetComponent<LoaderProbe>();
     button.onClick.Invoke();
     EXPECT_EQ(manager.calls, (std::vector<std::string>{"Say:pause", "Hit"}));
     EXPECT_EQ(manager.count, 3);
@@ -117,22 +117,22 @@ TEST_F(SceneLoaderTest, ButtonBindingsCallTheTargetMethodWithTheArgument) {
 
 TEST_F(SceneLoaderTest, PrefabInstancesGetTheirOwnPartsAndOverrides) {
     assets.Prefab("Sedan", R"({ "name": "Sedan", "tag": "Car",
-        "components": [ { "type": "Probe", "xform": { "ref": "./Wheel" }, "target": { "ref": "./Body/Paint" } } ],
+        "components": [ { "type": "LoaderProbe", "xform": { "ref": "./Wheel" }, "target": { "ref": "./Body/Paint" } } ],
         "children": [
           { "name": "Body", "children": [ { "name": "Paint", "components": [
               { "type": "MeshRenderer", "materials": [ { "color": [1, 1, 1, 1] } ] } ] } ] },
           { "name": "Wheel", "position": [1, 0, 0],
-            "components": [ { "type": "Probe", "target": { "ref": ".." } } ] },
+            "components": [ { "type": "LoaderProbe", "target": { "ref": ".." } } ] },
           { "name": "Light", "active": true } ] })");
     auto scene = Load(R"({ "objects": [
         { "prefab": "Sedan", "name": "Car1", "position": [4, 0, 9] },
         { "prefab": "Sedan", "name": "Car2", "tag": "Player",
-          "components": [ { "type": "Probe", "label": "extra" } ],
+          "components": [ { "type": "LoaderProbe", "label": "extra" } ],
           "overrides": {
             "Body/Paint": { "MeshRenderer": { "color": [1, 0, 0, 1] } },
             "Light": { "active": false },
             "Wheel": { "position": [2, 0, 0], "tag": "Wheel" },
-            ".": { "Probe": { "count": 5 } } } }
+            ".": { "LoaderProbe": { "count": 5 } } } }
       ] })");
     ASSERT_TRUE(scene);
     SceneObject* car1 = scene->Find("/Car1");
@@ -142,12 +142,12 @@ TEST_F(SceneLoaderTest, PrefabInstancesGetTheirOwnPartsAndOverrides) {
     EXPECT_EQ(car1->Tag(), "Car");
     EXPECT_EQ(car2->Tag(), "Player");
     // References inside each instance point at that instance's parts.
-    Probe& p1 = *car1->GetComponent<Probe>();
-    Probe& p2 = *car2->GetComponent<Probe>();
+    LoaderProbe& p1 = *car1->GetComponent<LoaderProbe>();
+    LoaderProbe& p2 = *car2->GetComponent<LoaderProbe>();
     EXPECT_EQ(p1.xform.Get(), &scene->Find("/Car1/Wheel")->Xform());
     EXPECT_EQ(p2.xform.Get(), &scene->Find("/Car2/Wheel")->Xform());
     EXPECT_EQ(p2.target.Get(), scene->Find("/Car2/Body/Paint"));
-    EXPECT_EQ(scene->Find("/Car2/Wheel")->GetComponent<Probe>()->target.Get(), car2);
+    EXPECT_EQ(scene->Find("/Car2/Wheel")->GetComponent<LoaderProbe>()->target.Get(), car2);
     // Overrides change only the instance that names them.
     auto color = [&](const char* path) {
         return scene->Find(path)->GetComponent<MeshRenderer>()->GetColor();
@@ -162,24 +162,24 @@ TEST_F(SceneLoaderTest, PrefabInstancesGetTheirOwnPartsAndOverrides) {
     EXPECT_EQ(p1.count, 0);
     EXPECT_EQ(p2.count, 5);
     // Components the instance adds come after the prefab's own.
-    auto probes = car2->GetComponents<Probe>();
+    auto probes = car2->GetComponents<LoaderProbe>();
     ASSERT_EQ(probes.size(), 2u);
     EXPECT_EQ(probes[1]->label, "extra");
 }
 
 TEST_F(SceneLoaderTest, NestedPrefabsKeepReferencesInsideTheirOwnInstance) {
-    assets.Prefab("Wheel", R"({ "components": [ { "type": "Probe", "target": { "ref": "./Tyre" } } ],
+    assets.Prefab("Wheel", R"({ "components": [ { "type": "LoaderProbe", "target": { "ref": "./Tyre" } } ],
                                 "children": [ { "name": "Tyre" } ] })");
     assets.Prefab("Truck", R"({ "name": "Truck", "children": [
         { "prefab": "Wheel", "name": "Front" },
-        { "prefab": "Wheel", "name": "Rear", "overrides": { ".": { "Probe": { "peer": { "ref": "../Front", "component": "Probe" } } } } } ] })");
+        { "prefab": "Wheel", "name": "Rear", "overrides": { ".": { "LoaderProbe": { "peer": { "ref": "../Front", "component": "LoaderProbe" } } } } } ] })");
     auto scene =
         Load(R"({ "objects": [ { "prefab": "Truck", "name": "T1" }, { "prefab": "Truck", "name": "T2",
         "overrides": { "Front/Tyre": { "active": false } } } ] })");
     ASSERT_TRUE(scene);
-    Probe& rear = *scene->Find("/T2/Rear")->GetComponent<Probe>();
+    LoaderProbe& rear = *scene->Find("/T2/Rear")->GetComponent<LoaderProbe>();
     EXPECT_EQ(rear.target.Get(), scene->Find("/T2/Rear/Tyre"));
-    EXPECT_EQ(rear.peer.Get(), scene->Find("/T2/Front")->GetComponent<Probe>());
+    EXPECT_EQ(rear.peer.Get(), scene->Find("/T2/Front")->GetComponent<LoaderProbe>());
     EXPECT_EQ(scene->Find("/T1/Front")->Name(),
               "Front");  // a prefab root without a name takes the instance's
     EXPECT_TRUE(scene->Find("/T1/Front/Tyre")->ActiveSelf());

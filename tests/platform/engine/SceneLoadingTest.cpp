@@ -19,13 +19,15 @@ class SceneLoadingTest : public ::testing::Test {
         Log::SetEcho(false);
         RegisterSceneTestTypes();
         engine.SetAssetsDir(assets.Dir());
-        assets.Scene("Menu",
-                     R"({"scene": "Menu", "objects": [{"name": "M", "components": [{"type": "Probe"}]}]})");
-        assets.Scene("Level",
-                     R"({"scene": "Level", "objects": [{"name": "L", "components": [{"type": "Probe"}]}]})");
+        assets.Scene(
+            "Menu",
+            R"({"scene": "Menu", "objects": [{"name": "M", "components": [{"type": "LoaderProbe"}]}]})");
+        assets.Scene(
+            "Level",
+            R"({"scene": "Level", "objects": [{"name": "L", "components": [{"type": "LoaderProbe"}]}]})");
         assets.Scene(
             "Broken",
-            R"({"objects": [{"name": "B", "components": [{"type": "Probe", "target": {"ref": "/Nowhere"}}]}]})");
+            R"({"objects": [{"name": "B", "components": [{"type": "LoaderProbe", "target": {"ref": "/Nowhere"}}]}]})");
     }
     TempAssets assets;
     Engine engine;
@@ -36,18 +38,18 @@ TEST_F(SceneLoadingTest, ForegroundLoadByNameAwakesTheScene) {
     Scene* s = engine.ActiveScene();
     ASSERT_TRUE(s);
     EXPECT_EQ(s->Name(), "Menu");
-    EXPECT_TRUE(s->Find("/M")->GetComponent<Probe>()->awoken);
+    EXPECT_TRUE(s->Find("/M")->GetComponent<LoaderProbe>()->awoken);
 }
 
 TEST_F(SceneLoadingTest, FailedLoadLogsAndLeavesTheRunningSceneRunning) {
     ASSERT_TRUE(engine.Scenes().LoadSceneNow("Menu"));
-    Probe* menu = engine.ActiveScene()->Find("/M")->GetComponent<Probe>();
+    LoaderProbe* menu = engine.ActiveScene()->Find("/M")->GetComponent<LoaderProbe>();
     engine.Scenes().LoadScene("Broken");
     engine.Tick(kFrame);
     ASSERT_TRUE(engine.ActiveScene());
     EXPECT_EQ(engine.ActiveScene()->Name(), "Menu");
     EXPECT_TRUE(menu->Started());
-    EXPECT_TRUE(Log::Contains("Scene load error: scenes/Broken.json: /B: Probe.target: reference"));
+    EXPECT_TRUE(Log::Contains("Scene load error: scenes/Broken.json: /B: LoaderProbe.target: reference"));
     EXPECT_FALSE(engine.Scenes().LoadSceneNow("NoSuchScene"));
     EXPECT_EQ(engine.ActiveScene()->Name(), "Menu");
     EXPECT_TRUE(Log::Contains("Scene load error: scenes/NoSuchScene.json: cannot open"));
@@ -90,7 +92,7 @@ TEST_P(BackgroundLoadTest, ProgressRisesAndStopsAtNineTenthsUntilActivationIsAll
     EXPECT_TRUE(load->isDone);
     EXPECT_FLOAT_EQ(load->progress, 1.f);
     EXPECT_EQ(engine.ActiveScene()->Name(), "Level");
-    EXPECT_TRUE(engine.ActiveScene()->Find("/L")->GetComponent<Probe>()->awoken);
+    EXPECT_TRUE(engine.ActiveScene()->Find("/L")->GetComponent<LoaderProbe>()->awoken);
 }
 
 TEST_P(BackgroundLoadTest, FailedLoadIsFlaggedAndTheRunningSceneStays) {
@@ -101,7 +103,7 @@ TEST_P(BackgroundLoadTest, FailedLoadIsFlaggedAndTheRunningSceneStays) {
     EXPECT_TRUE(load->failed);
     EXPECT_FALSE(load->isDone);
     EXPECT_EQ(engine.ActiveScene()->Name(), "Menu");
-    EXPECT_TRUE(Log::Contains("Scene load error: scenes/Broken.json: /B: Probe.target"));
+    EXPECT_TRUE(Log::Contains("Scene load error: scenes/Broken.json: /B: LoaderProbe.target"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Threading, BackgroundLoadTest,

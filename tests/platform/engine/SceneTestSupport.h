@@ -46,11 +46,11 @@ class TempAssets {
 };
 
 /// A component with a field of each kind, and bindable methods that record their calls.
-class Probe : public Component {
+class LoaderProbe : public Component {
   public:
     Ref<SceneObject> target;
     Ref<Transform> xform;
-    Ref<Probe> peer;
+    Ref<LoaderProbe> peer;
     Ref<Component> any;
     Array<Ref<SceneObject>> list;
     Array<int> numbers;
@@ -69,29 +69,29 @@ class Probe : public Component {
     void Say(std::string s) { calls.push_back("Say:" + s); }
     void Add(int n) { count += n; }
 
-    static void Reflect(TypeBuilder<Probe>& t) {
-        t.Field<&Probe::target>("target")
-            .Field<&Probe::xform>("xform")
-            .Field<&Probe::peer>("peer")
-            .Field<&Probe::any>("any")
-            .Field<&Probe::list>("list")
-            .Field<&Probe::numbers>("numbers")
-            .Field<&Probe::count>("count")
-            .Field<&Probe::speed>("speed")
-            .Field<&Probe::flag>("flag")
-            .Field<&Probe::label>("label")
-            .Field<&Probe::offset>("offset")
-            .Field<&Probe::tint>("tint")
-            .Field<&Probe::onClick>("onClick")
-            .Method<&Probe::Hit>("Hit")
-            .Method<&Probe::Say>("Say")
-            .Method<&Probe::Add>("Add");
+    static void Reflect(TypeBuilder<LoaderProbe>& t) {
+        t.Field<&LoaderProbe::target>("target")
+            .Field<&LoaderProbe::xform>("xform")
+            .Field<&LoaderProbe::peer>("peer")
+            .Field<&LoaderProbe::any>("any")
+            .Field<&LoaderProbe::list>("list")
+            .Field<&LoaderProbe::numbers>("numbers")
+            .Field<&LoaderProbe::count>("count")
+            .Field<&LoaderProbe::speed>("speed")
+            .Field<&LoaderProbe::flag>("flag")
+            .Field<&LoaderProbe::label>("label")
+            .Field<&LoaderProbe::offset>("offset")
+            .Field<&LoaderProbe::tint>("tint")
+            .Field<&LoaderProbe::onClick>("onClick")
+            .Method<&LoaderProbe::Hit>("Hit")
+            .Method<&LoaderProbe::Say>("Say")
+            .Method<&LoaderProbe::Add>("Add");
     }
 };
 
 inline void RegisterSceneTestTypes() {
     RegisterEngineTypes();
-    Registry::Get().Add<Probe>("Probe");
+    Registry::Get().Add<LoaderProbe>("LoaderProbe");
 }
 
 /// Load a scene from text through the JSON loader, with prefabs from `assets`.

@@ -6,7 +6,7 @@
 #include "HarnessTestSupport.h"
 
 using namespace ah;
-using namespace ah::test;
+using namespace ah::simtest;
 
 namespace {
 
@@ -95,6 +95,10 @@ TEST_F(HarnessTest, BadFieldsAndValuesAreErrors) {
              R"({"ok":false,"error":"missing \"value\""})"},
             {R"({"cmd":"get","path":"/Root","component":"HarnessProbe"})",
              R"({"ok":false,"error":"missing \"field\""})"},
+            {R"({"cmd":"set","path":"/Root","component":"HarnessProbe","field":"Speed","value":1e300})",
+             R"({"ok":false,"error":"out of range"})"},
+            {R"({"cmd":"teleport","path":"/Root","position":[1e39,0,0]})",
+             R"({"ok":false,"error":"\"position\" must be [x, y, z]"})"},
             // a failed set leaves the field as it was
             {R"({"cmd":"get","path":"/Root","component":"HarnessProbe","field":"Count"})",
              R"({"ok":true,"value":3})"},
@@ -249,6 +253,110 @@ TEST_F(HarnessTest, ValidateListsReferencesThatDoNotResolve) {
     rig.Run(R"({"cmd":"set","path":"/Other","component":"HarnessProbe","field":"Target","value":"/Root"})");
     Json r = rig.Run(R"({"cmd":"validate"})");
     EXPECT_EQ(r["problems"].size(), 2u) << r.dump();
+}
+
+class HarnessUiTest : public ::testing::Test {
+  protected:
+    void SetUp() override { ASSERT_EQ(rig.Run(R"({"cmd":"load","scene":"HarnessUi"})")["ok"], true); }
+    HarnessRig rig;
+};
+
+TEST_F(HarnessUiTest, ClicksActOnlyOnWidgetsAPlayerCouldTap) {
+    RunSteps(
+        rig,
+        {
+            {R"({"cmd":"click","path":"/Canvas/Play"})", R"({"ok":true,"clicked":true,"faults":[]})"},
+            {R"({"cmd":"click","path":"/Canvas/Locked"})", R"({"ok":true,"clicked":false})"},
+            {R"({"cmd":"click","path":"/Canvas/Hidden"})", R"({"ok":true,"clicked":false})"},
+            {R"({"cmd":"click","type":"Button","index":1})",
+             R"({"ok":true,"clicked":false})"},  // Locked again
+            {R"({"cmd":"get","path":"/Probe","component":"HarnessProbe","field":"Count"})", R"({"value":4})"},
+            {R"({"cmd":"set","path":"/Canvas/Play","component":"Button","field":"interactable","value":false})",
+             R"({"ok":true})"},
+            {R"({"cmd":"click","path":"/Canvas/Play"})", R"({"ok":true,"clicked":false})"},
+            {R"({"cmd":"get","path":"/Probe","component":"HarnessProbe","field":"Count"})", R"({"value":4})"},
+            {R"({"cmd":"click","path":"/Probe"})", R"({"ok":false,"error":"no Button on /Probe"})"},
+            {R"({"cmd":"click","type":"Toggle"})", R"({"ok":false,"error":"is not a Button"})"},
+        });
+}
+
+TEST_F(HarnessUiTest, AFaultingBindingIsReportedAndTheNextBindingStillRuns) {
+    Json r = rig.Run(R"({"cmd":"click","path":"/Canvas/Broken"})");
+    ASSERT_EQ(r["clicked"], true) << r.dump();
+    ASSERT_EQ(r["faults"].size(), 1u) << r.dump();
+    EXPECT_NE(r["faults"][0].get<std::string>().find("MissingReference"), std::string::npos) << r.dump();
+    // Fail set -1 and stopped; the Bump bound after it ran.
+    ExpectReply(rig.Run(R"({"cmd":"get","path":"/Probe","component":"HarnessProbe","field":"Count"})"),
+                Json{{"value", 0}}, "get");
+}
+
+TEST_F(HarnessUiTest, PointerEventsAndAudio) {
+    RunSteps(
+        rig,
+        {
+            {R"({"cmd":"audio"})",
+             R"({"ok":true,"sources":[{"path":"/Horn","clip":"audio/horn.wav","isPlaying":false,"plays":0,"pitch":1.25}]})"},
+            {R"({"cmd":"pointer","path":"/Canvas/Honk","event":"down"})", R"({"ok":true,"handled":true})"},
+            {R"({"cmd":"frames","n":3})", R"({"ok":true})"},
+            {R"({"cmd":"audio"})",
+             R"({"sources":[{"path":"/Horn","clip":"audio/horn.wav","isPlaying":true,"plays":1,"pitch":1.25}]})"},
+            {R"({"cmd":"get","path":"/Horn","component":"AudioSource","field":"isPlaying"})",
+             R"({"value":true})"},
+            {R"({"cmd":"pointer","path":"/Canvas/Honk","event":"up"})", R"({"ok":true,"handled":true})"},
+            {R"({"cmd":"audio"})",
+             R"({"sources":[{"path":"/Horn","clip":"audio/horn.wav","isPlaying":false,"plays":1,"pitch":1.25}]})"},
+            {R"({"cmd":"pointer","path":"/Canvas/Hidden","event":"down"})", R"({"ok":true,"handled":false})"},
+            {R"({"cmd":"pointer","path":"/Canvas/Honk","event":"sideways"})",
+             R"({"ok":false,"error":"\"event\" must be down, up"})"},
+            {R"({"cmd":"pointer","path":"/Probe","event":"down"})",
+             R"({"ok":false,"error":"nothing on /Probe takes pointer events"})"},
+        });
+}
+
+TEST_F(HarnessUiTest, TogglesSwitchAsThePlayerWouldAndFireTheirEvent) {
+    RunSteps(
+        rig,
+        {
+            {R"({"cmd":"toggle","path":"/Canvas/Sound","on":false})",
+             R"({"ok":true,"toggled":true,"isOn":false})"},
+            {R"({"cmd":"get","path":"/Probe","component":"HarnessProbe","field":"Flag"})",
+             R"({"value":false})"},
+            {R"({"cmd":"toggle","type":"Toggle","on":true})", R"({"ok":true,"isOn":true})"},
+            {R"({"cmd":"get","path":"/Probe","component":"HarnessProbe","field":"Flag"})",
+             R"({"value":true})"},
+            {R"({"cmd":"set","path":"/Canvas/Sound","component":"Toggle","field":"interactable","value":false})",
+             R"({"ok":true})"},
+            {R"({"cmd":"toggle","path":"/Canvas/Sound","on":false})",
+             R"({"ok":true,"toggled":false,"isOn":true})"},
+            {R"({"cmd":"toggle","path":"/Canvas/Sound"})", R"({"ok":false,"error":"missing \"on\""})"},
+            {R"({"cmd":"toggle","path":"/Canvas/Play","on":true})",
+             R"({"ok":false,"error":"no Toggle on /Canvas/Play"})"},
+        });
+}
+
+TEST_F(HarnessUiTest, InputIsHeldUntilChanged) {
+    RunSteps(
+        rig,
+        {
+            {R"({"cmd":"input","vehicle":{"throttle":1,"steer":-0.5}})",
+             R"({"ok":true,"vehicle":{"throttle":1,"brake":0,"steer":-0.5,"handbrake":0},"joystick":null})"},
+            {R"({"cmd":"input","vehicle":{"brake":0.25},"joystick":[0.5,0.5],"axes":{"Horizontal":0.5},"tilt":0.5})",
+             R"({"vehicle":{"throttle":1,"brake":0.25,"steer":-0.5,"handbrake":0},"joystick":[0.5,0.5],
+             "axes":{"Horizontal":0.5},"tilt":0.5})"},
+            {R"({"cmd":"frames","n":2})", R"({"ok":true})"},
+            {R"({"cmd":"input"})",
+             R"({"vehicle":{"throttle":1,"brake":0.25,"steer":-0.5,"handbrake":0},"joystick":[0.5,0.5],"tilt":0.5})"},
+            // a bad value changes nothing, not even the valid parts of the command
+            {R"({"cmd":"input","vehicle":{"throttle":0},"tilt":3})",
+             R"({"ok":false,"error":"\"tilt\" must be within -1..1"})"},
+            {R"({"cmd":"input","vehicle":{"gear":2}})", R"({"ok":false,"error":"no input \"gear\""})"},
+            {R"({"cmd":"input","joystick":[1]})",
+             R"({"ok":false,"error":"\"joystick\" must be [x, y] or null"})"},
+            {R"({"cmd":"input","joystick":null})",
+             R"({"vehicle":{"throttle":1,"brake":0.25,"steer":-0.5,"handbrake":0},"joystick":null})"},
+        });
+    EXPECT_FLOAT_EQ(ah::Input::GetAxis("Horizontal"), 0.5f);
+    EXPECT_NEAR(ah::Input::Acceleration().x, 0.5f, 1e-6);
 }
 
 TEST(HarnessProtocol, BadCommandsAreErrorRepliesAndTheRunGoesOn) {

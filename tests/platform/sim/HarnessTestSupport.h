@@ -6,11 +6,13 @@
 #include <stdexcept>
 #include <string>
 
+#include "AllTypes.h"
 #include "platform/engine/Core.h"
 #include "platform/engine/MemoryStore.h"
+#include "platform/input/Input.h"
 #include "platform/sim/Harness.h"
 
-namespace ah::test {
+namespace ah::simtest {
 
 struct HarnessProbe : Component {
     int Count = 3;
@@ -26,6 +28,7 @@ struct HarnessProbe : Component {
     void Bump() { ++Count; }
     void Add(int n) { Count += n; }
     void SetScale(float s) { Time::SetTimeScale(s); }
+    void SetFlag(bool b) { Flag = b; }
     void Say(std::string s) { Log::Info("HarnessProbe says " + s); }
     void Fail() {
         Count = -1;
@@ -47,6 +50,7 @@ struct HarnessProbe : Component {
             .Method<&HarnessProbe::Bump>("Bump")
             .Method<&HarnessProbe::Add>("Add")
             .Method<&HarnessProbe::SetScale>("SetScale")
+            .Method<&HarnessProbe::SetFlag>("SetFlag")
             .Method<&HarnessProbe::Say>("Say")
             .Method<&HarnessProbe::Fail>("Fail")
             .Method<&HarnessProbe::Throw>("Throw");
@@ -58,12 +62,18 @@ struct HarnessProbe : Component {
 ///     Child (tag Player, at 1,2,3)
 ///     Hidden (inactive, tag Player, HarnessProbe Count 7)
 ///   /Other (HarnessProbe Count 9)
-inline const char* FixturesDir() { return AH_SOURCE_DIR "/tests/fixtures"; }
+/// and "HarnessUi" holds buttons and a toggle bound to a probe, and an audio source.
+inline const char* FixturesDir() {
+    return AH_SOURCE_DIR "/tests/fixtures";
+}
 
 /// An engine over the fixture scenes, a memory store and a harness over them.
 struct HarnessRig {
     HarnessRig() {
+        RegisterAllTypes();
         Registry::Get().Add<HarnessProbe>("HarnessProbe");
+        ah::Input::Reset();
+        Application::ResetForTests();
         Log::SetEcho(false);
         engine.SetStore(&store);
         engine.SetAssetsDir(FixturesDir());
@@ -74,4 +84,4 @@ struct HarnessRig {
     Harness harness{engine};
 };
 
-}  // namespace ah::test
+}  // namespace ah::simtest

@@ -1,0 +1,302 @@
+#include "platform/vehicle/VehicleController.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine/Log.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/engine/Time.h"
+#include "platform/vehicle/DashboardInputHub.h"
+#include "platform/vehicle/VehicleRig.h"
+#include "platform/vehicle/VehicleSounds.h"
+#include "platform/vehicle/VehicleWheel.h"
+
+namespace ah {
+
+namespace {
+std::vector<std::shared_ptr<VehicleExtension>>& Globals() {
+    static std::vector<std::shared_ptr<VehicleExtension>> g;
+    return g;
+}
+}  // namespace
+
+VehicleController::VehicleController() = default;
+VehicleController::~VehicleController() = default;
+
+void VehicleController::AddGlobalExtension(std::shared_ptr<VehicleExtension> ext) {
+    if (ext) Globals().push_back(std::move(ext));
+}
+void VehicleController::ClearGlobalExtensions() { Globals().clear(); }
+
+void VehicleController::AddExtension(VehicleExtension& ext) {
+    RemoveExtension(ext);
+    auto* obj = dynamic_cast<ah::Object*>(&ext);
+    extensions_.push_back({&ext, obj ? obj->LifeToken() : nullptr});
+}
+void VehicleController::RemoveExtension(VehicleExtension& ext) {
+    std::erase_if(extensions_, [&](const ExtEntry& e) { return e.ext == &ext; });
+}
+
+template <class F>
+void VehicleController::ForEachExtension(F&& f) {
+    // Copies: a hook may add or remove hooks.
+    auto globals = Globals();
+    for (auto& g : globals) f(*g);
+    auto local = extensions_;
+    for (auto& e : local)
+        if (!e.life || e.life->alive) f(*e.ext);
+    std::erase_if(extensions_, [](const ExtEntry& e) { return e.life && !e.life->alive; });
+}
+
+bool VehicleController::SoundStep(VehicleSound s) {
+    bool allowed = true;
+    ForEachExtension([&](VehicleExtension& e) { allowed = allowed && e.SoundAllowed(*this, s); });
+    return allowed;
+}
+
+RigidBody* VehicleController::Body() const { return Object().GetComponent<RigidBody>(); }
+
+float VehicleController::ForwardSpeed() const {
+    RigidBody* rb = Body();
+    return rb ? glm::dot(rb->Velocity(), Xform().Forward()) : 0;
+}
+
+float VehicleController::ThrottleForDirection() const {
+    if (direction == 1) return std::clamp(throttleInput, 0.f, 1.f);
+    if (direction == -1) return std::clamp(brakeInput, 0.f, 1.f);
+    return 0;
+}
+
+float VehicleController::BrakeInputForDirection() const {
+    if (direction == -1) return std::clamp(throttleInput, 0.f, 1.f);
+    return std::clamp(brakeInput, 0.f, 1.f);
+}
+
+void VehicleController::Awake() { sounds_ = std::make_unique<VehicleSounds>(Object()); }
+
+void VehicleController::OnEnable() {
+    BuildRig();
+    ForEachExtension([&](VehicleExtension& e) { e.OnVehicleEnabled(*this); });
+}
+
+void VehicleController::Start() {
+    if (engineRunning && SoundStep(VehicleSound::EngineStart) && sounds_) sounds_->Play(VehicleSound::EngineStart, engineStartClip);
+}
+
+void VehicleController::OnDisable() { DropRig(); }
+void VehicleController::OnDestroy() { DropRig(); }
+
+void VehicleController::StartEngine() {
+    if (engineRunning) return;
+    engineRunning = true;
+    if (SoundStep(VehicleSound::EngineStart) && sounds_) sounds_->Play(VehicleSound::EngineStart, engineStartClip);
+}
+void VehicleController::KillEngine() {
+    engineRunning = false;
+    if (sounds_) sounds_->Stop(VehicleSound::Engine);
+}
+
+void VehicleController::FixedUpdate() {
+    RigidBody* rb = Body();
+    if (!rb) throw MissingReference("RigidBody of the vehicle is missing");
+    if (!rig_ || !rig_->Valid()) BuildRig();
+    if (!rig_) return;
+    float dt = Time::fixedDeltaTime;
+    Vec3 vel = rb->Velocity();
+    speed = glm::length(vel) * 3.6f;
+    if (rig_->vehicle)
+        DriveWheels(dt);
+    else if (floating)
+        DriveHull(dt);
+    // Acceleration in the vehicle's frame, smoothed, for the body lean.
+    Vec3 a = Xform().InverseTransformDirection((vel - lastVelocity_) / dt);
+    accel_ = math::Lerp(accel_, a, dt * 8);
+    lastVelocity_ = vel;
+}
+
+void VehicleController::ReadHub() {
+    if (externalController) return;
+    DriveInput in;
+    if (canControl && DashboardInputHub::IsCurrent(*this)) {
+        DashboardInputHub::PollDevices();
+        in = DashboardInputHub::Combined();
+    }
+    throttleInput = in.throttle;
+    brakeInput = in.brake;
+    steerInput = in.steer;
+    handbrakeInput = in.handbrake;
+}
+
+void VehicleController::Update() {
+    ReadHub();
+    ForEachExtension([&](VehicleExtension& e) { e.BrakeStep(*this); });
+    UpdateSounds();
+    FlipCheck(Time::deltaTime());
+    ApplyLean(Time::deltaTime());
+    // Visual wheels follow their simulated ones.
+    if (rig_ && rig_->vehicle && rig_->Valid()) {
+        for (int i = 0; i < rig_->vehicle->getNumWheels() && i < static_cast<int>(wheels_.size()); ++i) {
+            Transform* model = wheels_[i]->model.Get();
+            if (!model) continue;
+            rig_->vehicle->updateWheelTransform(i, false);
+            const btTransform& t = rig_->vehicle->getWheelInfo(i).m_worldTransform;
+            model->SetPosition(FromBt(t.getOrigin()));
+            model->SetRotation(FromBt(t.getRotation()));
+        }
+    }
+}
+
+void VehicleController::FlipCheck(float dt) {
+    RigidBody* rb = Body();
+    bool kinematic = rb && rb->isKinematic;
+    bool slow = speed < 5;
+    if (useFlipRecovery && !kinematic && slow && Xform().Up().y < 0.1f) {
+        flipTimer += dt;
+        if (flipTimer >= flipResetTime) FlipUpright();
+    } else {
+        flipTimer = 0;
+    }
+    bool slowPlayer = slow && !kinematic && Object().CompareTag("Player");
+    ForEachExtension([&](VehicleExtension& e) { e.AfterFlipCheck(*this, slowPlayer); });
+}
+
+void VehicleController::FlipUpright() {
+    flipTimer = 0;
+    Transform& t = Xform();
+    Vec3 f = t.Forward();
+    f.y = 0;
+    if (glm::length(f) < 1e-3f) f = t.Up() * -1.f, f.y = 0;  // nose straight down: use the roof
+    Quat upright = math::LookRotation(glm::length(f) > 1e-3f ? f : Vec3(0, 0, 1));
+    t.SetPositionAndRotation(t.Position() + Vec3(0, 1, 0), upright);
+    if (RigidBody* rb = Body()) {
+        rb->SetVelocity(Vec3(0));
+        rb->SetAngularVelocity(Vec3(0));
+    }
+}
+
+void VehicleController::ResetCarNow() {
+    ForEachExtension([&](VehicleExtension& e) { e.ResetCarNow(*this); });
+}
+
+void VehicleController::ApplyLean(float dt) {
+    Transform* body = chassis.Get();
+    if (!body) return;
+    // Nose dips under braking and lifts under power; the body rolls out of a turn.
+    float pitch = std::clamp(-accel_.z * chassisVerticalLean * 0.25f, -6.f, 6.f);
+    float roll = std::clamp(accel_.x * chassisHorizontalLean * 0.25f, -6.f, 6.f);
+    leanPitch = math::Lerp(leanPitch, pitch, dt * 6);
+    leanRoll = math::Lerp(leanRoll, roll, dt * 6);
+    body->SetLocalRotation(math::Euler(leanPitch, 0, leanRoll));
+}
+
+void VehicleController::UpdateSounds() {
+    if (!sounds_) return;
+    VehicleSounds& s = *sounds_;
+    float rpmShare = std::clamp((engineRPM - minEngineRPM) / std::max(maxEngineRPM - minEngineRPM, 1.f), 0.f, 1.f);
+    float thr = ThrottleForDirection();
+    if (SoundStep(VehicleSound::Engine)) {
+        if (engineRunning) {
+            if (!s.IsPlaying(VehicleSound::Engine)) s.Play(VehicleSound::Engine, engineClip);
+            s.Set(VehicleSound::Engine, 0.35f + 0.65f * std::max(thr, rpmShare * 0.5f), 0.6f + 1.2f * rpmShare);
+        } else if (s.IsPlaying(VehicleSound::Engine)) {
+            s.Stop(VehicleSound::Engine);
+        }
+    }
+    if (SoundStep(VehicleSound::Wind)) {
+        float v = std::clamp((speed - 30) / 120, 0.f, 1.f);
+        if (v > 0 && !s.IsPlaying(VehicleSound::Wind)) s.Play(VehicleSound::Wind, windClip);
+        if (s.IsPlaying(VehicleSound::Wind)) s.Set(VehicleSound::Wind, v, 1);
+    }
+    if (SoundStep(VehicleSound::Brake)) {
+        float v = speed > 10 ? BrakeInputForDirection() : 0;
+        if (v > 0.1f && !s.IsPlaying(VehicleSound::Brake)) s.Play(VehicleSound::Brake, brakeClip);
+        if (v <= 0.1f && s.IsPlaying(VehicleSound::Brake)) s.Stop(VehicleSound::Brake);
+        if (s.IsPlaying(VehicleSound::Brake)) s.Set(VehicleSound::Brake, v, 1);
+    }
+    if (SoundStep(VehicleSound::Boost)) {
+        // Intake roar on full throttle high in the rev range.
+        float v = thr > 0.9f && rpmShare > 0.6f ? (rpmShare - 0.6f) * 2.5f : 0;
+        if (v > 0 && !s.IsPlaying(VehicleSound::Boost)) s.Play(VehicleSound::Boost, boostClip);
+        if (v == 0 && s.IsPlaying(VehicleSound::Boost)) s.Stop(VehicleSound::Boost);
+        if (s.IsPlaying(VehicleSound::Boost)) s.Set(VehicleSound::Boost, v, 1);
+    }
+    if (SoundStep(VehicleSound::Turbo)) {
+        // Blow-off when the throttle is lifted at high revs.
+        if (lastThrottle_ > 0.5f && thr < 0.1f && rpmShare > 0.5f) s.PlayOneShot(VehicleSound::Turbo, rpmShare, turboClip);
+    }
+    lastThrottle_ = thr;
+}
+
+void VehicleController::OnCollisionEnter(const Collision& c) {
+    if (c.relativeSpeed < 2 || !sounds_) return;
+    if (!SoundStep(VehicleSound::Crash)) return;
+    sounds_->PlayOneShot(VehicleSound::Crash, std::clamp(c.relativeSpeed / 15, 0.2f, 1.f), crashClip);
+}
+
+void VehicleController::Reflect(TypeBuilder<VehicleController>& t) {
+    t.Field<&VehicleController::maxEngineTorque>("maxEngineTorque")
+        .Field<&VehicleController::minEngineRPM>("minEngineRPM")
+        .Field<&VehicleController::maxEngineRPM>("maxEngineRPM")
+        .Field<&VehicleController::peakTorqueRPM>("peakTorqueRPM")
+        .Field<&VehicleController::gearRatios>("gearRatios")
+        .Field<&VehicleController::reverseRatio>("reverseRatio")
+        .Field<&VehicleController::finalDriveRatio>("finalDriveRatio")
+        .Field<&VehicleController::drivetrainEfficiency>("drivetrainEfficiency")
+        .Field<&VehicleController::gearShiftUpRPM>("gearShiftUpRPM")
+        .Field<&VehicleController::gearShiftDownRPM>("gearShiftDownRPM")
+        .Field<&VehicleController::gearShiftTime>("gearShiftTime")
+        .Field<&VehicleController::maxSpeed>("maxSpeed")
+        .Field<&VehicleController::maxReverseSpeed>("maxReverseSpeed")
+        .Field<&VehicleController::brakeTorque>("brakeTorque")
+        .Field<&VehicleController::handbrakeTorque>("handbrakeTorque")
+        .Field<&VehicleController::rollingResistance>("rollingResistance")
+        .Field<&VehicleController::maxSteerAngle>("maxSteerAngle")
+        .Field<&VehicleController::highSpeedSteerAngle>("highSpeedSteerAngle")
+        .Field<&VehicleController::steerSpeed>("steerSpeed")
+        .Field<&VehicleController::suspensionStiffness>("suspensionStiffness")
+        .Field<&VehicleController::suspensionDamping>("suspensionDamping")
+        .Field<&VehicleController::suspensionCompression>("suspensionCompression")
+        .Field<&VehicleController::frictionSlip>("frictionSlip")
+        .Field<&VehicleController::rollInfluence>("rollInfluence")
+        .Field<&VehicleController::downforce>("downforce")
+        .Field<&VehicleController::airResistance>("airResistance")
+        .Field<&VehicleController::automaticGear>("automaticGear")
+        .Field<&VehicleController::canControl>("canControl")
+        .Field<&VehicleController::useFlipRecovery>("useFlipRecovery")
+        .Field<&VehicleController::flipResetTime>("flipResetTime")
+        .Field<&VehicleController::chassis>("chassis")
+        .Field<&VehicleController::chassisVerticalLean>("chassisVerticalLean")
+        .Field<&VehicleController::chassisHorizontalLean>("chassisHorizontalLean")
+        .Field<&VehicleController::engineClip>("engineClip")
+        .Field<&VehicleController::windClip>("windClip")
+        .Field<&VehicleController::brakeClip>("brakeClip")
+        .Field<&VehicleController::gearShiftClip>("gearShiftClip")
+        .Field<&VehicleController::boostClip>("boostClip")
+        .Field<&VehicleController::turboClip>("turboClip")
+        .Field<&VehicleController::crashClip>("crashClip")
+        .Field<&VehicleController::engineStartClip>("engineStartClip")
+        .Field<&VehicleController::hoodCamera>("hoodCamera")
+        .Field<&VehicleController::wheelCamera>("wheelCamera")
+        .Field<&VehicleController::floating>("floating")
+        .Field<&VehicleController::waterLevel>("waterLevel")
+        .Field<&VehicleController::hullDraft>("hullDraft")
+        .Field<&VehicleController::hullLength>("hullLength")
+        .Field<&VehicleController::hullWidth>("hullWidth")
+        .Field<&VehicleController::maxThrust>("maxThrust")
+        .Field<&VehicleController::rudderTorque>("rudderTorque")
+        .Field<&VehicleController::throttleInput>("throttleInput")
+        .Field<&VehicleController::brakeInput>("brakeInput")
+        .Field<&VehicleController::steerInput>("steerInput")
+        .Field<&VehicleController::handbrakeInput>("handbrakeInput")
+        .Field<&VehicleController::externalController>("externalController")
+        .Field<&VehicleController::speed>("speed")
+        .Field<&VehicleController::direction>("direction")
+        .Field<&VehicleController::currentGear>("currentGear")
+        .Field<&VehicleController::engineRPM>("engineRPM")
+        .Field<&VehicleController::engineRunning>("engineRunning")
+        .Method<&VehicleController::ResetCarNow>("ResetCarNow")
+        .Method<&VehicleController::StartEngine>("StartEngine")
+        .Method<&VehicleController::KillEngine>("KillEngine");
+}
+
+}  // namespace ah

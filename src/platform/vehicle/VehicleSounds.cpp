@@ -1,0 +1,87 @@
+#include "platform/vehicle/VehicleSounds.h"
+
+#include "platform/audio/AudioSource.h"
+#include "platform/engine/Scene.h"
+#include "platform/engine/SceneObject.h"
+
+namespace ah {
+
+namespace {
+const char* kNames[VehicleSounds::kCount] = {"Engine", "Wind", "Brake", "GearShift", "Boost", "Turbo", "Crash",
+                                             "EngineStart"};
+}
+
+const char* VehicleSounds::Name(VehicleSound s) { return kNames[Index(s)]; }
+
+bool VehicleSounds::Loops(VehicleSound s) {
+    return s == VehicleSound::Engine || s == VehicleSound::Wind || s == VehicleSound::Brake ||
+           s == VehicleSound::Boost;
+}
+
+VehicleSounds::VehicleSounds(SceneObject& vehicle) {
+    Scene& scene = vehicle.GetScene();
+    Transform* group = vehicle.Xform().Find(kGroupName);
+    SceneObject& g = group ? group->Object() : scene.CreateObject(kGroupName, &vehicle.Xform());
+    group_ = &g;
+    for (int i = 0; i < kCount; ++i) {
+        auto s = static_cast<VehicleSound>(i);
+        Transform* t = g.Xform().Find(kNames[i]);
+        SceneObject& o = t ? t->Object() : scene.CreateObject(kNames[i], &g.Xform());
+        AudioSource* src = o.GetComponent<AudioSource>();
+        if (!src) {
+            src = &o.AddComponent<AudioSource>();
+            src->playOnAwake = false;
+            src->loop = Loops(s);
+        }
+        sources_[i] = src;
+    }
+    volume_.fill(1);
+    pitch_.fill(1);
+}
+
+AudioSource* VehicleSounds::Source(VehicleSound s) const { return sources_[Index(s)].Get(); }
+
+bool VehicleSounds::Audible() const {
+    SceneObject* g = group_.Get();
+    return g && g->ActiveInHierarchy();
+}
+
+void VehicleSounds::Play(VehicleSound s, const std::shared_ptr<AudioClip>& clip) {
+    if (!Audible()) return;
+    starts_[Index(s)]++;
+    on_[Index(s)] = Loops(s);
+    if (AudioSource* src = Source(s)) {
+        if (clip) src->clip = clip;
+        src->Play();
+    }
+}
+
+void VehicleSounds::PlayOneShot(VehicleSound s, float volume, const std::shared_ptr<AudioClip>& clip) {
+    if (!Audible()) return;
+    starts_[Index(s)]++;
+    volume_[Index(s)] = volume;
+    if (AudioSource* src = Source(s)) src->PlayOneShot(clip ? clip : src->clip, volume);
+}
+
+void VehicleSounds::Stop(VehicleSound s) {
+    on_[Index(s)] = false;
+    if (AudioSource* src = Source(s)) src->Stop();
+}
+
+void VehicleSounds::Set(VehicleSound s, float volume, float pitch) {
+    volume_[Index(s)] = volume;
+    pitch_[Index(s)] = pitch;
+    if (AudioSource* src = Source(s)) {
+        src->volume = volume;
+        src->pitch = pitch;
+    }
+}
+
+bool VehicleSounds::IsPlaying(VehicleSound s) const {
+    // A source without a clip stays silent: then the loop's own on/off state answers.
+    AudioSource* src = Source(s);
+    if (!Audible() || !on_[Index(s)]) return false;
+    return !src || !src->clip || src->IsPlaying();
+}
+
+}  // namespace ah
