@@ -18,7 +18,7 @@ namespace {
 // Initialization --------------------------------------------------------------------------
 
 class BenchLink : public Component {
-public:
+  public:
     Ref<SceneObject> target;          // somewhere else in the scene
     Ref<Transform> parent;            // relative ".."
     Array<Ref<Component>> renderers;  // component references

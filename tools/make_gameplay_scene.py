@@ -113,7 +113,6 @@ TYRE = [0.08, 0.08, 0.08, 1]
 ASPHALT = [0.22, 0.22, 0.24, 1]
 GRASS = [0.32, 0.5, 0.28, 1]
 CONCRETE = [0.62, 0.62, 0.6, 1]
-MARKER = [0.2, 0.9, 0.35, 0.45]
 GUIDE = [1.0, 0.85, 0.1, 0.5]
 WATER = [0.12, 0.35, 0.6, 0.85]
 TRUCK_PAINT = [[0.85, 0.2, 0.15, 1], [0.15, 0.45, 0.85, 1], [0.3, 0.6, 0.25, 1],
@@ -330,6 +329,16 @@ SLOT_Z = [-5.4, -1.2, 3.0]
 RAMP_FOOT = [0, 0, -22]  # where the cars drive onto the transporter
 
 
+def park_point(name, size, position, rotation=None, active=False, extra=None):
+    """A park point (shared prefab) whose volume of `size` stands on its base; inactive until
+    a stage opens it."""
+    w, h, l = size
+    root = {"BoxCollider": {"size": [w, h, l], "center": [0, h / 2, 0]}, "AudioSource": {"clip": snd("parked.wav")}}
+    root.update(extra or {})
+    return inst("ParkPoint", name, position=position, rotation=rotation, active=active, overrides={
+        ".": root, "Guide": {"MeshRenderer": {"mesh": {"shape": "plane", "size": [w, 0, l]}}}})
+
+
 def slot_pos(k):
     """Local position of car number k (1-based) on a transporter deck."""
     deck = LOWER_DECK_Y if k <= 3 else UPPER_DECK_Y
@@ -360,6 +369,7 @@ def prefab_car():
         collider([1.9, 1.2, 4.1], center=[0, 0.95, 0]),
         {"type": "VehicleController", "maxEngineTorque": 260, "maxSpeed": 120,
          "chassis": ref("./Body"), "hoodCamera": ref("./HoodCam"), "wheelCamera": ref("./WheelCam")},
+        {"type": "JointLeanSetter", "VerticalLean": 3, "HorizontalLean": 3},
     ], car_body(CAR_PAINT[0]) + wheels + [
         obj("HoodCam", position=[0, 1.5, 1.0]),
         obj("WheelCam", position=[-1.1, 0.5, 0.8]),
@@ -373,15 +383,6 @@ def prefab_car_model():
                  position=[x, 0.35, z], rotation=[0, 0, 90])
              for i, (x, z) in enumerate(((-0.85, 1.3), (0.85, 1.3), (-0.85, -1.3), (0.85, -1.3)))]
     return obj("CarModel", children=car_body(CAR_PAINT[0]) + tyres)
-
-
-def prefab_park_point():
-    """A park point: hold the player's vehicle inside until the shared bar is full."""
-    return obj("ParkPoint", [
-        collider([4, 4, 7], center=[0, 2, 0], trigger=True),
-        {"type": "PointActivityController", "ProgressSlider": ref("/Canvas/ParkProgress", "Slider"),
-         "ReplaceCar": None, "ParkedAudioSource": ref("/Sounds/Parked", "AudioSource")},
-    ], [obj("Marker", [box([4, 0.05, 7], MARKER, "Marker")], position=[0, 0.03, 0])])
 
 
 def transporter_shell(paint):
@@ -439,6 +440,8 @@ def prefab_truck():
         {"type": "VehicleController", "maxEngineTorque": 2400, "maxSpeed": 90, "brakeTorque": 9000,
          "finalDriveRatio": 4.6, "chassis": ref("./Chassis"), "hoodCamera": ref("./HoodCam"),
          "wheelCamera": ref("./WheelCam")},
+        # A loaded transporter leans little.
+        {"type": "JointLeanSetter", "VerticalLean": 1.5, "HorizontalLean": 2},
         {"type": "TriggerEnterScript"},
     ], [sign] + transporter_shell(TRUCK_PAINT[0]) + wheels + [
         carried, boarding, dummy_driver,
@@ -451,12 +454,9 @@ def prefab_truck():
 def prefab_dummy_truck():
     """The non-driving copy of a truck that carries the cars on loading and unloading levels."""
     def park(k, new):
-        return inst("ParkPoint", f"Park{k}", position=slot_pos(k), active=False, overrides={
-            ".": {"BoxCollider": {"size": [2.6, 1.9, 4.0], "center": [0, 1.05, 0]},
-                  # The replacement car is the carried model in the same slot.
-                  "PointActivityController": {"ReplaceCar": ref(
-                      f"../../{'DummyCarsNew' if new else 'DummyCars'}/Car{k}")}},
-            "Marker": {"MeshRenderer": {"mesh": {"shape": "box", "size": [2.6, 0.05, 4.0]}}}})
+        # The replacement car is the carried model in the same slot.
+        return park_point(f"Park{k}", [2.6, 2.0, 4.0], slot_pos(k), extra={"PointActivityController": {
+            "ReplaceCar": ref(f"../../{'DummyCarsNew' if new else 'DummyCars'}/Car{k}")}})
     ramps = [
         # Planes[0] leads to the upper deck (cars 4-6), Planes[1] to the lower deck (cars 1-3).
         obj("UpperRamp", [box([2.8, 0.2, 15.0], ACCENT, "Ramp"), collider([2.8, 0.2, 15.0])],
@@ -493,36 +493,13 @@ def prefab_dummy_truck():
     ])
 
 
-def prefab_cash_bag():
-    return obj("CashBag", [
-        {"type": "SphereCollider", "radius": 1.5, "isTrigger": True, "center": [0, 1, 0]},
-    ], [obj("Bag", [mesh("sphere", [1.0, 1.2, 1.0], [0.55, 0.45, 0.25, 1], "Sack")], position=[0, 0.6, 0]),
-        obj("Coin", [mesh("cylinder", [0.6, 0.1, 0.6], [1.0, 0.8, 0.1, 1], "Gold")],
-            position=[0, 1.4, 0], rotation=[90, 0, 0])], tag="TrashBag")
-
-
-def prefab_traffic_car():
-    """A car of the waypoint traffic: moved by its follower, spinning its wheels."""
-    wheels = [obj(f"Wheel{i}", [mesh("cylinder", [0.7, 0.28, 0.7], TYRE, "Tyre"),
-                                {"type": "HeliFanRotation", "Speed": 720, "HeliAxisToRotate": 0,
-                                 "Body": ref(".")}],
-                  position=[x, 0.35, z], rotation=[0, 0, 90])
-              for i, (x, z) in enumerate(((-0.85, 1.3), (0.85, 1.3), (-0.85, -1.3), (0.85, -1.3)))]
-    return obj("TrafficCar", [
-        {"type": "RigidBody", "isKinematic": True, "useGravity": False},
-        collider([1.9, 1.3, 4.1], center=[0, 0.95, 0]),
-        {"type": "WayPointHandler", "WayPoints": None, "MoveSpeed": 9, "RotationSpeed": 2},
-    ], car_body([0.6, 0.6, 0.65, 1]) + wheels)
-
-
+# Written here. The level objects' own prefabs (ParkPoint, CashBag, HarbourGate, WaterPlane,
+# WaypointCar, WaypointPath, StoppingZone) live beside them and are instanced as they are.
 PREFABS = {
     "Car": prefab_car,
     "CarModel": prefab_car_model,
-    "ParkPoint": prefab_park_point,
     "Truck": prefab_truck,
     "DummyTruck": prefab_dummy_truck,
-    "CashBag": prefab_cash_bag,
-    "TrafficCar": prefab_traffic_car,
 }
 
 # ---------------------------------------------------------------------------------------------
@@ -568,8 +545,7 @@ def unload_places(spot, cars, yaw=0):
     places = []
     for k in cars_of_cycle(cars):
         local = [8 + 5 * ((k - 1) % 3), 0, RAMP_FOOT[2] + 4 - 9 * ((k - 1) // 3)]
-        places.append(inst("ParkPoint", f"Place{k}", position=world_offset(spot, yaw, local),
-                           rotation=[0, yaw, 0], active=False))
+        places.append(park_point(f"Place{k}", [3.5, 3, 6], world_offset(spot, yaw, local), [0, yaw, 0]))
     return places
 
 
@@ -632,13 +608,10 @@ def world():
     # The water hazard: a trigger volume well below the surface, so a car that drives off a quay
     # fails the level while a floating hull (draft 2) never reaches it. On the ship level the
     # hazard turns solid and still lies below the hull.
-    sea = obj("Sea", children=[
-        obj("Surface", [mesh("plane", [880, 1, 900], WATER, "Water"),
-                        {"type": "WaterAnim", "thisRenderer": ref(".", "MeshRenderer"),
-                         "increment": [0, 0.15]}], position=[960, -1, 0]),
-        obj("WaterHazard", [collider([900, 8, 920], trigger=True), {"type": "WaterCollision"}],
-            position=[960, -10, 0]),
-    ])
+    sea = inst("WaterPlane", "Sea", position=[960, -1, 0], overrides={".": {
+        "BoxCollider": {"size": [900, 8, 920], "center": [0, -9, 0]},
+        "MeshRenderer": {"mesh": {"shape": "plane", "size": [880, 0, 900]}},
+        "WaterAnim": {"increment": [0, 0.15]}}})
     edges = [solid(f"Edge{i}", s, CONCRETE, p) for i, (s, p) in enumerate((
         ([800, 3, 2], [0, 1.5, -401]), ([800, 3, 2], [0, 1.5, 401]), ([2, 3, 800], [-401, 1.5, 0])))]
     return obj("World", children=[
@@ -697,18 +670,14 @@ def containers():
 
 
 def truck_park(name, position, yaw=0):
-    return inst("ParkPoint", name, position=position, rotation=[0, yaw, 0], active=False, overrides={
-        ".": {"BoxCollider": {"size": [5, 5, 19], "center": [0, 2.5, 0]}},
-        "Marker": {"MeshRenderer": {"mesh": {"shape": "box", "size": [5, 0.05, 19]}}}})
+    return park_point(name, [5, 5, 19], position, [0, yaw, 0])
 
 
 def park_points():
     kids = [truck_park(f"Truck{j}", p) for j, p in enumerate(MODE0_TRUCK_PARK)]
     kids += [truck_park(f"Mode2Truck{j}", p) for j, p in enumerate(MODE1_TRUCK_PARK) if p]
     # The ship's park point lies off the other city's quay, large enough for the whole hull.
-    kids.append(inst("ParkPoint", "Ship", position=SHIP_AWAY, rotation=[0, SHIP_YAW, 0], active=False,
-                     overrides={".": {"BoxCollider": {"size": [30, 14, 100], "center": [0, 3, 0]}},
-                                "Marker": {"MeshRenderer": {"mesh": {"shape": "box", "size": [24, 0.05, 90]}}}}))
+    kids.append(park_point("Ship", [30, 10, 100], [SHIP_AWAY[0], -0.95, SHIP_AWAY[2]], [0, SHIP_YAW, 0]))
     return obj("ParkPoints", children=kids)
 
 
@@ -831,9 +800,8 @@ def door(name, param, hinge, yaw, leaf_size, leaf_pos, clip, volume_tag, volume_
 
 
 def harbour():
-    # The harbour gate: a barrier arm across the harbour road, lifted about its post.
-    gate = door("Gate", "gate_open", [395, 1.0, -7], 0, [0.4, 0.4, 13], [0, 0, 6.5],
-                ("rotation", [0, 0, 0], [-80, 0, 0]), "Gate", [392, 2, 0], [6, 4, 14])
+    # The harbour gate across the harbour road (the shared prefab spans its local x).
+    gate = [inst("HarbourGate", "Gate", position=[395, 0, 0], rotation=[0, 90, 0])]
     # The docked ship's stern door folds down onto the quay; the garage door inside slides up.
     stern = world_offset(SHIP_HOME, SHIP_YAW, [0, 1.5, -40])
     ship_doors = door("EntryDoor", "door_open", stern, SHIP_YAW, [10, 6, 0.4], [0, 3, 0],
@@ -865,11 +833,11 @@ def harbour():
                       [1460 + 40 * (i % 3), (10 + 6 * (i % 3)) / 2, -150 + 75 * (i // 3)], material="Facade")
                 for i in range(9)]
     bags = [inst("CashBag", f"Bag{i}", position=[300 + 25 * i, 0, 0]) for i in range(4)]
-    loop = [[420, 0.2, -185], [510, 0.2, -185], [510, 0.2, 185], [420, 0.2, 185]]
     traffic = obj("HarbourTraffic", children=[
-        obj("Path", children=[obj(f"WP{i}", position=p) for i, p in enumerate(loop)]),
-        inst("TrafficCar", "Forklift", overrides={".": {"WayPointHandler": {
-            "WayPoints": ref("/Harbour/HarbourTraffic/Path"), "MoveSpeed": 5}}}),
+        waypoint_path("Path", [[420, 0.2, -185], [510, 0.2, -185], [510, 0.2, 185], [420, 0.2, 185]]),
+        inst("WaypointCar", "Forklift", overrides={
+            ".": {"WayPointHandler": {"WayPoints": ref("/Harbour/HarbourTraffic/Path"), "MoveSpeed": 5}},
+            "Body": {"MeshRenderer": {"color": ACCENT}}}),
     ])
     return obj("Harbour", children=gate + ship_doors + [
         stern_ramp, dummy_ship, ship_park,
@@ -884,23 +852,27 @@ def harbour():
 # ---------------------------------------------------------------------------------------------
 
 
+def waypoint_path(name, points):
+    """The shared four-point path prefab, its waypoints moved to `points` (world, path at origin)."""
+    return inst("WaypointPath", name, overrides={f"WP{i}": {"position": rnd(p)} for i, p in enumerate(points)})
+
+
 def traffic():
     # Clockwise round the blocks between the middle and east avenues, in the right-hand lane.
-    loop = [[4, 0.2, 4], [4, 0.2, 236], [196, 0.2, 236], [196, 0.2, 4]]
-    wheels = [ref(f"/Traffic/Van/Wheel{i}", "HeliFanRotation") for i in range(4)]
+    wheels = [ref(f"/Traffic/Van/{w}/Spin", "HeliFanRotation") for w in ("WheelFL", "WheelFR", "WheelRL", "WheelRR")]
+    path = ref("/Traffic/Path")
     return obj("Traffic", children=[
-        obj("Path", [{"type": "GizmosWayPointShower", "GizmosColor": [1, 0.6, 0, 1]}],
-            [obj(f"WP{i}", position=p) for i, p in enumerate(loop)]),
-        inst("TrafficCar", "Van", overrides={".": {"WayPointHandler": {"WayPoints": ref("/Traffic/Path")}},
-                                             "Body": {"MeshRenderer": {"color": [0.9, 0.9, 0.85, 1]}}}),
-        inst("TrafficCar", "Taxi", overrides={".": {"WayPointHandler": {"WayPoints": ref("/Traffic/Path"),
-                                                                        "pointer": 2}},
-                                              "Body": {"MeshRenderer": {"color": [0.95, 0.8, 0.1, 1]}}}),
+        waypoint_path("Path", [[4, 0.2, 4], [4, 0.2, 236], [196, 0.2, 236], [196, 0.2, 4]]),
+        inst("WaypointCar", "Van", overrides={".": {"WayPointHandler": {"WayPoints": path, "MoveSpeed": 9}},
+                                              "Body": {"MeshRenderer": {"color": [0.9, 0.9, 0.85, 1]}}}),
+        inst("WaypointCar", "Taxi", overrides={".": {"WayPointHandler": {"WayPoints": path, "MoveSpeed": 9,
+                                                                         "pointer": 2}},
+                                               "Body": {"MeshRenderer": {"color": [0.95, 0.8, 0.1, 1]}}}),
         # The crossing of the middle avenue and the middle street: the van waits while the player
         # stands in it.
-        obj("StopZone", [collider([16, 4, 16], center=[0, 2, 0], trigger=True),
-                         {"type": "StoppingPointHandler", "wph": ref("/Traffic/Van", "WayPointHandler"),
-                          "wheelRot": wheels}], position=[0, 0, 0]),
+        inst("StoppingZone", "StopZone", position=[0, 0, 0], overrides={".": {
+            "BoxCollider": {"size": [16, 4, 16], "center": [0, 2, 0]},
+            "StoppingPointHandler": {"wph": ref("/Traffic/Van", "WayPointHandler"), "wheelRot": wheels}}}),
     ])
 
 
@@ -1035,12 +1007,6 @@ def canvas():
              label("0", 44, pos=(40, 0), box_size=(180, 80), name="CoinsText")], active=False),
         obj("CashPopup", [rect((0, 200), (360, 110)), image([1, 0.8, 0.1, 0.95])],
             [label("+10", 56, box_size=(360, 110), color=BLACK)], active=False),
-        obj("ParkProgress", [rect((0, 300), (600, 40), (0.5, 0)), image(DARK),
-                             {"type": "Slider", "minValue": 0, "maxValue": PARK_HOLD,
-                              "fillRect": ref("./Fill", "RectTransform"),
-                              "handleRect": ref("./Handle", "RectTransform")}],
-            [obj("Fill", [rect(stretch=True), image(GREEN, raycast=False)]),
-             obj("Handle", [rect((0, 0), (20, 50)), image(WHITE, raycast=False)])], active=False),
     ]
     # The kit's on-screen driving controls; the accelerator and brake also run the ship's engine
     # sound through the level controller.
@@ -1051,7 +1017,8 @@ def canvas():
         {"type": "OnScreenControls", "gasButton": ref("./Gas", "Button"), "brakeButton": ref("./Brake", "Button"),
          "leftButton": ref("./Left", "Button"), "rightButton": ref("./Right", "Button"),
          "handbrakeButton": ref("./Handbrake", "Button"),
-         "steeringWheel": [ref("./Wheel", "SteeringWheel"), ref("./DashWheel", "SteeringWheel")],
+         "steeringWheel": [ref("./WheelPanel/Wheel", "SteeringWheel"),
+                           ref("./WheelPanel/DashWheel", "SteeringWheel")],
          "steerSprite": f"{SPRITE_DIR}/ship_wheel.png"},
         {"type": "CommonOnScreenControl"},
     ], [
@@ -1062,10 +1029,14 @@ def canvas():
         button("Right", (360, 150), (180, 180), ">", anchor=(0, 0)),
         button("CameraBtn", (-90, -230), (120, 120), "Cam", [call("/DrivingCam", "DrivingCamera", "ChangeCamera")],
                anchor=(1, 1)),
-        obj("Wheel", [rect((260, 230), (340, 340), (0, 0)), image(WHITE, f"{SPRITE_DIR}/steering_wheel.png"),
-                      {"type": "SteeringWheel", "image": ref(".", "Image")}], active=False),
-        obj("DashWheel", [rect((-300, 260), (300, 300), (0.5, 0)), image(WHITE, f"{SPRITE_DIR}/steering_wheel.png"),
-                          {"type": "SteeringWheel", "image": ref(".", "Image")}], active=False),
+        # Both steering wheels sit in one panel that is shown for wheel steering.
+        obj("WheelPanel", [rect(stretch=True)], [
+            obj("Wheel", [rect((260, 230), (340, 340), (0, 0)), image(WHITE, f"{SPRITE_DIR}/steering_wheel.png"),
+                          {"type": "SteeringWheel", "image": ref(".", "Image")}]),
+            obj("DashWheel", [rect((-300, 260), (300, 300), (0.5, 0)),
+                              image(WHITE, f"{SPRITE_DIR}/steering_wheel.png"),
+                              {"type": "SteeringWheel", "image": ref(".", "Image")}], active=False),
+        ], active=False),
     ])
     dashboard = obj("Dashboard", [rect((0, 160), (1920, 320), (0.5, 0)), image([0.1, 0.1, 0.1, 0.95], raycast=False)],
                     [obj("SteerInside", [rect((-300, 100), (300, 300)),
@@ -1216,7 +1187,6 @@ def sounds():
     return obj("Sounds", children=[
         obj("Gate", [source(snd("gate.wav"))]),
         obj("Cash", [source(snd("cash.wav"))]),
-        obj("Parked", [source(snd("parked.wav"))]),
         obj("Horn", [source(snd("horn.wav"), loop=True)]),
         obj("ShipHorn", [source(snd("ship_horn.wav"), loop=True)]),
         obj("ShipEngine", [source(snd("ship_engine.wav"), loop=True)]),

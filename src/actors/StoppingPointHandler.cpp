@@ -1,10 +1,26 @@
 #include "actors/StoppingPointHandler.h"
 
+#include "level/TriggerTags.h"
+#include "platform/physics/Collider.h"
+
 namespace ah {
 
 void StoppingPointHandler::Start() {
     instance = this;
     entered = false;
+}
+
+void StoppingPointHandler::OnTriggerStay(Collider& other) {
+    if (!other.Object().CompareTag(Tags::Player)) return;
+    entered = true;
+    WheelRotationEnableDisable(false);
+    wph->SetEnabled(false);
+}
+
+void StoppingPointHandler::OnTriggerExit(Collider& other) {
+    if (!other.Object().CompareTag(Tags::Player)) return;
+    entered = false;
+    StartSequence(MovingSpeed());
 }
 
 void StoppingPointHandler::WheelRotationEnableDisable(bool wheelState) {

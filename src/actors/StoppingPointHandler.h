@@ -20,6 +20,8 @@ class StoppingPointHandler : public Component {
     static constexpr float kReleaseDelay = 1.8f;  // seconds of scaled time after the player left
 
     void Start() override;
+    void OnTriggerStay(Collider& other) override;
+    void OnTriggerExit(Collider& other) override;
 
     /// Enable (true) or disable (false) every wheel spinner, in array order.
     void WheelRotationEnableDisable(bool wheelState);

@@ -1,6 +1,9 @@
 // Registers the component types of this folder with the reflection registry.
 #include "AllTypes.h"
 #include "level/DummyTruckController.h"
+#include "level/DummyTruckLanding.h"
+#include "level/PointerHandler.h"
+#include "level/TimerController.h"
 #include "level/TruckInsideDummyCar.h"
 
 namespace ah {
@@ -8,7 +11,10 @@ namespace ah {
 void RegisterLevelTypes() {
     auto& r = Registry::Get();
     r.Add<DummyTruckController>("DummyTruckController");
+    r.Add<DummyTruckLanding>("DummyTruckLanding");
     r.Add<TruckInsideDummyCar>("TruckInsideDummyCar");
+    r.Add<TimerController>("TimerController");
+    r.Add<PointerHandler>("PointerHandler");
 }
 
 }  // namespace ah

@@ -3,7 +3,12 @@
 #include <algorithm>
 #include <array>
 
+#include "gameplay/GameManager.h"
+#include "level/CashPopup.h"
 #include "level/LevelSettings.h"
+#include "level/TriggerTags.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/physics/Collider.h"
 
 namespace ah {
 
@@ -25,6 +30,17 @@ void TruckInsideDummyCar::OnEnable() {
     int shown = UsesSecondGroup(levelNo) ? 1 : 0;
     DummyCarParent[shown]->SetActive(true);
     DummyCarParent[1 - shown]->SetActive(false);
+}
+
+void TruckInsideDummyCar::OnTriggerEnter(Collider& other) {
+    SceneObject& bag = other.Object();
+    if (!bag.CompareTag(Tags::TrashBag)) return;
+    // The bag is paid when collected, like the cars' bags; the pop-up only shows the total.
+    Scene::Guard(*this, "OnTriggerEnter", [] { GameManager::instance->cashCollectSound->Play(); });
+    score += kBagCash;
+    PayBag();
+    StartSequence(CashPopup(score));
+    bag.SetActive(false);
 }
 
 void TruckInsideDummyCar::Reflect(TypeBuilder<TruckInsideDummyCar>& t) {

@@ -14,6 +14,7 @@ class TruckInsideDummyCar : public Component {
 
     void Start() override;
     void OnEnable() override;
+    void OnTriggerEnter(Collider& other) override;
 
     /// Levels whose truck carries the second group.
     static bool UsesSecondGroup(int level);

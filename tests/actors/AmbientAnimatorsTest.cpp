@@ -3,7 +3,12 @@
 
 #include "../level/LevelFixture.h"
 #include "actors/HeliFanRotation.h"
+#include "actors/JointLeanSetter.h"
 #include "actors/RotatingAroundXAxis.h"
+#include "actors/TextureOffsetMovement.h"
+#include "actors/WaterAnim.h"
+#include "platform/engine/MeshRenderer.h"
+#include "platform/vehicle/VehicleController.h"
 
 using namespace ah;
 using namespace ah::test;
@@ -85,6 +90,50 @@ TEST_F(AmbientAnimatorsTest, SpinnersStandStillAtTimeScaleZeroAndHoldTheirAngleW
     wheel.SetEnabled(false);
     Frames(30);
     EXPECT_EQ(wheel.Xform().LocalRotation(), wheelPose);
+}
+
+TEST_F(AmbientAnimatorsTest, TextureScrollersFollowScaledTime) {
+    SceneObject& river = Make("River");
+    auto& riverRend = river.AddComponent<MeshRenderer>();
+    auto& scroll = river.AddComponent<TextureOffsetMovement>();
+    SceneObject& sea = Make("Sea");
+    auto& seaRend = sea.AddComponent<MeshRenderer>();
+    auto& water = sea.AddComponent<WaterAnim>();
+    water.thisRenderer = seaRend;
+    water.increment = Vec2(0, 0.25f);
+    Play();
+    RunFor(3);
+    EXPECT_EQ(scroll.rend.Get(), &riverRend);
+    // Diagonal at 0.5 units/s of game time (as of this frame's start).
+    Vec2 r = riverRend.GetTextureOffset("_MainTex");
+    EXPECT_NEAR(r.x, static_cast<float>(Time::time()) * 0.5f, 1e-4f);
+    EXPECT_EQ(r.x, r.y);
+    // Sideways one unit per 3 s; the vertical offset stays as set.
+    Vec2 w = seaRend.GetTextureOffset("_MainTex");
+    EXPECT_NEAR(w.x, 1, 1e-3f);
+    EXPECT_EQ(w.y, 0.25f);
+    Time::SetTimeScale(0);
+    Frames(30);
+    EXPECT_EQ(riverRend.GetTextureOffset("_MainTex"), r);
+    EXPECT_EQ(seaRend.GetTextureOffset("_MainTex"), w);
+}
+
+TEST_F(AmbientAnimatorsTest, LeanValuesAreCopiedIntoTheVehicleAtEveryActivation) {
+    SceneObject& truck = Make("Truck");
+    auto& vehicle = truck.AddComponent<VehicleController>();
+    auto& lean = truck.AddComponent<JointLeanSetter>();
+    lean.HorizontalLean = 1.5f;
+    lean.VerticalLean = 2.5f;
+    SceneObject& bare = Make("NoVehicle");
+    bare.AddComponent<JointLeanSetter>();
+    Play();
+    EXPECT_EQ(vehicle.chassisHorizontalLean, 1.5f);
+    EXPECT_EQ(vehicle.chassisVerticalLean, 2.5f);
+    vehicle.chassisHorizontalLean = 9;
+    truck.SetActive(false);
+    truck.SetActive(true);
+    EXPECT_EQ(vehicle.chassisHorizontalLean, 1.5f);
+    EXPECT_TRUE(Log::Contains("VehicleController is missing"));
 }
 
 }  // namespace

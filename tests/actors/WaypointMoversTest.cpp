@@ -162,3 +162,75 @@ TEST_F(WaypointMoversTest, OverlayDrawsAnOpenPolylineWithEndMarkers) {
 }
 
 }  // namespace
+
+namespace {
+
+class StoppingZoneTriggerTest : public WaypointMoversTest {
+  protected:
+    void SetUp() override {
+        WaypointMoversTest::SetUp();
+        auto& w = MakeFollower({{0, 0, 0}, {0, 0, 200}});
+        w.MoveSpeed = 6;
+        wheel = &Make("Wheel", follower).AddComponent<HeliFanRotation>();
+        SceneObject& zoneObj = Box("Zone", Vec3(50, 0, 0), Vec3(4), true);
+        zone = &zoneObj.AddComponent<StoppingPointHandler>();
+        zone->wph = w;
+        zone->wheelRot = {Ref<HeliFanRotation>(*wheel)};
+        player = &Box("PlayerCar", Vec3(50, 0, -20), Vec3(1));
+        player->SetTag("Player");
+        Body(*player, true);
+        walker = &Box("Walker", Vec3(50, 0, -30), Vec3(1));
+        walker->SetTag("Character");
+        Body(*walker, true);
+        wph = &w;
+        Play();
+        Steps(2);
+    }
+    void MoveTo(SceneObject& o, Vec3 at) { o.Xform().SetPosition(at); }
+    WayPointHandler* wph = nullptr;
+    HeliFanRotation* wheel = nullptr;
+    StoppingPointHandler* zone = nullptr;
+    SceneObject* player = nullptr;
+    SceneObject* walker = nullptr;
+};
+
+TEST_F(StoppingZoneTriggerTest, PlayerInTheZoneHaltsTheFollowerUntil18SecondsAfterItLeft) {
+    MoveTo(*walker, Vec3(50, 0, 0));  // another tag: ignored
+    Steps(3);
+    EXPECT_FALSE(zone->entered);
+    EXPECT_TRUE(wph->IsEnabled());
+
+    MoveTo(*player, Vec3(50, 0, 0));
+    Steps(1);
+    EXPECT_TRUE(zone->entered);
+    EXPECT_FALSE(wph->IsEnabled());
+    EXPECT_FALSE(wheel->IsEnabled());
+    Vec3 held = follower->Xform().Position();
+    Steps(50);
+    EXPECT_EQ(follower->Xform().Position(), held);
+
+    MoveTo(*player, Vec3(50, 0, -20));
+    Steps(1);
+    EXPECT_FALSE(zone->entered);
+    Steps(85);  // 1.7 s
+    EXPECT_FALSE(wph->IsEnabled());
+    Steps(6);
+    EXPECT_TRUE(wph->IsEnabled());
+    EXPECT_TRUE(wheel->IsEnabled());
+    EXPECT_NE(follower->Xform().Position(), held);
+}
+
+TEST_F(StoppingZoneTriggerTest, ReenteringWithinTheDelayIsHaltedAgainAfterThePendingRelease) {
+    MoveTo(*player, Vec3(50, 0, 0));
+    Steps(2);
+    MoveTo(*player, Vec3(50, 0, -20));
+    Steps(10);
+    MoveTo(*player, Vec3(50, 0, 0));
+    Steps(1);
+    EXPECT_TRUE(zone->entered);
+    Steps(90);  // the pending release ends in here; the next stay halts the follower again
+    EXPECT_FALSE(wph->IsEnabled());
+    EXPECT_FALSE(wheel->IsEnabled());
+}
+
+}  // namespace

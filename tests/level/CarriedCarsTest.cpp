@@ -3,7 +3,9 @@
 
 #include "LevelFixture.h"
 #include "level/DummyTruckController.h"
+#include "level/DummyTruckLanding.h"
 #include "level/TruckInsideDummyCar.h"
+#include "platform/physics/MeshCollider.h"
 
 using namespace ah;
 using namespace ah::test;
@@ -116,6 +118,33 @@ TEST_F(CarriedCarsTest, DrivableTruckShowsTheGroupOfItsLevelEachTimeItIsEnabled)
             << "mode " << c.mode << " level " << c.level;
         truck.SetActive(false);
     }
+}
+
+TEST_F(CarriedCarsTest, DummyTransporterFallsUntilItsLandingMarkerThenStaysPut) {
+    SceneObject& truck = Make("DummyTruck", nullptr, Vec3(0, 5, 0));
+    RigidBody& body = truck.AddComponent<RigidBody>();
+    truck.AddComponent<DummyTruckLanding>();
+    auto& mesh = Make("Hull", &truck, Vec3(0, 5, 0)).AddComponent<MeshCollider>();
+    mesh.convex = true;
+    mesh.SetMesh(
+        {{-1, -1, -1}, {1, -1, -1}, {1, 1, -1}, {-1, 1, -1}, {-1, -1, 1}, {1, -1, 1}, {1, 1, 1}, {-1, 1, 1}},
+        {0, 2, 1, 0, 3, 2, 4, 5, 6, 4, 6, 7, 0, 1, 5, 0, 5, 4,
+         2, 3, 7, 2, 7, 6, 1, 2, 6, 1, 6, 5, 0, 4, 7, 0, 7, 3});
+    SceneObject& prop = Box("Crate", Vec3(0, 2.5f, 0), Vec3(0.2f), true);  // another tag on the way down
+    SceneObject& marker = Box("LandMark", Vec3(0, 0, 0), Vec3(4, 0.5f, 4), true);
+    marker.SetTag("DummyTruckLand");
+    Play();
+    Steps(10);
+    EXPECT_FALSE(body.isKinematic);
+    EXPECT_LT(truck.Xform().Position().y, 5);
+    Steps(100);  // falls about 4 m into the marker
+    EXPECT_TRUE(body.isKinematic);
+    EXPECT_FALSE(mesh.convex);
+    EXPECT_FALSE(marker.ActiveSelf());
+    EXPECT_TRUE(prop.ActiveSelf());
+    float landedAt = truck.Xform().Position().y;
+    Steps(50);
+    EXPECT_NEAR(truck.Xform().Position().y, landedAt, 1e-3f);
 }
 
 }  // namespace

@@ -9,8 +9,11 @@
 
 #include "AllTypes.h"
 #include "core/Settings.h"
+#include "platform/Platform.h"
 #include "platform/engine/Core.h"
 #include "platform/engine/MemoryStore.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/RigidBody.h"
 
 namespace ah::test {
 
@@ -23,6 +26,9 @@ class LevelFixture : public ::testing::Test {
         Log::SetEcho(false);
         Log::Clear();
         engine.SetStore(&store);
+        // Real physics, so trigger volumes get their events from bodies moving through them.
+        physics = CreatePhysicsModule();
+        if (physics) engine.AddModule(physics.get());
         scene_ = std::make_unique<Scene>("Fixture");
     }
 
@@ -39,6 +45,25 @@ class LevelFixture : public ::testing::Test {
         o.Xform().SetPosition(at);
         return o;
     }
+    /// A box collider on a new object (a trigger volume when `trigger`).
+    SceneObject& Box(const std::string& name, Vec3 at, Vec3 size, bool trigger = false,
+                     SceneObject* parent = nullptr) {
+        SceneObject& o = Make(name, parent, at);
+        auto& b = o.AddComponent<BoxCollider>();
+        b.size = size;
+        b.isTrigger = trigger;
+        return o;
+    }
+    /// A body without gravity, so tests place it by teleporting or by velocity.
+    RigidBody& Body(SceneObject& o, bool kinematic = false) {
+        auto& rb = o.AddComponent<RigidBody>();
+        rb.isKinematic = kinematic;
+        rb.useGravity = false;
+        return rb;
+    }
+    /// Frames of exactly one physics step each.
+    void Steps(int n) { Frames(n, Time::fixedDeltaTime); }
+
     /// Activate the built scene (Awake/OnEnable now, Start on the first frame).
     void Play() { engine.ActivateScene(std::move(scene_)); }
     void Frames(int n, float dt = kFrameDt) {
@@ -47,8 +72,13 @@ class LevelFixture : public ::testing::Test {
     /// Enough frames for `seconds` of real time.
     void RunFor(float seconds, float dt = kFrameDt) { Frames(static_cast<int>(seconds / dt + 0.5f), dt); }
 
+    void TearDown() override {
+        if (physics) engine.RemoveModule(physics.get());
+    }
+
     MemoryStore store;
     Engine engine;
+    std::unique_ptr<EngineModule> physics;
     std::unique_ptr<Scene> scene_;
 };
 

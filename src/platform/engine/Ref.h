@@ -53,6 +53,15 @@ public:
     Ref(T& p) { Reset(&p); }
     template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
     Ref(const Ref<U>& o) : ptr_(o.ptr_), life_(o.life_), label_(o.label_) {}
+    Ref(const Ref&) = default;
+    /// The label names the field, not the target: assigning keeps it (takes the source's only when
+    /// this one has none), so a field set in code still names itself in fault messages.
+    Ref& operator=(const Ref& o) {
+        ptr_ = o.ptr_;
+        life_ = o.life_;
+        if (!label_) label_ = o.label_;
+        return *this;
+    }
 
     void Reset(T* p = nullptr) {
         ptr_ = p;
@@ -100,6 +109,15 @@ public:
     Array() = default;
     Array(std::initializer_list<T> il) : items_(il) {}
     explicit Array(std::vector<T> v) : items_(std::move(v)) {}
+    Array(const Array&) = default;
+    /// Like Ref, the label stays with the field: assigning keeps it and names the new elements.
+    Array& operator=(const Array& o) {
+        if (this == &o) return *this;
+        items_ = o.items_;
+        if (!label_) label_ = o.label_;
+        LabelElements();
+        return *this;
+    }
 
     T& operator[](long i) { return items_[Check(i)]; }
     const T& operator[](long i) const { return items_[Check(i)]; }
@@ -122,6 +140,13 @@ public:
     void SetLabel(const char* l) { label_ = l; }
 
 private:
+    void LabelElements() {
+        if constexpr (requires(T& t) { t.SetLabel(""); }) {
+            if (!label_) return;
+            for (size_t i = 0; i < items_.size(); ++i)
+                items_[i].SetLabel(InternLabel(std::string(label_) + "[" + std::to_string(i) + "]"));
+        }
+    }
     size_t Check(long i) const {
         if (!InRange(i))
             throw MissingReference(std::string(label_ ? label_ : "array") + "[" + std::to_string(i) +

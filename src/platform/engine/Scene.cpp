@@ -167,44 +167,24 @@ void Scene::RunStarts() {
     }
 }
 
-void Scene::RunFixedUpdate() {
+// One per-frame hook over every started, enabled, active component in creation order. Components
+// added during the pass wait for their Start; a fault is logged and the pass goes on.
+void Scene::RunHook(void (Component::*hook)(), const char* name) {
     size_t n = components_.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = components_[i];
         if (!c || !c->started_ || !c->enabled_ || !c->object_->activeInHierarchy_) continue;
         try {
-            c->FixedUpdate();
+            (c->*hook)();
         } catch (const std::exception&) {
-            Guard(*c, "FixedUpdate", [] { throw; });
+            Guard(*c, name, [] { throw; });
         }
     }
 }
 
-void Scene::RunUpdate() {
-    size_t n = components_.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
-        if (!c || !c->started_ || !c->enabled_ || !c->object_->activeInHierarchy_) continue;
-        try {
-            c->Update();
-        } catch (const std::exception&) {
-            Guard(*c, "Update", [] { throw; });
-        }
-    }
-}
-
-void Scene::RunLateUpdate() {
-    size_t n = components_.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
-        if (!c || !c->started_ || !c->enabled_ || !c->object_->activeInHierarchy_) continue;
-        try {
-            c->LateUpdate();
-        } catch (const std::exception&) {
-            Guard(*c, "LateUpdate", [] { throw; });
-        }
-    }
-}
+void Scene::RunFixedUpdate() { RunHook(&Component::FixedUpdate, "FixedUpdate"); }
+void Scene::RunUpdate() { RunHook(&Component::Update, "Update"); }
+void Scene::RunLateUpdate() { RunHook(&Component::LateUpdate, "LateUpdate"); }
 
 // ---- sequences ----
 
@@ -227,11 +207,16 @@ void Scene::Step(SeqEntry& e) {
     Component* owner = e.owner;
     size_t index = static_cast<size_t>(&e - sequences_.data());
     h.promise().wait = WaitRequest{};
+    e.running = true;
     h.resume();
     SeqEntry& cur = sequences_[index];
-    if (h.done()) {
-        if (auto ex = h.promise().exception) {
-            Guard(*owner, "sequence", [ex] { std::rethrow_exception(ex); });
+    cur.running = false;
+    // Stopped from inside its own run (it deactivated its own object): its frame was left for us.
+    if (h.done() || cur.dead) {
+        if (h.done()) {
+            if (auto ex = h.promise().exception) {
+                Guard(*owner, "sequence", [ex] { std::rethrow_exception(ex); });
+            }
         }
         h.destroy();
         cur.dead = true;
@@ -301,8 +286,9 @@ void Scene::StopSequencesOf(const Component& c) {
     for (auto& e : sequences_)
         if (!e.dead && e.owner == &c) {
             e.dead = true;
-            // A running sequence may stop itself: destroy the frame only when suspended.
-            if (e.handle) {
+            // A running sequence may stop itself: destroy the frame only when suspended; Step
+            // destroys a running one once it returns.
+            if (e.handle && !e.running) {
                 e.handle.destroy();
                 e.handle = {};
             }

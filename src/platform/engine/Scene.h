@@ -100,6 +100,7 @@ private:
         float remaining;
         int64_t frameQueued;
         bool dead = false;
+        bool running = false;  // inside its resume right now
     };
     struct InvokeEntry {
         Component* owner;
@@ -111,6 +112,7 @@ private:
         int64_t frameQueued;
         bool dead = false;
     };
+    void RunHook(void (Component::*hook)(), const char* name);
     void Step(SeqEntry& e);
     void DestroyNow(SceneObject& o);
     void CompactComponents();

@@ -2,7 +2,8 @@
 // parses the files on a worker thread (std::async) and instantiates on the main thread a few
 // milliseconds per frame, so no frame waits for a big scene. In the SameFrame mode (headless
 // runs) the whole build happens in the second frame of the load, so the frame on which a scene
-// becomes ready does not depend on the machine's speed.
+// becomes ready does not depend on the machine's speed. A job dropped while its worker still
+// parses (a newer load replaced it) waits for the parse to end: a few milliseconds at most.
 #include <future>
 
 #include "platform/engine/Engine.h"

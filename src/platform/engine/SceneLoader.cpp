@@ -4,21 +4,35 @@
 
 #include "platform/engine/Log.h"
 #include "platform/engine/Scene.h"
+#include "platform/engine/SceneDocuments.h"
 
 namespace ah {
+
+using doc::Element;
+using doc::List;
+using doc::Object;
 
 namespace {
 
 constexpr int kMaxPrefabDepth = 16;  // nesting deeper than this is surely a mistake
 
-const char* const kObjectKeys[] = {"name",  "tag",        "active",   "position", "rotation",
-                                   "scale", "components", "children", "prefab",   "overrides"};
-const char* const kOverrideKeys[] = {"name", "tag", "active", "position", "rotation", "scale"};
+const std::string_view kObjectKeys[] = {"name",  "tag",        "active",   "position", "rotation",
+                                        "scale", "components", "children", "prefab",   "overrides"};
+const std::string_view kOverrideKeys[] = {"name", "tag", "active", "position", "rotation", "scale"};
 
-bool OneOf(const std::string& key, const auto& list) {
-    for (const char* k : list)
+bool OneOf(std::string_view key, const auto& list) {
+    for (std::string_view k : list)
         if (key == k) return true;
     return false;
+}
+
+std::string Quoted(std::string_view s) {
+    std::string q;
+    q.reserve(s.size() + 2);
+    q.push_back('"');
+    q.append(s);
+    q.push_back('"');
+    return q;
 }
 
 // Where a piece of JSON comes from while it is being built.
@@ -28,20 +42,33 @@ struct Origin {
     std::vector<const std::string*> prefabs;  // prefab chain being expanded (cycle guard)
 };
 
-// Fields to set in the second pass: a component's JSON, or an override of it.
+// Fields to set in the second pass: a component's entry, or an override of it.
 struct FieldSet {
     Component* component;
-    const Json* fields;
+    Object fields;
     const std::string* file;
     const Transform* boundary;
 };
 
 // A scene object whose entry is still to be built (first pass, depth first).
 struct PendingObject {
-    const Json* json;
+    Element json;
     Transform* parent;
-    std::string where;  // path for messages before the object exists
+    size_t index;  // in its parent's list, for messages before the object exists
 };
+
+size_t CountObjects(Element list) {
+    List l;
+    if (!doc::AsList(list, l)) return 0;
+    size_t n = 0;
+    for (Element e : l) {
+        ++n;
+        Object o;
+        Element c;
+        if (doc::AsObject(e, o) && doc::Member(o, "children", c)) n += CountObjects(c);
+    }
+    return n;
+}
 
 }  // namespace
 
@@ -61,148 +88,147 @@ struct SceneInstantiator::State {
                const std::string& reason) {
         errors.push_back(file + ": " + path + ": " + (where.empty() ? "" : where + ": ") + reason);
     }
+    static std::string At(Transform* parent, size_t index) {
+        return (parent ? parent->Object().Path() : "") + "/[" + std::to_string(index) + "]";
+    }
 
     void Begin();
     void BuildPending(const PendingObject& p);
-    SceneObject* CreateObject(const Json& j, Transform* parent, const std::string& where,
-                              const Origin& origin, bool childrenNow, const std::string* name = nullptr);
-    void AddChildren(SceneObject& o, const Json& j, const Origin& origin);
-    SceneObject* Instance(const Json& j, Transform* parent, const std::string& where, const Origin& origin,
+    SceneObject* CreateObject(Element e, Transform* parent, size_t index, const Origin& origin,
+                              bool childrenNow, const std::string* name = nullptr);
+    void AddChildren(SceneObject& o, Object j, const Origin& origin);
+    SceneObject* Instance(Object j, Transform* parent, size_t index, const Origin& origin,
                           const std::string* name = nullptr);
-    void ApplyPose(SceneObject& o, const Json& j, const std::string& file);
-    void AddComponents(SceneObject& o, const Json& list, const Origin& origin);
-    void ApplyOverrides(SceneObject& root, const Json& overrides, const std::string& prefab,
+    void ApplyPose(SceneObject& o, Object j, const std::string& file);
+    void AddComponents(SceneObject& o, Element list, const Origin& origin);
+    void ApplyOverrides(SceneObject& root, Element overrides, const std::string& prefab,
                         const Origin& origin);
     void SetFields(const FieldSet& fs);
 };
 
-namespace {
-
-size_t CountObjects(const Json& list) {
-    size_t n = 0;
-    if (!list.is_array()) return 0;
-    for (const Json& o : list) {
-        ++n;
-        if (o.is_object()) {
-            auto c = o.find("children");
-            if (c != o.end()) n += CountObjects(*c);
-        }
-    }
-    return n;
-}
-
-}  // namespace
-
 void SceneInstantiator::State::Begin() {
     scene = std::make_unique<Scene>(src.name);
     errors = src.errors;
-    if (!errors.empty()) return;
-    const Json& doc = src.doc;
-    if (!doc.is_object()) {
+    if (!errors.empty() || !src.docs) return;
+    Object root;
+    if (!doc::AsObject(src.docs->scene.root, root)) {
         Error(src.file, "/", "", "a scene file holds one JSON object {\"scene\": ..., \"objects\": [...]}");
         return;
     }
-    for (auto it = doc.begin(); it != doc.end(); ++it)
-        if (it.key() != "scene" && it.key() != "objects")
-            Error(src.file, "/", "", "unknown key \"" + it.key() + "\"");
-    auto objects = doc.find("objects");
-    if (objects == doc.end()) return;  // an empty scene is fine
-    if (!objects->is_array()) {
+    for (auto [key, value] : root)
+        if (key != "scene" && key != "objects") Error(src.file, "/", "", "unknown key " + Quoted(key));
+    Element objects;
+    if (!doc::Member(root, "objects", objects)) return;  // an empty scene is fine
+    List list;
+    if (!doc::AsList(objects, list)) {
         Error(src.file, "/", "objects", "expected an array of objects");
         return;
     }
-    objectsTotal = std::max<size_t>(1, CountObjects(*objects));
-    for (size_t i = objects->size(); i-- > 0;)
-        stack.push_back(PendingObject{&(*objects)[i], nullptr, "/[" + std::to_string(i) + "]"});
+    objectsTotal = std::max<size_t>(1, CountObjects(objects));
+    std::vector<Element> roots(list.begin(), list.end());
+    for (size_t i = roots.size(); i-- > 0;) stack.push_back(PendingObject{roots[i], nullptr, i});
 }
 
 void SceneInstantiator::State::BuildPending(const PendingObject& p) {
     Origin origin{&src.file, nullptr, {}};
-    const Json& j = *p.json;
     ++objectsDone;
-    if (j.is_object() && j.contains("prefab")) {
-        Instance(j, p.parent, p.where, origin);
+    Object j;
+    if (doc::AsObject(p.json, j) && doc::Has(j, "prefab")) {
+        Instance(j, p.parent, p.index, origin);
         return;
     }
-    SceneObject* o = CreateObject(j, p.parent, p.where, origin, /*childrenNow*/ false);
+    SceneObject* o = CreateObject(p.json, p.parent, p.index, origin, /*childrenNow*/ false);
     if (!o) return;
     // Children go on the stack in reverse, so they are built next and in file order.
-    auto children = j.find("children");
-    if (children == j.end()) return;
-    if (!children->is_array()) {
+    Element children;
+    if (!doc::Member(j, "children", children)) return;
+    List list;
+    if (!doc::AsList(children, list)) {
         Error(src.file, o->Path(), "children", "expected an array of objects");
         return;
     }
-    for (size_t i = children->size(); i-- > 0;)
-        stack.push_back(
-            PendingObject{&(*children)[i], &o->Xform(), o->Path() + "/[" + std::to_string(i) + "]"});
+    std::vector<Element> items(list.begin(), list.end());
+    for (size_t i = items.size(); i-- > 0;) stack.push_back(PendingObject{items[i], &o->Xform(), i});
 }
 
-SceneObject* SceneInstantiator::State::CreateObject(const Json& j, Transform* parent,
-                                                    const std::string& where, const Origin& origin,
-                                                    bool childrenNow, const std::string* name) {
+SceneObject* SceneInstantiator::State::CreateObject(Element e, Transform* parent, size_t index,
+                                                    const Origin& origin, bool childrenNow,
+                                                    const std::string* name) {
     const std::string& file = *origin.file;
-    if (!j.is_object()) {
-        Error(file, where, "", "expected an object");
+    Object j;
+    if (!doc::AsObject(e, j)) {
+        Error(file, At(parent, index), "", "expected an object");
         return nullptr;
     }
-    auto n = j.find("name");
-    if (!name && (n == j.end() || !n->is_string())) {
-        Error(file, where, "name",
-              n == j.end() ? "missing (every object needs a name)" : "expected a string");
+    Element n;
+    std::string_view nameText;
+    if (!name && (!doc::Member(j, "name", n) || !doc::AsString(n, nameText))) {
+        Error(file, At(parent, index), "name",
+              doc::Has(j, "name") ? "expected a string" : "missing (every object needs a name)");
         return nullptr;
     }
-    SceneObject& o = scene->CreateObject(name ? *name : n->get<std::string>(), parent);
-    for (auto it = j.begin(); it != j.end(); ++it)
-        if (!OneOf(it.key(), kObjectKeys)) Error(file, o.Path(), "", "unknown key \"" + it.key() + "\"");
-    if (j.contains("overrides")) Error(file, o.Path(), "overrides", "only a prefab instance takes overrides");
+    SceneObject& o = scene->CreateObject(name ? *name : std::string(nameText), parent);
+    for (auto [key, value] : j)
+        if (!OneOf(key, kObjectKeys)) Error(file, o.Path(), "", "unknown key " + Quoted(key));
+    if (doc::Has(j, "overrides"))
+        Error(file, o.Path(), "overrides", "only a prefab instance takes overrides");
     ApplyPose(o, j, file);
-    if (auto c = j.find("components"); c != j.end()) AddComponents(o, *c, origin);
+    Element c;
+    if (doc::Member(j, "components", c)) AddComponents(o, c, origin);
     if (childrenNow) AddChildren(o, j, origin);
     return &o;
 }
 
-void SceneInstantiator::State::AddChildren(SceneObject& o, const Json& j, const Origin& origin) {
-    auto children = j.find("children");
-    if (children == j.end()) return;
-    if (!children->is_array()) {
+void SceneInstantiator::State::AddChildren(SceneObject& o, Object j, const Origin& origin) {
+    Element children;
+    if (!doc::Member(j, "children", children)) return;
+    List list;
+    if (!doc::AsList(children, list)) {
         Error(*origin.file, o.Path(), "children", "expected an array of objects");
         return;
     }
-    for (size_t i = 0; i < children->size(); ++i) {
-        const Json& c = (*children)[i];
-        std::string at = o.Path() + "/[" + std::to_string(i) + "]";
-        if (c.is_object() && c.contains("prefab"))
-            Instance(c, &o.Xform(), at, origin);
+    size_t i = 0;
+    for (Element c : list) {
+        Object co;
+        if (doc::AsObject(c, co) && doc::Has(co, "prefab"))
+            Instance(co, &o.Xform(), i, origin);
         else
-            CreateObject(c, &o.Xform(), at, origin, true);
+            CreateObject(c, &o.Xform(), i, origin, true);
+        ++i;
     }
 }
 
-SceneObject* SceneInstantiator::State::Instance(const Json& j, Transform* parent, const std::string& where,
+SceneObject* SceneInstantiator::State::Instance(Object j, Transform* parent, size_t index,
                                                 const Origin& origin, const std::string* name) {
     const std::string& file = *origin.file;
-    const Json& p = j.at("prefab");
-    if (!p.is_string()) {
-        Error(file, where, "prefab", "expected a prefab name");
+    Element p;
+    std::string_view prefabText;
+    doc::Member(j, "prefab", p);
+    if (!doc::AsString(p, prefabText)) {
+        Error(file, At(parent, index), "prefab", "expected a prefab name");
         return nullptr;
     }
-    const std::string& prefabName = p.get_ref<const std::string&>();
     // The instance's name wins over the prefab root's (an outer instance's over both).
-    auto n = j.find("name");
-    if (!name && n != j.end()) {
-        if (n->is_string())
-            name = &n->get_ref<const std::string&>();
-        else
-            Error(file, where, "name", "expected a string");
+    std::string ownName;
+    Element n;
+    if (!name && doc::Member(j, "name", n)) {
+        std::string_view s;
+        if (doc::AsString(n, s)) {
+            ownName = std::string(s);
+            name = &ownName;
+        } else {
+            Error(file, At(parent, index), "name", "expected a string");
+        }
     }
-    std::string at = name ? (parent ? parent->Object().Path() : "") + "/" + *name : where;
-    auto found = src.prefabs.find(prefabName);
-    if (found == src.prefabs.end() || !found->second.error.empty()) {
-        Error(file, at, "prefab " + prefabName,
-              found == src.prefabs.end() ? "unknown prefab" : "unknown prefab (" + found->second.error + ")");
+    std::string at = name ? (parent ? parent->Object().Path() : "") + "/" + *name : At(parent, index);
+    auto found = src.docs->prefabs.find(prefabText);
+    if (found == src.docs->prefabs.end() || !found->second.error.empty()) {
+        Error(file, at, "prefab " + std::string(prefabText),
+              found == src.docs->prefabs.end() ? "unknown prefab"
+                                               : "unknown prefab (" + found->second.error + ")");
         return nullptr;
     }
+    const std::string& prefabName = found->first;
     for (const std::string* m : origin.prefabs) {
         if (*m == prefabName) {
             std::string chain;
@@ -216,51 +242,65 @@ SceneObject* SceneInstantiator::State::Instance(const Json& j, Transform* parent
               "prefabs nested deeper than " + std::to_string(kMaxPrefabDepth));
         return nullptr;
     }
-    for (auto it = j.begin(); it != j.end(); ++it)
-        if (!OneOf(it.key(), kObjectKeys)) Error(file, at, "", "unknown key \"" + it.key() + "\"");
+    for (auto [key, value] : j)
+        if (!OneOf(key, kObjectKeys)) Error(file, at, "", "unknown key " + Quoted(key));
 
     // The prefab's tree, from its own file. Its references stay inside this instance, whose root
     // exists only once built: the field sets made meanwhile get their boundary afterwards.
-    const SceneSource::PrefabFile& pf = found->second;
+    const ParsedFile& pf = found->second;
     Origin inner{&pf.file, nullptr, origin.prefabs};
     inner.prefabs.push_back(&prefabName);
-    if (!name && !pf.doc.contains("name")) name = &prefabName;  // a prefab root may leave out its name
+    Object root = Object(pf.root);
+    if (!name && !doc::Has(root, "name")) name = &prefabName;  // a prefab root may leave out its name
     size_t first = fieldSets.size();
-    SceneObject* o = pf.doc.contains("prefab") ? Instance(pf.doc, parent, at, inner, name)
-                                               : CreateObject(pf.doc, parent, at, inner, true, name);
+    SceneObject* o = doc::Has(root, "prefab") ? Instance(root, parent, index, inner, name)
+                                              : CreateObject(pf.root, parent, index, inner, true, name);
     if (!o) return nullptr;
     for (size_t i = first; i < fieldSets.size(); ++i)
         if (!fieldSets[i].boundary) fieldSets[i].boundary = &o->Xform();
 
     // What the instance adds is written in the enclosing file and bounded as that file is.
     ApplyPose(*o, j, file);
-    if (auto c = j.find("components"); c != j.end()) AddComponents(*o, *c, origin);
+    Element e;
+    if (doc::Member(j, "components", e)) AddComponents(*o, e, origin);
     AddChildren(*o, j, origin);
-    if (auto ov = j.find("overrides"); ov != j.end()) ApplyOverrides(*o, *ov, prefabName, origin);
+    if (doc::Member(j, "overrides", e)) ApplyOverrides(*o, e, prefabName, origin);
     return o;
 }
 
-void SceneInstantiator::State::ApplyPose(SceneObject& o, const Json& j, const std::string& file) {
+void SceneInstantiator::State::ApplyPose(SceneObject& o, Object j, const std::string& file) {
     auto vec3 = [&](const char* key, auto apply) {
-        auto it = j.find(key);
-        if (it == j.end()) return;
-        try {
-            Vec3 v;
-            reflect::ReadFloats(*it, &v.x, 3);
-            apply(v);
-        } catch (const std::invalid_argument& e) {
-            Error(file, o.Path(), key, e.what());
+        Element e;
+        if (!doc::Member(j, key, e)) return;
+        List l;
+        if (!doc::AsList(e, l) || l.size() != 3) {
+            Error(file, o.Path(), key, "expected an array of 3 numbers");
+            return;
         }
+        Vec3 v;
+        int i = 0;
+        for (Element c : l) {
+            double d;
+            if (c.get_double().get(d)) {  // integers convert too
+                Error(file, o.Path(), key, "expected an array of 3 numbers");
+                return;
+            }
+            v[i++] = static_cast<float>(d);
+        }
+        apply(v);
     };
-    if (auto t = j.find("tag"); t != j.end()) {
-        if (t->is_string())
-            o.SetTag(t->get<std::string>());
+    Element e;
+    if (doc::Member(j, "tag", e)) {
+        std::string_view s;
+        if (doc::AsString(e, s))
+            o.SetTag(std::string(s));
         else
             Error(file, o.Path(), "tag", "expected a string");
     }
-    if (auto a = j.find("active"); a != j.end()) {
-        if (a->is_boolean())
-            o.SetActive(a->get<bool>());
+    if (doc::Member(j, "active", e)) {
+        bool b;
+        if (!e.get_bool().get(b))
+            o.SetActive(b);
         else
             Error(file, o.Path(), "active", "expected a bool");
     }
@@ -269,79 +309,87 @@ void SceneInstantiator::State::ApplyPose(SceneObject& o, const Json& j, const st
     vec3("scale", [&](Vec3 v) { o.Xform().SetLocalScale(v); });
 }
 
-void SceneInstantiator::State::AddComponents(SceneObject& o, const Json& list, const Origin& origin) {
+void SceneInstantiator::State::AddComponents(SceneObject& o, Element e, const Origin& origin) {
     const std::string& file = *origin.file;
-    if (!list.is_array()) {
+    List list;
+    if (!doc::AsList(e, list)) {
         Error(file, o.Path(), "components", "expected an array of components");
         return;
     }
-    for (size_t i = 0; i < list.size(); ++i) {
-        const Json& c = list[i];
-        std::string at = "components[" + std::to_string(i) + "]";
-        if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) {
+    size_t i = 0;
+    for (Element c : list) {
+        std::string at = "components[" + std::to_string(i++) + "]";
+        Object co;
+        Element t;
+        std::string_view typeName;
+        if (!doc::AsObject(c, co) || !doc::Member(co, "type", t) || !doc::AsString(t, typeName)) {
             Error(file, o.Path(), at, "expected an object with a \"type\"");
             continue;
         }
-        const std::string& typeName = c["type"].get_ref<const std::string&>();
-        const TypeInfo* type = Registry::Get().Find(typeName);
+        const TypeInfo* type = Registry::Get().Find(std::string(typeName));
         if (!type) {
-            Error(file, o.Path(), typeName, "unknown component type");
+            Error(file, o.Path(), std::string(typeName), "unknown component type");
             continue;
         }
         if (!type->create) {
-            Error(file, o.Path(), typeName, "the type cannot be created (abstract)");
+            Error(file, o.Path(), type->name, "the type cannot be created (abstract)");
             continue;
         }
         Component& comp = o.AddComponent(*type);
-        fieldSets.push_back(FieldSet{&comp, &c, origin.file, origin.boundary});
+        fieldSets.push_back(FieldSet{&comp, co, origin.file, origin.boundary});
     }
 }
 
-void SceneInstantiator::State::ApplyOverrides(SceneObject& root, const Json& overrides,
-                                              const std::string& prefab, const Origin& origin) {
+void SceneInstantiator::State::ApplyOverrides(SceneObject& root, Element e, const std::string& prefab,
+                                              const Origin& origin) {
     const std::string& file = *origin.file;
-    if (!overrides.is_object()) {
+    Object overrides;
+    if (!doc::AsObject(e, overrides)) {
         Error(file, root.Path(), "overrides", "expected an object {PATH: {...}}");
         return;
     }
-    for (auto it = overrides.begin(); it != overrides.end(); ++it) {
-        std::string path = it.key();
-        if (path.rfind("./", 0) == 0) path = path.substr(2);
+    for (auto [key, value] : overrides) {
+        std::string_view path = key;
+        if (path.substr(0, 2) == "./") path.remove_prefix(2);
         SceneObject* target = &root;
         if (path != "." && !path.empty()) {
-            Transform* t = root.Xform().Find(path);
+            Transform* t = root.Xform().Find(std::string(path));
             target = t ? &t->Object() : nullptr;
         }
         if (!target) {
-            Error(file, root.Path(), "overrides", "no object \"" + it.key() + "\" in prefab " + prefab);
+            Error(file, root.Path(), "overrides", "no object " + Quoted(key) + " in prefab " + prefab);
             continue;
         }
-        const Json& ov = it.value();
-        if (!ov.is_object()) {
+        Object ov;
+        if (!doc::AsObject(value, ov)) {
             Error(file, target->Path(), "overrides", "expected an object");
             continue;
         }
-        if (auto n = ov.find("name"); n != ov.end()) {
-            if (n->is_string())
-                target->SetName(n->get<std::string>());
+        Element n;
+        if (doc::Member(ov, "name", n)) {
+            std::string_view s;
+            if (doc::AsString(n, s))
+                target->SetName(std::string(s));
             else
                 Error(file, target->Path(), "name", "expected a string");
         }
         ApplyPose(*target, ov, file);
-        for (auto c = ov.begin(); c != ov.end(); ++c) {
-            if (OneOf(c.key(), kOverrideKeys)) continue;
-            Component* comp = target->GetComponentByType(c.key(), 0);
+        for (auto [typeName, fields] : ov) {
+            if (OneOf(typeName, kOverrideKeys)) continue;
+            std::string type(typeName);
+            Component* comp = target->GetComponentByType(type, 0);
             if (!comp) {
-                Error(file, target->Path(), c.key(),
-                      Registry::Get().Find(c.key()) ? "no such component on this object to override"
-                                                    : "unknown component type");
+                Error(file, target->Path(), type,
+                      Registry::Get().Find(type) ? "no such component on this object to override"
+                                                 : "unknown component type");
                 continue;
             }
-            if (!c->is_object()) {
-                Error(file, target->Path(), c.key(), "expected an object of fields");
+            Object fo;
+            if (!doc::AsObject(fields, fo)) {
+                Error(file, target->Path(), type, "expected an object of fields");
                 continue;
             }
-            fieldSets.push_back(FieldSet{comp, &*c, origin.file, origin.boundary});
+            fieldSets.push_back(FieldSet{comp, fo, origin.file, origin.boundary});
         }
     }
 }
@@ -349,32 +397,33 @@ void SceneInstantiator::State::ApplyOverrides(SceneObject& root, const Json& ove
 void SceneInstantiator::State::SetFields(const FieldSet& fs) {
     Component& c = *fs.component;
     const TypeInfo& type = *c.Type();
-    const Json& j = *fs.fields;
     SceneObject& o = c.Object();
     RefContext ctx;
     ctx.scene = scene.get();
     ctx.holder = &o;
     ctx.file = *fs.file;
     ctx.boundary = fs.boundary;
-    if (auto e = j.find("enabled"); e != j.end()) {
-        if (e->is_boolean())
-            c.SetEnabled(e->get<bool>());
+    Element v;
+    if (doc::Member(fs.fields, "enabled", v)) {
+        bool b;
+        if (!v.get_bool().get(b))
+            c.SetEnabled(b);
         else
             Error(*fs.file, o.Path(), type.name + ".enabled", "expected a bool");
     }
     // Registration order, not file order: a type lists a field before those that refine it.
     for (const FieldInfo& f : type.fields) {
-        auto v = j.find(f.name);
-        if (v == j.end()) continue;
+        if (!doc::Member(fs.fields, f.name, v)) continue;
         try {
-            f.set(c, *v, ctx);
+            f.set(c, doc::ToJson(v), ctx);
         } catch (const std::exception& e) {
             Error(*fs.file, o.Path(), type.name + "." + f.name, e.what());
         }
     }
-    for (auto it = j.begin(); it != j.end(); ++it) {
-        if (it.key() == "type" || it.key() == "enabled") continue;
-        if (!type.FindField(it.key())) Error(*fs.file, o.Path(), type.name + "." + it.key(), "unknown field");
+    for (auto [key, value] : fs.fields) {
+        if (key == "type" || key == "enabled") continue;
+        std::string name(key);
+        if (!type.FindField(name)) Error(*fs.file, o.Path(), type.name + "." + name, "unknown field");
     }
 }
 
@@ -394,18 +443,27 @@ bool SceneInstantiator::Step(double budgetMs) {
         return budgetMs > 0 &&
                std::chrono::duration<double, std::milli>(Clock::now() - start).count() >= budgetMs;
     };
+    // Whatever a component's constructor or a codec throws becomes a load error, never a crash.
+    auto guarded = [&](const std::string& path, auto&& work) {
+        try {
+            work();
+        } catch (const std::exception& e) {
+            s.Error(s.src.file, path, "", std::string("unexpected failure: ") + e.what());
+        }
+    };
     int sinceCheck = 0;
     while (!s.stack.empty()) {
-        PendingObject p = std::move(s.stack.back());
+        PendingObject p = s.stack.back();
         s.stack.pop_back();
-        s.BuildPending(p);
+        guarded(State::At(p.parent, p.index), [&] { s.BuildPending(p); });
         if (++sinceCheck >= 32) {
             sinceCheck = 0;
             if (outOfTime()) return false;
         }
     }
     while (s.nextFieldSet < s.fieldSets.size()) {
-        s.SetFields(s.fieldSets[s.nextFieldSet++]);
+        const FieldSet& fs = s.fieldSets[s.nextFieldSet++];
+        guarded(fs.component->Object().Path(), [&] { s.SetFields(fs); });
         if (++sinceCheck >= 32) {
             sinceCheck = 0;
             if (outOfTime()) return false;

@@ -9,14 +9,19 @@
 //    Error line shape: "FILE: /Obj/Path: Component.field: reason"; the logged form prefixes
 //    "Scene load error: ".
 //  - In a component entry the keys "type" and "enabled" belong to the component itself; every
-//    other key names a registered field (so no field can be called "type" or "enabled").
+//    other key names a registered field (so no field can be called "type" or "enabled"). Fields
+//    are set in the order the type registered them, whatever the order of the keys.
+//  - A prefab instance is {"prefab": NAME, "name", "tag", "active", pose, "components" and
+//    "children" (added after the prefab's own), "overrides": {PATH: {"name", "tag", "active",
+//    pose, TYPE: {fields}}}}. PATH is "." or a path below the instance root; TYPE is the first
+//    component of that type there. Relative references written in a prefab file resolve only
+//    inside its instance; absolute ones anywhere. Prefabs may nest (a cycle is an error).
 //  - Reading and parsing touch no engine state, so they may run on a worker thread; building
 //    creates components and runs on the main thread, optionally in time-boxed slices.
 #pragma once
 
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/engine/Reflection.h"
@@ -26,19 +31,15 @@ namespace ah {
 class Engine;
 class Scene;
 
+struct SceneDocuments;
+
 /// A scene file read and parsed, with every prefab file it names (followed through nested
-/// prefabs). Plain data: safe to produce on any thread.
+/// prefabs). Immutable once made: safe to produce on any thread, cheap to copy.
 struct SceneSource {
-    struct PrefabFile {
-        std::string file;   // "prefabs/NAME.json", for messages
-        Json doc;           // the prefab's root object (null when it failed to read)
-        std::string error;  // why it could not be read or parsed; empty when fine
-    };
-    std::string name;                                     // scene name
-    std::string file;                                     // "scenes/NAME.json", for messages
-    Json doc;                                             // the whole file
-    std::unordered_map<std::string, PrefabFile> prefabs;  // by prefab name
-    std::vector<std::string> errors;                      // read and parse errors, one line each
+    std::string name;                            // scene name
+    std::string file;                            // "scenes/NAME.json", for messages
+    std::shared_ptr<const SceneDocuments> docs;  // null when the scene file could not be read or parsed
+    std::vector<std::string> errors;             // read and parse errors of the scene file, one line each
 };
 
 /// Read and parse scenes/NAME.json and its prefabs under `assetsDir`. Never throws.

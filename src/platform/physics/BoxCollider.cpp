@@ -9,6 +9,8 @@ ShapeDesc BoxCollider::Shape() const {
     return d;
 }
 
-void BoxCollider::Reflect(TypeBuilder<BoxCollider>& t) { t.Field<&BoxCollider::size>("size"); }
+void BoxCollider::Reflect(TypeBuilder<BoxCollider>& t) {
+    t.Field<&BoxCollider::size>("size");
+}
 
 }  // namespace ah

@@ -6,7 +6,7 @@
 namespace ah {
 
 class BoxCollider : public Collider {
-public:
+  public:
     Vec3 size{1};  // full extents, local units
 
     ShapeDesc Shape() const override;

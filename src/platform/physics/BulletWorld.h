@@ -16,18 +16,26 @@
 
 namespace ah {
 
-inline btVector3 ToBt(Vec3 v) { return btVector3(v.x, v.y, v.z); }
-inline btQuaternion ToBt(Quat q) { return btQuaternion(q.x, q.y, q.z, q.w); }
-inline Vec3 FromBt(const btVector3& v) { return Vec3(v.x(), v.y(), v.z()); }
-inline Quat FromBt(const btQuaternion& q) { return Quat(q.w(), q.x(), q.y(), q.z()); }
+inline btVector3 ToBt(Vec3 v) {
+    return btVector3(v.x, v.y, v.z);
+}
+inline btQuaternion ToBt(Quat q) {
+    return btQuaternion(q.x, q.y, q.z, q.w);
+}
+inline Vec3 FromBt(const btVector3& v) {
+    return Vec3(v.x(), v.y(), v.z());
+}
+inline Quat FromBt(const btQuaternion& q) {
+    return Quat(q.w(), q.x(), q.y(), q.z());
+}
 
 // Collision filter groups: who may pair with whom in the broadphase.
 enum FilterGroup : int {
     kGroupDynamic = 1,
     kGroupStatic = 2,
     kGroupKinematic = 4,
-    kGroupBodyTrigger = 8,    // trigger collider of a body (follows it)
-    kGroupStaticTrigger = 16, // trigger collider of static scenery
+    kGroupBodyTrigger = 8,     // trigger collider of a body (follows it)
+    kGroupStaticTrigger = 16,  // trigger collider of static scenery
     kGroupAll = 31,
 };
 
@@ -48,8 +56,8 @@ struct ColliderState {
     bool trigger = false;
     Vec3 center{0};
     Vec3 scale{1};
-    uint64_t chainStamp = 0;       // stamps from the collider's object up to the root
-    btTransform local;             // pose relative to the owner body's object (unscaled)
+    uint64_t chainStamp = 0;  // stamps from the collider's object up to the root
+    btTransform local;        // pose relative to the owner body's object (unscaled)
     std::unique_ptr<btCollisionShape> shape;
     std::vector<std::unique_ptr<btCollisionShape>> extraShapes;  // children of helper compounds
     std::unique_ptr<btTriangleIndexVertexArray> meshArray;
@@ -60,20 +68,20 @@ struct ColliderState {
 
 struct BodyState {
     PhysicsWorld::Impl* world = nullptr;
-    RigidBody* body = nullptr;     // null once removed
+    RigidBody* body = nullptr;  // null once removed
     int id = 0;
     std::unique_ptr<btCompoundShape> compound;
     std::unique_ptr<btDefaultMotionState> motion;
     std::unique_ptr<btRigidBody> rb;
     std::unique_ptr<btCollisionShape> placeholder;  // shape of a body without colliders
-    std::vector<ColliderState*> children;  // compound children, by child index
+    std::vector<ColliderState*> children;           // compound children, by child index
     bool needsRebuild = true;
     bool inWorld = false;
     // Settings the Bullet body was last set up with.
     float mass = -1, drag = -1, angularDrag = -1;
     bool kinematic = false, freeze = false, gravity = true;
     Vec3 com{0};
-    uint64_t chainStamp = 0;       // body object's stamps up to the root, after our last write
+    uint64_t chainStamp = 0;  // body object's stamps up to the root, after our last write
     bool hasMovePos = false, hasMoveRot = false;
     Vec3 movePos{0};
     Quat moveRot{1, 0, 0, 0};
@@ -99,7 +107,7 @@ struct PhysicsWorld::Impl {
         ColliderState* b;
         bool operator==(const Pair& o) const { return a == o.a && b == o.b; }
     };
-    std::vector<Pair> triggerPairs;    // overlapping at the last step (a->id < b->id)
+    std::vector<Pair> triggerPairs;  // overlapping at the last step (a->id < b->id)
     struct ContactKey {
         int a, b;  // entity ids (body or own-object collider), a < b
         bool operator==(const ContactKey&) const = default;

@@ -6,7 +6,7 @@
 namespace ah {
 
 class CapsuleCollider : public Collider {
-public:
+  public:
     float radius = 0.5f;  // local units
     float height = 2;     // full height including both caps; never less than 2 * radius
     int direction = 1;    // axis: 0 X, 1 Y, 2 Z

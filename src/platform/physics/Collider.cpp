@@ -12,11 +12,15 @@ Collider::~Collider() {
     if (ColliderState* s = State()) s->world->scene->Extension<PhysicsWorld>().RemoveCollider(*this);
 }
 
-void Collider::OnEnable() { WorldOf(GetScene()).AddCollider(*this); }
+void Collider::OnEnable() {
+    WorldOf(GetScene()).AddCollider(*this);
+}
 void Collider::OnDisable() {
     if (State()) WorldOf(GetScene()).RemoveCollider(*this);
 }
-void Collider::OnDestroy() { OnDisable(); }
+void Collider::OnDestroy() {
+    OnDisable();
+}
 
 RigidBody* Collider::AttachedRigidbody() const {
     if (ColliderState* s = State(); s && s->built) return s->owner ? s->owner->body : nullptr;

@@ -19,18 +19,18 @@ struct ColliderState;  // the world's side of a collider (PhysicsWorld.cpp)
 struct ShapeDesc {
     enum class Kind { Box, Sphere, Capsule, ConvexHull, TriangleMesh };
     Kind kind = Kind::Box;
-    Vec3 size{1};                 // box: full extents
-    float radius = 0.5f;          // sphere, capsule
-    float height = 2;             // capsule: full height including the caps
-    int direction = 1;            // capsule axis: 0 X, 1 Y, 2 Z
+    Vec3 size{1};                                 // box: full extents
+    float radius = 0.5f;                          // sphere, capsule
+    float height = 2;                             // capsule: full height including the caps
+    int direction = 1;                            // capsule axis: 0 X, 1 Y, 2 Z
     const std::vector<Vec3>* vertices = nullptr;  // hull and mesh, local space
     const std::vector<int>* triangles = nullptr;  // mesh: three indices per triangle
-    uint32_t meshVersion = 0;     // bumps when the mesh data changes
+    uint32_t meshVersion = 0;                     // bumps when the mesh data changes
     bool operator==(const ShapeDesc&) const = default;
 };
 
 class Collider : public Component {
-public:
+  public:
     bool isTrigger = false;  // raises trigger events and collides with nothing
     Vec3 center{0};          // shape centre in the object's local space
 
@@ -54,7 +54,7 @@ public:
     ColliderState* State() const { return state_; }
     void SetState(ColliderState* s) { state_ = s; }
 
-private:
+  private:
     ColliderState* state_ = nullptr;  // owned by the world
 };
 

@@ -10,7 +10,15 @@ void MeshCollider::SetMesh(std::vector<Vec3> verts, std::vector<int> tris) {
 ShapeDesc MeshCollider::Shape() const {
     // The fields may be replaced at any time (scene loader, game code): a changed mesh gets a
     // new version so the world rebuilds its shape.
-    if (cachedVerts_ != vertices.Items() || cachedTris_ != triangles.Items()) {
+    if (vertices.empty() && mesh) {
+        if (cachedMesh_ != mesh.get()) {
+            cachedMesh_ = mesh.get();
+            cachedVerts_ = mesh->positions;
+            cachedTris_.assign(mesh->indices.begin(), mesh->indices.end());
+            ++version_;
+        }
+    } else if (cachedMesh_ || cachedVerts_ != vertices.Items() || cachedTris_ != triangles.Items()) {
+        cachedMesh_ = nullptr;
         cachedVerts_ = vertices.Items();
         cachedTris_ = triangles.Items();
         ++version_;
@@ -25,6 +33,7 @@ ShapeDesc MeshCollider::Shape() const {
 
 void MeshCollider::Reflect(TypeBuilder<MeshCollider>& t) {
     t.Field<&MeshCollider::convex>("convex")
+        .Field<&MeshCollider::mesh>("mesh")
         .Field<&MeshCollider::vertices>("vertices")
         .Field<&MeshCollider::triangles>("triangles");
 }

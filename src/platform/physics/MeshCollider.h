@@ -5,15 +5,17 @@
 
 #include <vector>
 
+#include "platform/engine/Mesh.h"
 #include "platform/physics/Collider.h"
 
 namespace ah {
 
 class MeshCollider : public Collider {
-public:
+  public:
     bool convex = false;
-    Array<Vec3> vertices;  // local space
-    Array<int> triangles;  // three vertex indices per triangle; bad indices are dropped
+    std::shared_ptr<Mesh> mesh;  // the shape, when `vertices` is empty (an OBJ file or a procedural mesh)
+    Array<Vec3> vertices;        // local space; overrides `mesh`
+    Array<int> triangles;        // three vertex indices per triangle; bad indices are dropped
 
     /// Replace the mesh (the world rebuilds the shape before the next step).
     void SetMesh(std::vector<Vec3> verts, std::vector<int> tris);
@@ -21,10 +23,11 @@ public:
     ShapeDesc Shape() const override;
     static void Reflect(TypeBuilder<MeshCollider>& t);
 
-private:
+  private:
     mutable std::vector<Vec3> cachedVerts_;
     mutable std::vector<int> cachedTris_;
     mutable uint32_t version_ = 0;
+    mutable const Mesh* cachedMesh_ = nullptr;
 };
 
 }  // namespace ah

@@ -10,24 +10,25 @@ class RigidBody;
 class Scene;
 
 struct RaycastHit {
-    Vec3 point{0};                  // world hit point
-    Vec3 normal{0, 1, 0};           // world surface normal at the hit
-    float distance = 0;             // from the ray origin
-    Collider* collider = nullptr;   // what was hit
-    RigidBody* rigidbody = nullptr; // its body, nullptr for static scenery
+    Vec3 point{0};                   // world hit point
+    Vec3 normal{0, 1, 0};            // world surface normal at the hit
+    float distance = 0;              // from the ray origin
+    Collider* collider = nullptr;    // what was hit
+    RigidBody* rigidbody = nullptr;  // its body, nullptr for static scenery
 };
 
 /// What a ray cast may hit.
 struct RayFilter {
-    bool hitTriggers = false;              // trigger colliders are skipped unless set
-    const RigidBody* ignoreBody = nullptr; // e.g. the vehicle casting its own wheel rays
+    bool hitTriggers = false;               // trigger colliders are skipped unless set
+    const RigidBody* ignoreBody = nullptr;  // e.g. the vehicle casting its own wheel rays
 };
 
 class Physics {
-public:
+  public:
     /// Closest hit along `direction` (need not be normalised) within `maxDistance`. Casts in the
     /// running scene; false when nothing is hit or there is no scene.
-    static bool Raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit, RayFilter filter = {});
+    static bool Raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit,
+                        RayFilter filter = {});
     /// The same against one scene's world.
     static bool Raycast(Scene& scene, Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit,
                         RayFilter filter = {});

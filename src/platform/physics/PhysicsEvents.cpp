@@ -17,7 +17,8 @@ ColliderState* SideCollider(const btCollisionObject* o, int childIndex) {
     if (o->getUserIndex() == kKindCollider) return static_cast<ColliderState*>(o->getUserPointer());
     if (o->getUserIndex() == kKindBody) {
         auto* b = static_cast<BodyState*>(o->getUserPointer());
-        if (childIndex >= 0 && childIndex < static_cast<int>(b->children.size())) return b->children[childIndex];
+        if (childIndex >= 0 && childIndex < static_cast<int>(b->children.size()))
+            return b->children[childIndex];
         return nullptr;
     }
     return nullptr;
@@ -50,7 +51,8 @@ void CollectTargets(const ColliderState& self, std::vector<Target>& out) {
         for (auto& c : o.Components()) out.push_back({c.get(), c->LifeToken()});
     };
     add(obj);
-    if (self.owner && self.owner->body && &self.owner->body->Object() != &obj) add(self.owner->body->Object());
+    if (self.owner && self.owner->body && &self.owner->body->Object() != &obj)
+        add(self.owner->body->Object());
 }
 
 enum class Ev { Enter, Stay, Exit };
@@ -60,7 +62,9 @@ void Send(ColliderState& self, ColliderState& other, Ev ev, std::vector<Target>&
     Collider* otherCol = other.collider;
     std::shared_ptr<Life> otherLife = otherCol->LifeToken();
     CollectTargets(self, scratch);
-    const char* hook = ev == Ev::Enter ? "OnTriggerEnter" : ev == Ev::Stay ? "OnTriggerStay" : "OnTriggerExit";
+    const char* hook = ev == Ev::Enter  ? "OnTriggerEnter"
+                       : ev == Ev::Stay ? "OnTriggerStay"
+                                        : "OnTriggerExit";
     for (const Target& t : scratch) {
         if (!t.life->alive || !otherLife->alive) continue;
         if (!t.c->Object().ActiveInHierarchy()) continue;  // deactivated by an earlier call
@@ -75,7 +79,8 @@ void Send(ColliderState& self, ColliderState& other, Ev ev, std::vector<Target>&
     }
 }
 
-void SendCollision(ColliderState& self, ColliderState& other, const Collision& base, std::vector<Target>& scratch) {
+void SendCollision(ColliderState& self, ColliderState& other, const Collision& base,
+                   std::vector<Target>& scratch) {
     if (!self.collider || !other.collider) return;
     Collision c = base;
     c.other = other.collider;
@@ -148,8 +153,9 @@ void DispatchPhysicsEvents(PhysicsWorld::Impl& w) {
         info.relativeSpeed = std::abs(glm::dot(rel, FromBt(pt.m_normalWorldOnB)));
         fresh.push_back({key, a, b, info});
     }
-    std::sort(current.begin(), current.end(),
-              [](const Pair& x, const Pair& y) { return x.a->id != y.a->id ? x.a->id < y.a->id : x.b->id < y.b->id; });
+    std::sort(current.begin(), current.end(), [](const Pair& x, const Pair& y) {
+        return x.a->id != y.a->id ? x.a->id < y.a->id : x.b->id < y.b->id;
+    });
     current.erase(std::unique(current.begin(), current.end()), current.end());
     std::erase_if(current, [](const Pair& p) { return !Qualifies(*p.a, *p.b); });
 

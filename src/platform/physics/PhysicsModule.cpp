@@ -7,7 +7,7 @@ namespace ah {
 namespace {
 
 class PhysicsModule : public EngineModule {
-public:
+  public:
     void FixedStep(Scene& scene, float dt) override {
         // A scene without bodies or colliders never made a world: nothing to step.
         if (auto* w = scene.FindExtension<PhysicsWorld>()) w->Step(dt);
@@ -16,6 +16,8 @@ public:
 
 }  // namespace
 
-std::unique_ptr<EngineModule> CreatePhysicsModule() { return std::make_unique<PhysicsModule>(); }
+std::unique_ptr<EngineModule> CreatePhysicsModule() {
+    return std::make_unique<PhysicsModule>();
+}
 
 }  // namespace ah

@@ -14,7 +14,8 @@ struct FilteredRay : btCollisionWorld::ClosestRayResultCallback {
 
     static const BodyState* OwnerOf(const btCollisionObject* o) {
         if (o->getUserIndex() == kKindBody) return static_cast<const BodyState*>(o->getUserPointer());
-        if (o->getUserIndex() == kKindCollider) return static_cast<const ColliderState*>(o->getUserPointer())->owner;
+        if (o->getUserIndex() == kKindCollider)
+            return static_cast<const ColliderState*>(o->getUserPointer())->owner;
         return nullptr;
     }
 
@@ -36,15 +37,17 @@ struct FilteredRay : btCollisionWorld::ClosestRayResultCallback {
 
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
         // Compound children report their index as the triangle index.
-        childIndex = r.m_localShapeInfo && r.m_localShapeInfo->m_shapePart == -1 ? r.m_localShapeInfo->m_triangleIndex
-                                                                                 : -1;
+        childIndex = r.m_localShapeInfo && r.m_localShapeInfo->m_shapePart == -1
+                         ? r.m_localShapeInfo->m_triangleIndex
+                         : -1;
         return ClosestRayResultCallback::addSingleResult(r, normalInWorldSpace);
     }
 };
 
 }  // namespace
 
-bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit, const RayFilter& filter) {
+bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit,
+                           const RayFilter& filter) {
     Impl& w = *impl_;
     if (w.structureDirty) SyncFromScene();
     float len = glm::length(direction);

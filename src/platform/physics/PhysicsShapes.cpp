@@ -7,7 +7,9 @@ namespace ah {
 
 namespace {
 
-float MaxAbs(float a, float b) { return std::max(std::fabs(a), std::fabs(b)); }
+float MaxAbs(float a, float b) {
+    return std::max(std::fabs(a), std::fabs(b));
+}
 
 bool BuildHull(ColliderState& cs, const ShapeDesc& d, Vec3 s) {
     if (!d.vertices || d.vertices->empty()) return false;
@@ -28,7 +30,8 @@ bool BuildMesh(ColliderState& cs, const ShapeDesc& d, Vec3 s) {
     const auto& t = *d.triangles;
     for (size_t i = 0; i + 2 < t.size(); i += 3) {
         // A triangle naming a vertex that does not exist is dropped, not followed.
-        if (t[i] < 0 || t[i + 1] < 0 || t[i + 2] < 0 || t[i] >= nv || t[i + 1] >= nv || t[i + 2] >= nv) continue;
+        if (t[i] < 0 || t[i + 1] < 0 || t[i + 2] < 0 || t[i] >= nv || t[i + 1] >= nv || t[i + 2] >= nv)
+            continue;
         cs.meshTris.insert(cs.meshTris.end(), {t[i], t[i + 1], t[i + 2]});
     }
     if (cs.meshTris.empty()) return false;

@@ -26,7 +26,9 @@ uint64_t ChainStamp(const Transform& t, const Transform* stopAt = nullptr) {
     return s;
 }
 
-btTransform MakeTransform(Vec3 p, Quat q) { return btTransform(ToBt(q), ToBt(p)); }
+btTransform MakeTransform(Vec3 p, Quat q) {
+    return btTransform(ToBt(q), ToBt(p));
+}
 
 // Bullet's damping multiplies the velocity by (1 - d)^dt; a drag of k per second should take
 // about k * dt off per step, as the game's tuning expects.
@@ -45,7 +47,9 @@ RigidBody* FindOwnerBody(const Collider& c) {
 
 }  // namespace
 
-PhysicsWorld& WorldOf(Scene& scene) { return scene.Extension<PhysicsWorld>(); }
+PhysicsWorld& WorldOf(Scene& scene) {
+    return scene.Extension<PhysicsWorld>();
+}
 
 PhysicsWorld::PhysicsWorld(Scene& scene) : impl_(std::make_unique<Impl>()) {
     Impl& w = *impl_;
@@ -54,8 +58,8 @@ PhysicsWorld::PhysicsWorld(Scene& scene) : impl_(std::make_unique<Impl>()) {
     w.dispatcher = std::make_unique<btCollisionDispatcher>(w.config.get());
     w.broadphase = std::make_unique<btDbvtBroadphase>();
     w.solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-    w.world = std::make_unique<btDiscreteDynamicsWorld>(w.dispatcher.get(), w.broadphase.get(), w.solver.get(),
-                                                        w.config.get());
+    w.world = std::make_unique<btDiscreteDynamicsWorld>(w.dispatcher.get(), w.broadphase.get(),
+                                                        w.solver.get(), w.config.get());
     w.world->setGravity(ToBt(g_gravity));
     // Static scenery is many objects that never move: only moved ones get their bounds refreshed.
     w.world->setForceUpdateAllAabbs(false);
@@ -74,14 +78,28 @@ PhysicsWorld::~PhysicsWorld() {
     }
 }
 
-void PhysicsWorld::SetGravity(Vec3 g) { impl_->world->setGravity(ToBt(g)); }
-Vec3 PhysicsWorld::Gravity() const { return FromBt(impl_->world->getGravity()); }
-int PhysicsWorld::BodyCount() const { return static_cast<int>(impl_->bodies.size()); }
-int PhysicsWorld::ColliderCount() const { return static_cast<int>(impl_->colliders.size()); }
-int64_t PhysicsWorld::StepCount() const { return impl_->steps; }
-void PhysicsWorld::MarkDirty() { impl_->structureDirty = true; }
+void PhysicsWorld::SetGravity(Vec3 g) {
+    impl_->world->setGravity(ToBt(g));
+}
+Vec3 PhysicsWorld::Gravity() const {
+    return FromBt(impl_->world->getGravity());
+}
+int PhysicsWorld::BodyCount() const {
+    return static_cast<int>(impl_->bodies.size());
+}
+int PhysicsWorld::ColliderCount() const {
+    return static_cast<int>(impl_->colliders.size());
+}
+int64_t PhysicsWorld::StepCount() const {
+    return impl_->steps;
+}
+void PhysicsWorld::MarkDirty() {
+    impl_->structureDirty = true;
+}
 
-Vec3 Physics::Gravity() { return g_gravity; }
+Vec3 Physics::Gravity() {
+    return g_gravity;
+}
 void Physics::SetGravity(Vec3 g) {
     g_gravity = g;
     if (Engine::Exists())
@@ -231,7 +249,8 @@ struct Sync {
         c.scale = col.Object().Xform().LossyScale();
         c.built = true;
         if (!BuildShape(c, desc, c.scale)) {
-            Log::Warning("Collider on " + col.Object().Path() + " has no usable shape; it collides with nothing");
+            Log::Warning("Collider on " + col.Object().Path() +
+                         " has no usable shape; it collides with nothing");
             return;
         }
         if (!OwnObject(c)) return;  // joins the body's compound at the body rebuild
@@ -293,10 +312,10 @@ struct Sync {
         for (auto& bp : w.bodies) {
             BodyState& b = *bp;
             RigidBody& rb = *b.body;
-            float mass = std::max(rb.mass, 0.001f);
+            float mass = std::isfinite(rb.mass) ? std::max(rb.mass, 0.001f) : 1.f;
             if (mass != b.mass || rb.drag != b.drag || rb.angularDrag != b.angularDrag ||
-                rb.isKinematic != b.kinematic || rb.freezeRotation != b.freeze || rb.useGravity != b.gravity ||
-                rb.centerOfMass != b.com)
+                rb.isKinematic != b.kinematic || rb.freezeRotation != b.freeze ||
+                rb.useGravity != b.gravity || rb.centerOfMass != b.com)
                 b.needsRebuild = true;
             // Switching kinematic changes how triangle meshes ride on it.
             if (rb.isKinematic != b.kinematic) w.structureDirty = true;
@@ -308,7 +327,8 @@ struct Sync {
                 const Transform& t = rb.Object().Xform();
                 Vec3 p = b.hasMovePos ? b.movePos : t.Position();
                 Quat q = b.hasMoveRot ? b.moveRot : t.Rotation();
-                b.motion->setWorldTransform(MakeTransform(p, q) * btTransform(btQuaternion::getIdentity(), ToBt(b.com)));
+                b.motion->setWorldTransform(MakeTransform(p, q) *
+                                            btTransform(btQuaternion::getIdentity(), ToBt(b.com)));
             } else if (b.hasMovePos || b.hasMoveRot) {
                 const Transform& t = rb.Object().Xform();
                 Vec3 p = b.hasMovePos ? b.movePos : t.Position();
@@ -331,8 +351,8 @@ struct Sync {
             b.children[i]->childIndex = static_cast<int>(i);
             compound->addChildShape(shift * b.children[i]->local, b.children[i]->shape.get());
         }
-        int flags = b.rb->getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT |
-                                                    btCollisionObject::CF_NO_CONTACT_RESPONSE);
+        int flags = b.rb->getCollisionFlags() &
+                    ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
         if (b.children.empty()) {
             // Simulated without a shape: falls and moves, touches nothing.
             b.placeholder = std::make_unique<btSphereShape>(0.05f);

@@ -25,7 +25,7 @@ class Collider;
 class RigidBody;
 
 class PhysicsWorld : public SceneExtension {
-public:
+  public:
     explicit PhysicsWorld(Scene& scene);
     ~PhysicsWorld() override;
 
@@ -55,7 +55,7 @@ public:
     struct Impl;
     Impl& GetImpl() { return *impl_; }
 
-private:
+  private:
     std::unique_ptr<Impl> impl_;
 };
 

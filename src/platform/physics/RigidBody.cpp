@@ -19,11 +19,15 @@ RigidBody::~RigidBody() {
     if (BodyState* s = State()) s->world->scene->Extension<PhysicsWorld>().RemoveBody(*this);
 }
 
-void RigidBody::OnEnable() { WorldOf(GetScene()).AddBody(*this); }
+void RigidBody::OnEnable() {
+    WorldOf(GetScene()).AddBody(*this);
+}
 void RigidBody::OnDisable() {
     if (State()) WorldOf(GetScene()).RemoveBody(*this);
 }
-void RigidBody::OnDestroy() { OnDisable(); }
+void RigidBody::OnDestroy() {
+    OnDisable();
+}
 
 Vec3 RigidBody::Velocity() const {
     if (btRigidBody* b = Live(*this)) return FromBt(b->getLinearVelocity());
@@ -48,7 +52,8 @@ void RigidBody::SetAngularVelocity(Vec3 w) {
     }
 }
 Vec3 RigidBody::PointVelocity(Vec3 p) const {
-    if (btRigidBody* b = Live(*this)) return FromBt(b->getVelocityInLocalPoint(ToBt(p) - b->getCenterOfMassPosition()));
+    if (btRigidBody* b = Live(*this))
+        return FromBt(b->getVelocityInLocalPoint(ToBt(p) - b->getCenterOfMassPosition()));
     return pendingVelocity_;
 }
 
@@ -57,10 +62,18 @@ void RigidBody::AddForce(Vec3 f, ForceMode mode) {
     if (!b || isKinematic) return;
     b->activate(true);
     switch (mode) {
-        case ForceMode::Force: b->applyCentralForce(ToBt(f)); break;
-        case ForceMode::Acceleration: b->applyCentralForce(ToBt(f * std::max(mass, 0.001f))); break;
-        case ForceMode::Impulse: b->applyCentralImpulse(ToBt(f)); break;
-        case ForceMode::VelocityChange: b->setLinearVelocity(b->getLinearVelocity() + ToBt(f)); break;
+        case ForceMode::Force:
+            b->applyCentralForce(ToBt(f));
+            break;
+        case ForceMode::Acceleration:
+            b->applyCentralForce(ToBt(f * std::max(mass, 0.001f)));
+            break;
+        case ForceMode::Impulse:
+            b->applyCentralImpulse(ToBt(f));
+            break;
+        case ForceMode::VelocityChange:
+            b->setLinearVelocity(b->getLinearVelocity() + ToBt(f));
+            break;
     }
 }
 
@@ -71,10 +84,18 @@ void RigidBody::AddForceAtPosition(Vec3 f, Vec3 p, ForceMode mode) {
     btVector3 rel = ToBt(p) - b->getCenterOfMassPosition();
     float m = std::max(mass, 0.001f);
     switch (mode) {
-        case ForceMode::Force: b->applyForce(ToBt(f), rel); break;
-        case ForceMode::Acceleration: b->applyForce(ToBt(f * m), rel); break;
-        case ForceMode::Impulse: b->applyImpulse(ToBt(f), rel); break;
-        case ForceMode::VelocityChange: b->applyImpulse(ToBt(f * m), rel); break;
+        case ForceMode::Force:
+            b->applyForce(ToBt(f), rel);
+            break;
+        case ForceMode::Acceleration:
+            b->applyForce(ToBt(f * m), rel);
+            break;
+        case ForceMode::Impulse:
+            b->applyImpulse(ToBt(f), rel);
+            break;
+        case ForceMode::VelocityChange:
+            b->applyImpulse(ToBt(f * m), rel);
+            break;
     }
 }
 
@@ -83,12 +104,18 @@ void RigidBody::AddTorque(Vec3 t, ForceMode mode) {
     if (!b || isKinematic || freezeRotation) return;
     b->activate(true);
     switch (mode) {
-        case ForceMode::Force: b->applyTorque(ToBt(t)); break;
+        case ForceMode::Force:
+            b->applyTorque(ToBt(t));
+            break;
         case ForceMode::Acceleration:
             b->applyTorque(b->getInvInertiaTensorWorld().inverse() * ToBt(t));
             break;
-        case ForceMode::Impulse: b->applyTorqueImpulse(ToBt(t)); break;
-        case ForceMode::VelocityChange: b->setAngularVelocity(b->getAngularVelocity() + ToBt(t)); break;
+        case ForceMode::Impulse:
+            b->applyTorqueImpulse(ToBt(t));
+            break;
+        case ForceMode::VelocityChange:
+            b->setAngularVelocity(b->getAngularVelocity() + ToBt(t));
+            break;
     }
 }
 

@@ -22,14 +22,14 @@ enum class ForceMode {
 struct BodyState;  // the world's side of a body (PhysicsWorld.cpp)
 
 class RigidBody : public Component {
-public:
-    float mass = 1;                 // kg; clamped to at least 0.001
-    float drag = 0;                 // linear damping per second (0: none)
-    float angularDrag = 0.05f;      // angular damping per second
-    bool useGravity = true;         // world gravity acts on it
-    bool isKinematic = false;       // moved by MovePosition/MoveRotation or its transform, never by forces
-    bool freezeRotation = false;    // no rotation from contacts or torques
-    Vec3 centerOfMass{0};           // local offset of the centre of mass from the object origin
+  public:
+    float mass = 1;               // kg; clamped to at least 0.001
+    float drag = 0;               // linear damping per second (0: none)
+    float angularDrag = 0.05f;    // angular damping per second
+    bool useGravity = true;       // world gravity acts on it
+    bool isKinematic = false;     // moved by MovePosition/MoveRotation or its transform, never by forces
+    bool freezeRotation = false;  // no rotation from contacts or torques
+    Vec3 centerOfMass{0};         // local offset of the centre of mass from the object origin
 
     RigidBody();
     ~RigidBody() override;
@@ -82,7 +82,7 @@ public:
         pendingAngularVelocity_ = w;
     }
 
-private:
+  private:
     BodyState* state_ = nullptr;  // owned by the world
     // Values kept while not simulated, handed to the world when it takes the body up.
     Vec3 pendingVelocity_{0};

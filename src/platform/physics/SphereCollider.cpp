@@ -9,6 +9,8 @@ ShapeDesc SphereCollider::Shape() const {
     return d;
 }
 
-void SphereCollider::Reflect(TypeBuilder<SphereCollider>& t) { t.Field<&SphereCollider::radius>("radius"); }
+void SphereCollider::Reflect(TypeBuilder<SphereCollider>& t) {
+    t.Field<&SphereCollider::radius>("radius");
+}
 
 }  // namespace ah

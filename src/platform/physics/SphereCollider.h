@@ -6,7 +6,7 @@
 namespace ah {
 
 class SphereCollider : public Collider {
-public:
+  public:
     float radius = 0.5f;  // local units
 
     ShapeDesc Shape() const override;

@@ -68,13 +68,14 @@ class Harness {
     // Devices (DeviceCommands.cpp).
     Json Audio(const Json& c);
     Json Input(const Json& c);
+    // The ad stand-in (AdCommands.cpp).
+    Json Ads(const Json& c);
+    Json AdsConfig(const Json& c);
     // Process services (ServiceCommands.cpp).
     Json Prefs(const Json& c);
     Json Pref(const Json& c);
     Json Links(const Json& c);
     Json QuitRequested(const Json& c);
-    Json Ads(const Json& c);
-    Json AdsConfig(const Json& c);
     Json Autopilot(const Json& c);
     // Player actions on widgets (UiCommands.cpp).
     Json Click(const Json& c);

@@ -1,5 +1,5 @@
-// Harness commands on process services: stored settings, links, the quit request, the ad
-// stand-in and the autopilot.
+// Harness commands on process services: stored settings, links, the quit request and the
+// autopilot.
 #include <climits>
 
 #include "platform/engine/Application.h"
@@ -45,12 +45,6 @@ Json Harness::QuitRequested(const Json&) {
     return {{"value", Application::QuitRequested()}};
 }
 
-Json Harness::Ads(const Json&) {
-    NotYet("the ad service");
-}
-Json Harness::AdsConfig(const Json&) {
-    NotYet("the ad service");
-}
 Json Harness::Autopilot(const Json&) {
     NotYet("autopilot");
 }

@@ -3,7 +3,9 @@
 namespace ah {
 
 void Image::Reflect(TypeBuilder<Image>& t) {
-    t.Field<&Image::sprite>("sprite").Field<&Image::type>("type").Field<&Image::fillAmount>("fillAmount");
+    t.Field<&Image::sprite>("sprite")
+        .Field<&Image::imageType>("imageType")
+        .Field<&Image::fillAmount>("fillAmount");
 }
 
 }  // namespace ah

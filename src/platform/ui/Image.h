@@ -13,7 +13,7 @@ class Image : public Graphic {
     enum class Type { Simple = 0, Filled = 1 };
 
     std::shared_ptr<Sprite> sprite;  // null: a plain coloured rectangle
-    Type type = Type::Simple;        // Filled draws fillAmount of the picture
+    Type imageType = Type::Simple;   // Filled draws fillAmount of the picture ("type" is the loader's)
     float fillAmount = 1;            // 0..1, clamped when set through SetFillAmount
 
     void SetFillAmount(float f) { fillAmount = math::Clamp01(f); }

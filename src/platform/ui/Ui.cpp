@@ -48,7 +48,9 @@ void TopmostIn(SceneObject& o, Vec2 p, Graphic*& hit) {
     for (Transform* c : o.Xform().Children()) TopmostIn(c->Object(), p, hit);
 }
 
-PointerEventHandler* AsHandler(Component* c) { return c ? dynamic_cast<PointerEventHandler*>(c) : nullptr; }
+PointerEventHandler* AsHandler(Component* c) {
+    return c ? dynamic_cast<PointerEventHandler*>(c) : nullptr;
+}
 
 // Widgets take events only while they could be seen and used.
 bool Takes(Component* c) {
@@ -109,14 +111,6 @@ void Send(Component* c, PointerEvent ev, const PointerEventData& d) {
     });
 }
 
-void Hover(PointerState& st, Component* now, const PointerEventData& d) {
-    Component* before = st.hovered.Get();
-    if (before == now) return;
-    st.hovered.Reset(now);
-    Send(before, PointerEvent::Exit, d);
-    Send(now, PointerEvent::Enter, d);
-}
-
 PointerEventData Data(int id, const PointerState& st, Vec2 p) {
     PointerEventData d;
     d.pointerId = id;
@@ -165,13 +159,19 @@ PointerEventHandler* Ui::HandlerFor(Graphic* target) {
     return nullptr;
 }
 
+// The pointer's state is settled before any handler runs: a handler may start or end pointers.
 void Ui::PointerDown(int id, Vec2 p) {
     PointerState& st = State().pointers[id];
     st.pressPosition = st.lastPosition = p;
     Component* h = HandlerAt(p);
-    PointerEventData d = Data(id, st, p);
-    Hover(st, h, d);
+    Component* before = st.hovered.Get();
+    st.hovered.Reset(h);
     st.pressed.Reset(h);
+    PointerEventData d = Data(id, st, p);
+    if (before != h) {
+        Send(before, PointerEvent::Exit, d);
+        Send(h, PointerEvent::Enter, d);
+    }
     Send(h, PointerEvent::Down, d);
 }
 
@@ -179,27 +179,34 @@ void Ui::PointerMove(int id, Vec2 p) {
     PointerState& st = State().pointers[id];
     PointerEventData d = Data(id, st, p);
     st.lastPosition = p;
-    if (Component* pressed = st.pressed.Get()) Send(pressed, PointerEvent::Drag, d);
-    Hover(st, HandlerAt(p), d);
+    Component* pressed = st.pressed.Get();
+    Component* now = HandlerAt(p);
+    Component* before = st.hovered.Get();
+    st.hovered.Reset(now);
+    if (pressed) Send(pressed, PointerEvent::Drag, d);
+    if (before != now) {
+        Send(before, PointerEvent::Exit, d);
+        Send(now, PointerEvent::Enter, d);
+    }
 }
 
 void Ui::PointerUp(int id, Vec2 p) {
     auto found = State().pointers.find(id);
     if (found == State().pointers.end()) return;
     PointerState st = found->second;
+    if (id >= 0) {
+        State().pointers.erase(found);  // a lifted finger is gone
+    } else {
+        found->second.pressed.Reset();  // the mouse stays, hovering
+        found->second.lastPosition = p;
+    }
     PointerEventData d = Data(id, st, p);
     Component* pressed = st.pressed.Get();
     Component* under = HandlerAt(p);
     Send(pressed, PointerEvent::Up, d);
     if (pressed && pressed == under) Send(pressed, PointerEvent::Click, d);
-    if (id >= 0) {
-        // A lifted finger is gone: it leaves whatever it was over.
-        Send(st.hovered.Get(), PointerEvent::Exit, d);
-        State().pointers.erase(id);
-    } else {
-        found->second.pressed.Reset();
-        found->second.lastPosition = p;
-    }
+    // A lifted finger leaves whatever it was over.
+    if (id >= 0) Send(st.hovered.Get(), PointerEvent::Exit, d);
 }
 
 void Ui::ResetPointers() {

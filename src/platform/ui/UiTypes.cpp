@@ -25,7 +25,7 @@ void RegisterUiTypes() {
     r.Add<Slider>("Slider", 0, "Selectable");
     // The kit's on-screen driving controls are UI widgets too; registered here so the vehicle
     // folder's own list stays with the physics side.
-    // RegisterOnScreenControlTypes(); (with the dashboard hub)
+    RegisterOnScreenControlTypes();
 }
 
 }  // namespace ah

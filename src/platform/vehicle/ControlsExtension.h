@@ -10,7 +10,7 @@ namespace ah {
 class OnScreenControls;
 
 class ControlsExtension {
-public:
+  public:
     virtual ~ControlsExtension() = default;
     /// The controls were enabled.
     virtual void OnControlsEnabled(OnScreenControls&) {}

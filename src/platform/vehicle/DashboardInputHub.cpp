@@ -29,12 +29,18 @@ DriveInput Clamped(const DriveInput& in) {
             std::clamp(finite(in.steer), -1.f, 1.f), std::clamp(finite(in.handbrake), 0.f, 1.f)};
 }
 
-DriveInput& Slot(InputSource s) { return Hub().sources[static_cast<size_t>(s)]; }
+DriveInput& Slot(InputSource s) {
+    return Hub().sources[static_cast<size_t>(s)];
+}
 
 }  // namespace
 
-void DashboardInputHub::SetCurrentVehicle(VehicleController* vehicle) { Hub().current.Reset(vehicle); }
-VehicleController* DashboardInputHub::CurrentVehicle() { return Hub().current.Get(); }
+void DashboardInputHub::SetCurrentVehicle(VehicleController* vehicle) {
+    Hub().current.Reset(vehicle);
+}
+VehicleController* DashboardInputHub::CurrentVehicle() {
+    return Hub().current.Get();
+}
 
 void DashboardInputHub::Feed(InputSource source, const DriveInput& input) {
     if (source == InputSource::Count) return;
@@ -92,7 +98,9 @@ DriveInput DashboardInputHub::Combined() {
     return out;
 }
 
-void DashboardInputHub::RequestCameraChange() { Hub().cameraRequest = true; }
+void DashboardInputHub::RequestCameraChange() {
+    Hub().cameraRequest = true;
+}
 bool DashboardInputHub::TakeCameraChangeRequest() {
     bool r = Hub().cameraRequest;
     Hub().cameraRequest = false;
@@ -116,6 +124,8 @@ void DashboardInputHub::PollDevices() {
     Feed(InputSource::Gamepad, pad);
 }
 
-void DashboardInputHub::Reset() { Hub() = HubState{}; }
+void DashboardInputHub::Reset() {
+    Hub() = HubState{};
+}
 
 }  // namespace ah

@@ -5,7 +5,6 @@
 // Only the current vehicle is steered; the others get no input.
 #pragma once
 
-
 #include "platform/engine/Ref.h"
 
 namespace ah {
@@ -22,7 +21,7 @@ struct DriveInput {
 };
 
 class DashboardInputHub {
-public:
+  public:
     /// Make `vehicle` the one the controls drive (nullptr: none). The previous one lets go.
     static void SetCurrentVehicle(VehicleController* vehicle);
     /// The vehicle the controls drive; empty when none is set or it was destroyed.

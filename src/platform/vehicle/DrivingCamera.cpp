@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/engine/Camera.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Time.h"
 #include "platform/input/Input.h"
@@ -24,7 +25,9 @@ constexpr int kViews = static_cast<int>(CameraView::Count);
 void DrivingCamera::AddGlobalExtension(std::shared_ptr<DrivingCameraExtension> ext) {
     if (ext) Globals().push_back(std::move(ext));
 }
-void DrivingCamera::ClearGlobalExtensions() { Globals().clear(); }
+void DrivingCamera::ClearGlobalExtensions() {
+    Globals().clear();
+}
 
 void DrivingCamera::AddExtension(DrivingCameraExtension& ext) {
     RemoveExtension(ext);
@@ -35,9 +38,20 @@ void DrivingCamera::RemoveExtension(DrivingCameraExtension& ext) {
     std::erase_if(extensions_, [&](const ExtEntry& e) { return e.ext == &ext; });
 }
 
-void DrivingCamera::Awake() { instance = this; }
+void DrivingCamera::Awake() {
+    instance = this;
+}
 
-void DrivingCamera::OnEnable() { ReAcquireTarget(); }
+Camera* DrivingCamera::ViewCamera() const {
+    const Transform& t = Xform();
+    if (t.ChildCount() > 0 && t.GetChild(0).ChildCount() > 0)
+        if (Camera* c = t.GetChild(0).GetChild(0).Object().GetComponent<Camera>()) return c;
+    return Object().GetComponentInChildren<Camera>(true);
+}
+
+void DrivingCamera::OnEnable() {
+    ReAcquireTarget();
+}
 
 void DrivingCamera::SetTarget(Transform* car) {
     playerCar = car;
@@ -58,15 +72,23 @@ void DrivingCamera::ReAcquireTarget() {
 bool DrivingCamera::ViewAvailable(CameraView v) const {
     VehicleController* vc = targetController_.Get();
     switch (v) {
-        case CameraView::Chase: return true;
-        case CameraView::Hood: return useHoodView && vc && vc->hoodCamera.Get();
-        case CameraView::Wheel: return useWheelView && vc && vc->wheelCamera.Get();
+        case CameraView::Chase:
+            return true;
+        case CameraView::Hood:
+            return useHoodView && vc && vc->hoodCamera.Get();
+        case CameraView::Wheel:
+            return useWheelView && vc && vc->wheelCamera.Get();
         case CameraView::Fixed:
-            return useFixedView && std::any_of(fixedPoints.begin(), fixedPoints.end(), [](auto& p) { return p.Get(); });
-        case CameraView::Cinematic: return useCinematicView;
-        case CameraView::Top: return useTopView;
-        case CameraView::Orbit: return useOrbitView;
-        case CameraView::Count: break;
+            return useFixedView &&
+                   std::any_of(fixedPoints.begin(), fixedPoints.end(), [](auto& p) { return p.Get(); });
+        case CameraView::Cinematic:
+            return useCinematicView;
+        case CameraView::Top:
+            return useTopView;
+        case CameraView::Orbit:
+            return useOrbitView;
+        case CameraView::Count:
+            break;
     }
     return false;
 }
@@ -104,7 +126,9 @@ void DrivingCamera::Update() {
     if (DashboardInputHub::TakeCameraChangeRequest() || Input::GetKeyDown(cameraChangeKey)) ChangeCamera();
 }
 
-void DrivingCamera::LateUpdate() { PlaceView(Time::deltaTime(), false); }
+void DrivingCamera::LateUpdate() {
+    PlaceView(Time::deltaTime(), false);
+}
 
 Vec3 DrivingCamera::KeepOutOfGround(Vec3 from, Vec3 to) const {
     RayFilter filter;
@@ -135,7 +159,8 @@ void DrivingCamera::PlaceView(float dt, bool snap) {
         case CameraView::Chase:
         case CameraView::Count: {
             Vec3 desired = pos - fwd * chaseDistance + Vec3(0, chaseHeight, 0);
-            Vec3 at = snap ? desired : self.Position() + (desired - self.Position()) * math::Clamp01(dt * chaseDamping);
+            Vec3 at = snap ? desired
+                           : self.Position() + (desired - self.Position()) * math::Clamp01(dt * chaseDamping);
             at = KeepOutOfGround(look, at);
             self.SetPosition(at);
             self.SetRotation(math::LookRotation(look - at));
@@ -164,8 +189,9 @@ void DrivingCamera::PlaceView(float dt, bool snap) {
         case CameraView::Cinematic: {
             // A spot beside the road ahead; once the vehicle has passed well beyond it, a new one.
             if (!cinematicPoint_ || math::Distance(*cinematicPoint_, pos) > cinematicDistance * 2)
-                cinematicPoint_ = KeepOutOfGround(look, pos + fwd * cinematicDistance +
-                                                            glm::cross(Vec3(0, 1, 0), fwd) * 4.f + Vec3(0, 1.5f, 0));
+                cinematicPoint_ =
+                    KeepOutOfGround(look, pos + fwd * cinematicDistance +
+                                              glm::cross(Vec3(0, 1, 0), fwd) * 4.f + Vec3(0, 1.5f, 0));
             self.SetPosition(*cinematicPoint_);
             self.SetRotation(math::LookRotation(look - *cinematicPoint_));
             break;

@@ -20,12 +20,13 @@ namespace ah {
 
 class VehicleController;
 class DrivingCamera;
+class Camera;
 
 enum class CameraView { Chase = 0, Hood, Wheel, Fixed, Cinematic, Top, Orbit, Count };
 
 /// Hooks the game adds to the view cycle.
 class DrivingCameraExtension {
-public:
+  public:
     virtual ~DrivingCameraExtension() = default;
     /// A view change step begins (before the counter moves).
     virtual void BeforeViewChange(DrivingCamera&) {}
@@ -35,12 +36,12 @@ public:
 };
 
 class DrivingCamera : public Component {
-public:
+  public:
     /// The driving camera of the loaded scene (published on Awake; reads missing after unload).
     static inline Ref<DrivingCamera> instance;
 
-    Ref<Transform> playerCar;         // the vehicle to follow
-    bool useChaseView = true;         // kept for scenes; the chase view is always available
+    Ref<Transform> playerCar;  // the vehicle to follow
+    bool useChaseView = true;  // kept for scenes; the chase view is always available
     bool useHoodView = true;
     bool useWheelView = true;
     bool useFixedView = true;
@@ -48,20 +49,20 @@ public:
     bool useTopView = true;
     bool useOrbitView = true;
     Array<Ref<Transform>> fixedPoints;  // fixed view: the nearest one watches the vehicle
-    float chaseDistance = 6.5f;       // m behind the vehicle
-    float chaseHeight = 2.2f;         // m above it
-    float chaseLookHeight = 1.0f;     // m above its origin that the camera looks at
-    float chaseDamping = 6;           // how fast the chase view catches up (1/s)
-    float groundClearance = 0.4f;     // m the camera keeps above any surface
-    float topHeight = 25;             // m above the vehicle in the top view
+    float chaseDistance = 6.5f;         // m behind the vehicle
+    float chaseHeight = 2.2f;           // m above it
+    float chaseLookHeight = 1.0f;       // m above its origin that the camera looks at
+    float chaseDamping = 6;             // how fast the chase view catches up (1/s)
+    float groundClearance = 0.4f;       // m the camera keeps above any surface
+    float topHeight = 25;               // m above the vehicle in the top view
     float orbitDistance = 8;
-    float orbitSpeed = 20;            // degrees per second around the vehicle
+    float orbitSpeed = 20;  // degrees per second around the vehicle
     float cinematicDistance = 12;
     std::string cameraChangeKey = "c";  // keyboard key of the view cycle
 
     // State.
-    int cameraMode = 0;               // the view counter (CameraView as int)
-    float orbitAngle = 0;             // degrees
+    int cameraMode = 0;    // the view counter (CameraView as int)
+    float orbitAngle = 0;  // degrees
 
     /// One step of the view cycle.
     void ChangeCamera();
@@ -73,6 +74,8 @@ public:
     /// Place the camera for the current view at once (no smoothing).
     void ResetCamera();
     VehicleController* TargetController() const { return targetController_.Get(); }
+    /// The Camera component of the rig (child 0 of child 0 by convention, else the first below).
+    Camera* ViewCamera() const;
 
     void AddExtension(DrivingCameraExtension& ext);
     void RemoveExtension(DrivingCameraExtension& ext);
@@ -86,7 +89,7 @@ public:
 
     static void Reflect(TypeBuilder<DrivingCamera>& t);
 
-private:
+  private:
     bool ViewAvailable(CameraView v) const;
     void PlaceChase(float dt, bool snap);
     void PlaceView(float dt, bool snap);

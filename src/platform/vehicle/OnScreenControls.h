@@ -1,9 +1,11 @@
 // The on-screen driving controls of the vehicle kit: accelerator, brake, left and right buttons,
 // two steering wheels (index 0 the normal one, 1 the one drawn in the dashboard) and tilt
 // steering. Which of them steer follows KitSettings: buttons, wheel or accelerometer; with the
-// keyboard controller type the on-screen controls are hidden. Every frame it feeds the
+// keyboard controller type the on-screen controls are hidden. The kit shows the wheel panel only
+// for wheel steering; which wheel is shown is the game's choice when it installs its hooks (the
+// kit then never switches the wheels themselves), else wheel 0. Every frame it feeds the
 // DashboardInputHub's on-screen slot (keyboard, gamepad and scripted input have their own slots,
-// fed by the input module). The game hooks in through ControlsHooks (ControlsExtension.h).
+// which the hub reads from the devices itself). The game hooks in through ControlsHooks.
 #pragma once
 
 #include <memory>
@@ -26,6 +28,7 @@ class OnScreenControls : public Component {
     Ref<Button> rightButton;                  // steer right (held)
     Ref<Button> handbrakeButton;              // optional
     Array<Ref<SteeringWheel>> steeringWheel;  // [0] normal wheel, [1] dashboard wheel
+    Ref<SceneObject> steeringWheelPanel;      // optional: holds the wheels, shown only for wheel steering
     std::shared_ptr<Sprite> steerSprite;      // the ship's wheel picture (game data)
     int levelNo = 0;                          // the stored level, set by the game before the first frame
     float tiltFullLock = 0.5f;                // sideways tilt in g that gives full lock

@@ -26,7 +26,9 @@ VehicleController::~VehicleController() = default;
 void VehicleController::AddGlobalExtension(std::shared_ptr<VehicleExtension> ext) {
     if (ext) Globals().push_back(std::move(ext));
 }
-void VehicleController::ClearGlobalExtensions() { Globals().clear(); }
+void VehicleController::ClearGlobalExtensions() {
+    Globals().clear();
+}
 
 void VehicleController::AddExtension(VehicleExtension& ext) {
     RemoveExtension(ext);
@@ -54,7 +56,9 @@ bool VehicleController::SoundStep(VehicleSound s) {
     return allowed;
 }
 
-RigidBody* VehicleController::Body() const { return Object().GetComponent<RigidBody>(); }
+RigidBody* VehicleController::Body() const {
+    return Object().GetComponent<RigidBody>();
+}
 
 float VehicleController::ForwardSpeed() const {
     RigidBody* rb = Body();
@@ -72,34 +76,55 @@ float VehicleController::BrakeInputForDirection() const {
     return std::clamp(brakeInput, 0.f, 1.f);
 }
 
-void VehicleController::Awake() { sounds_ = std::make_unique<VehicleSounds>(Object()); }
+void VehicleController::Awake() {
+    sounds_ = std::make_unique<VehicleSounds>(Object());
+}
 
 void VehicleController::OnEnable() {
-    BuildRig();
+    // The rig is built at the next physics step: while an object activates, its children (the
+    // wheels and their colliders) are not active yet.
+    DropRig();
     ForEachExtension([&](VehicleExtension& e) { e.OnVehicleEnabled(*this); });
 }
 
 void VehicleController::Start() {
-    if (engineRunning && SoundStep(VehicleSound::EngineStart) && sounds_) sounds_->Play(VehicleSound::EngineStart, engineStartClip);
+    if (engineRunning && SoundStep(VehicleSound::EngineStart) && sounds_)
+        sounds_->Play(VehicleSound::EngineStart, engineStartClip);
 }
 
-void VehicleController::OnDisable() { DropRig(); }
-void VehicleController::OnDestroy() { DropRig(); }
+void VehicleController::OnDisable() {
+    DropRig();
+}
+void VehicleController::OnDestroy() {
+    DropRig();
+}
 
 void VehicleController::StartEngine() {
     if (engineRunning) return;
     engineRunning = true;
-    if (SoundStep(VehicleSound::EngineStart) && sounds_) sounds_->Play(VehicleSound::EngineStart, engineStartClip);
+    if (SoundStep(VehicleSound::EngineStart) && sounds_)
+        sounds_->Play(VehicleSound::EngineStart, engineStartClip);
 }
 void VehicleController::KillEngine() {
     engineRunning = false;
     if (sounds_) sounds_->Stop(VehicleSound::Engine);
 }
 
+namespace {
+// Inputs come from scenes, scripts and the harness: anything not finite counts as released.
+float Finite(float v) {
+    return std::isfinite(v) ? v : 0.f;
+}
+}  // namespace
+
 void VehicleController::FixedUpdate() {
+    throttleInput = Finite(throttleInput);
+    brakeInput = Finite(brakeInput);
+    steerInput = Finite(steerInput);
+    handbrakeInput = Finite(handbrakeInput);
     RigidBody* rb = Body();
     if (!rb) throw MissingReference("RigidBody of the vehicle is missing");
-    if (!rig_ || !rig_->Valid()) BuildRig();
+    if (!rig_ || !rig_->Valid() || !WheelsAlive()) BuildRig();
     if (!rig_) return;
     float dt = Time::fixedDeltaTime;
     Vec3 vel = rb->Velocity();
@@ -134,7 +159,7 @@ void VehicleController::Update() {
     FlipCheck(Time::deltaTime());
     ApplyLean(Time::deltaTime());
     // Visual wheels follow their simulated ones.
-    if (rig_ && rig_->vehicle && rig_->Valid()) {
+    if (rig_ && rig_->vehicle && rig_->Valid() && WheelsAlive()) {
         for (int i = 0; i < rig_->vehicle->getNumWheels() && i < static_cast<int>(wheels_.size()); ++i) {
             Transform* model = wheels_[i]->model.Get();
             if (!model) continue;
@@ -192,12 +217,14 @@ void VehicleController::ApplyLean(float dt) {
 void VehicleController::UpdateSounds() {
     if (!sounds_) return;
     VehicleSounds& s = *sounds_;
-    float rpmShare = std::clamp((engineRPM - minEngineRPM) / std::max(maxEngineRPM - minEngineRPM, 1.f), 0.f, 1.f);
+    float rpmShare =
+        std::clamp((engineRPM - minEngineRPM) / std::max(maxEngineRPM - minEngineRPM, 1.f), 0.f, 1.f);
     float thr = ThrottleForDirection();
     if (SoundStep(VehicleSound::Engine)) {
         if (engineRunning) {
             if (!s.IsPlaying(VehicleSound::Engine)) s.Play(VehicleSound::Engine, engineClip);
-            s.Set(VehicleSound::Engine, 0.35f + 0.65f * std::max(thr, rpmShare * 0.5f), 0.6f + 1.2f * rpmShare);
+            s.Set(VehicleSound::Engine, 0.35f + 0.65f * std::max(thr, rpmShare * 0.5f),
+                  0.6f + 1.2f * rpmShare);
         } else if (s.IsPlaying(VehicleSound::Engine)) {
             s.Stop(VehicleSound::Engine);
         }
@@ -222,7 +249,8 @@ void VehicleController::UpdateSounds() {
     }
     if (SoundStep(VehicleSound::Turbo)) {
         // Blow-off when the throttle is lifted at high revs.
-        if (lastThrottle_ > 0.5f && thr < 0.1f && rpmShare > 0.5f) s.PlayOneShot(VehicleSound::Turbo, rpmShare, turboClip);
+        if (lastThrottle_ > 0.5f && thr < 0.1f && rpmShare > 0.5f)
+            s.PlayOneShot(VehicleSound::Turbo, rpmShare, turboClip);
     }
     lastThrottle_ = thr;
 }

@@ -25,41 +25,41 @@ class VehicleSounds;
 struct VehicleRig;  // the Bullet side (VehicleController.cpp)
 
 class VehicleController : public Component {
-public:
+  public:
     // ---- Tuning (scene values) ----
-    float maxEngineTorque = 200;    // N*m at the top of the torque curve
-    float minEngineRPM = 900;       // idle
-    float maxEngineRPM = 6500;      // rev limit
-    float peakTorqueRPM = 4000;     // the curve's top; falls off on both sides
+    float maxEngineTorque = 200;                              // N*m at the top of the torque curve
+    float minEngineRPM = 900;                                 // idle
+    float maxEngineRPM = 6500;                                // rev limit
+    float peakTorqueRPM = 4000;                               // the curve's top; falls off on both sides
     Array<float> gearRatios{3.2f, 2.1f, 1.5f, 1.15f, 0.92f};  // forward gears
     float reverseRatio = 3.2f;
     float finalDriveRatio = 3.6f;
     float drivetrainEfficiency = 0.85f;
-    float gearShiftUpRPM = 5600;    // automatic gearbox thresholds
+    float gearShiftUpRPM = 5600;  // automatic gearbox thresholds
     float gearShiftDownRPM = 2400;
-    float gearShiftTime = 0.25f;    // s without drive while shifting
-    float maxSpeed = 180;           // km/h, no drive above it
-    float maxReverseSpeed = 30;     // km/h
-    float brakeTorque = 1500;       // N*m per wheel at full brake
-    float handbrakeTorque = 3500;   // N*m per handbrake wheel
-    float rollingResistance = 0.015f;  // share of the weight that holds a coasting vehicle back
-    float maxSteerAngle = 35;       // degrees at standstill
-    float highSpeedSteerAngle = 12; // degrees at maxSpeed
-    float steerSpeed = 4;           // steering input units per second toward the target
-    float suspensionStiffness = 30; // per wheel, scaled by mass (Bullet's convention)
-    float suspensionDamping = 2.3f;     // damping while the spring extends
-    float suspensionCompression = 4.4f; // damping while it compresses
-    float frictionSlip = 1.6f;      // tyre grip, ~ friction coefficient
-    float rollInfluence = 0.15f;    // 0: no body roll from the tyres, 1: full
-    float downforce = 0.5f;         // extra N per (km/h)^2, keeps fast cars planted
-    float airResistance = 0.35f;    // N per (m/s)^2
+    float gearShiftTime = 0.25f;         // s without drive while shifting
+    float maxSpeed = 180;                // km/h, no drive above it
+    float maxReverseSpeed = 30;          // km/h
+    float brakeTorque = 1500;            // N*m per wheel at full brake
+    float handbrakeTorque = 3500;        // N*m per handbrake wheel
+    float rollingResistance = 0.015f;    // share of the weight that holds a coasting vehicle back
+    float maxSteerAngle = 35;            // degrees at standstill
+    float highSpeedSteerAngle = 12;      // degrees at maxSpeed
+    float steerSpeed = 4;                // steering input units per second toward the target
+    float suspensionStiffness = 30;      // per wheel, scaled by mass (Bullet's convention)
+    float suspensionDamping = 2.3f;      // damping while the spring extends
+    float suspensionCompression = 4.4f;  // damping while it compresses
+    float frictionSlip = 1.6f;           // tyre grip, ~ friction coefficient
+    float rollInfluence = 0.15f;         // 0: no body roll from the tyres, 1: full
+    float downforce = 0.5f;              // extra N per (km/h)^2, keeps fast cars planted
+    float airResistance = 0.35f;         // N per (m/s)^2
     bool automaticGear = true;
-    bool canControl = true;         // false: inputs are ignored (idles, brakes lightly)
+    bool canControl = true;  // false: inputs are ignored (idles, brakes lightly)
     bool useFlipRecovery = true;
-    float flipResetTime = 3;        // s upside down (and slow) before it is set upright
-    Ref<Transform> chassis;         // visual body that leans; may be empty
-    float chassisVerticalLean = 4;  // lean factor front/back (pitch under acceleration)
-    float chassisHorizontalLean = 4;// lean factor sideways (roll in turns)
+    float flipResetTime = 3;          // s upside down (and slow) before it is set upright
+    Ref<Transform> chassis;           // visual body that leans; may be empty
+    float chassisVerticalLean = 4;    // lean factor front/back (pitch under acceleration)
+    float chassisHorizontalLean = 4;  // lean factor sideways (roll in turns)
     // Sounds, each played from its source under the child "All Audio Sources".
     std::shared_ptr<AudioClip> engineClip;       // loop, pitch follows the revs
     std::shared_ptr<AudioClip> windClip;         // loop, louder with speed
@@ -69,34 +69,34 @@ public:
     std::shared_ptr<AudioClip> turboClip;        // blow-off when the throttle is lifted
     std::shared_ptr<AudioClip> crashClip;        // on a collision
     std::shared_ptr<AudioClip> engineStartClip;  // when the engine starts
-    Ref<Transform> hoodCamera;      // hood view mount, may be empty (no hood view then)
-    Ref<Transform> wheelCamera;     // wheel view mount, may be empty
+    Ref<Transform> hoodCamera;                   // hood view mount, may be empty (no hood view then)
+    Ref<Transform> wheelCamera;                  // wheel view mount, may be empty
     // Boat (no wheels): hull on the water plane.
     bool floating = false;
-    float waterLevel = 0;           // world Y of the water surface
-    float hullDraft = 1;            // m of the hull below the surface when at rest
-    float hullLength = 20;          // m, hull points at +-length/2
-    float hullWidth = 6;            // m, hull points at +-width/2
-    float maxThrust = 0;            // N of the propeller at full throttle (0: 5 % of the weight)
-    float rudderTorque = 0;         // N*m per (m/s) of speed at full rudder (0: from the mass)
+    float waterLevel = 0;    // world Y of the water surface
+    float hullDraft = 1;     // m of the hull below the surface when at rest
+    float hullLength = 20;   // m, hull points at +-length/2
+    float hullWidth = 6;     // m, hull points at +-width/2
+    float maxThrust = 0;     // N of the propeller at full throttle (0: 5 % of the weight)
+    float rudderTorque = 0;  // N*m per (m/s) of speed at full rudder (0: from the mass)
 
     // ---- Inputs (raw; the dashboard hub writes them for the current vehicle) ----
-    float throttleInput = 0;   // 0..1 accelerator pedal
-    float brakeInput = 0;      // 0..1 brake pedal (raw)
-    float steerInput = 0;      // -1 (left) .. 1 (right)
-    float handbrakeInput = 0;  // 0..1
+    float throttleInput = 0;          // 0..1 accelerator pedal
+    float brakeInput = 0;             // 0..1 brake pedal (raw)
+    float steerInput = 0;             // -1 (left) .. 1 (right)
+    float handbrakeInput = 0;         // 0..1
     bool externalController = false;  // inputs come from code (AI, tests), not the hub
 
     // ---- State (read only for the game) ----
-    float speed = 0;           // km/h, magnitude of the velocity (ForwardSpeed() has the sign)
-    int direction = 1;         // 1 forward, -1 reverse, 0 neutral
-    int currentGear = 0;       // 0-based index into gearRatios (forward) or 0 in reverse
+    float speed = 0;      // km/h, magnitude of the velocity (ForwardSpeed() has the sign)
+    int direction = 1;    // 1 forward, -1 reverse, 0 neutral
+    int currentGear = 0;  // 0-based index into gearRatios (forward) or 0 in reverse
     float engineRPM = 0;
     bool changingGear = false;
     bool engineRunning = true;
-    float steerAngle = 0;      // degrees, current wheel angle
-    float flipTimer = 0;       // s spent upside down
-    float leanPitch = 0;       // degrees, current visual lean
+    float steerAngle = 0;  // degrees, current wheel angle
+    float flipTimer = 0;   // s spent upside down
+    float leanPitch = 0;   // degrees, current visual lean
     float leanRoll = 0;
 
     VehicleController();
@@ -116,6 +116,7 @@ public:
     /// Speed in m/s along the forward axis.
     float ForwardSpeed() const;
     RigidBody* Body() const;
+    /// The wheels of the rig (taken again at the step after one is destroyed).
     const std::vector<VehicleWheel*>& Wheels() const { return wheels_; }
     VehicleSounds* Sounds() const { return sounds_.get(); }
 
@@ -137,7 +138,7 @@ public:
 
     static void Reflect(TypeBuilder<VehicleController>& t);
 
-private:
+  private:
     template <class F>
     void ForEachExtension(F&& f);
     bool SoundStep(VehicleSound s);
@@ -150,6 +151,7 @@ private:
     void FlipCheck(float dt);
     void ApplyLean(float dt);
     void ReadHub();
+    bool WheelsAlive() const;
 
     struct ExtEntry {
         VehicleExtension* ext;
@@ -157,6 +159,7 @@ private:
     };
     std::vector<ExtEntry> extensions_;
     std::vector<VehicleWheel*> wheels_;
+    std::vector<std::shared_ptr<Life>> wheelLives_;  // a destroyed wheel makes the rig rebuild
     std::unique_ptr<VehicleRig> rig_;
     std::unique_ptr<VehicleSounds> sounds_;
     float shiftTimer_ = 0;

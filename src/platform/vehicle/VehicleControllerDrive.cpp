@@ -52,7 +52,9 @@ void VehicleController::BuildRig() {
     PhysicsWorld::Impl& w = pw.GetImpl();
     btRigidBody* chassis = w.BulletBody(*rb);
     if (!chassis) return;
-    wheels_ = Object().GetComponentsInChildren<VehicleWheel>();
+    wheels_ = Object().GetComponentsInChildren<VehicleWheel>(true);
+    wheelLives_.clear();
+    for (VehicleWheel* wh : wheels_) wheelLives_.push_back(wh->LifeToken());
     auto rig = std::make_unique<VehicleRig>();
     rig->world = &w;
     rig->body = rb;
@@ -74,8 +76,9 @@ void VehicleController::BuildRig() {
         for (VehicleWheel* wh : wheels_) {
             Vec3 centre = self.InverseTransformPoint(wh->Xform().Position());
             Vec3 mount = centre + Vec3(0, wh->suspensionRestLength, 0) - rb->centerOfMass;
-            btWheelInfo& info = rig->vehicle->addWheel(ToBt(mount), btVector3(0, -1, 0), btVector3(-1, 0, 0),
-                                                       wh->suspensionRestLength, wh->radius, rig->tuning, wh->steer);
+            btWheelInfo& info =
+                rig->vehicle->addWheel(ToBt(mount), btVector3(0, -1, 0), btVector3(-1, 0, 0),
+                                       wh->suspensionRestLength, wh->radius, rig->tuning, wh->steer);
             info.m_maxSuspensionTravelCm = wh->suspensionTravel * 100;
             info.m_rollInfluence = rollInfluence;
         }
@@ -84,7 +87,13 @@ void VehicleController::BuildRig() {
     rig_ = std::move(rig);
 }
 
-void VehicleController::DropRig() { rig_.reset(); }
+void VehicleController::DropRig() {
+    rig_.reset();
+}
+
+bool VehicleController::WheelsAlive() const {
+    return std::all_of(wheelLives_.begin(), wheelLives_.end(), [](auto& l) { return l->alive; });
+}
 
 namespace {
 
@@ -118,13 +127,16 @@ void VehicleController::UpdateGearbox(float dt) {
         return;
     }
     int next = currentGear;
-    if (engineRPM > gearShiftUpRPM && currentGear < gears - 1 && ThrottleForDirection() > 0.05f) next++;
-    else if (engineRPM < gearShiftDownRPM && currentGear > 0) next--;
+    if (engineRPM > gearShiftUpRPM && currentGear < gears - 1 && ThrottleForDirection() > 0.05f)
+        next++;
+    else if (engineRPM < gearShiftDownRPM && currentGear > 0)
+        next--;
     if (next == currentGear) return;
     currentGear = next;
     changingGear = true;
     shiftTimer_ = gearShiftTime;
-    if (SoundStep(VehicleSound::GearShift) && sounds_) sounds_->PlayOneShot(VehicleSound::GearShift, 0.6f, gearShiftClip);
+    if (SoundStep(VehicleSound::GearShift) && sounds_)
+        sounds_->PlayOneShot(VehicleSound::GearShift, 0.6f, gearShiftClip);
 }
 
 void VehicleController::DriveWheels(float dt) {
@@ -135,8 +147,10 @@ void VehicleController::DriveWheels(float dt) {
 
     // Reverse engages with the brake pedal at a standstill, forward again with the accelerator.
     const float stopped = 1.f / 3.6f;
-    if (direction == 1 && fwd < stopped && brakeInput > 0.1f && throttleInput < 0.1f) direction = -1;
-    else if (direction == -1 && fwd > -stopped && throttleInput > 0.1f && brakeInput < 0.1f) direction = 1;
+    if (direction == 1 && fwd < stopped && brakeInput > 0.1f && throttleInput < 0.1f)
+        direction = -1;
+    else if (direction == -1 && fwd > -stopped && throttleInput > 0.1f && brakeInput < 0.1f)
+        direction = 1;
 
     int powered = 0;
     float wheelSpin = 0;
@@ -147,12 +161,14 @@ void VehicleController::DriveWheels(float dt) {
     }
     if (powered) wheelSpin /= powered;
     const float ratio = direction == -1 ? reverseRatio
-                        : direction == 1 && gearRatios.Length() ? gearRatios[std::clamp(currentGear, 0, gearRatios.Length() - 1)]
-                                                                : 0;
+                        : direction == 1 && gearRatios.Length()
+                            ? gearRatios[std::clamp(currentGear, 0, gearRatios.Length() - 1)]
+                            : 0;
     const float thr = ThrottleForDirection();
     const float brk = BrakeInputForDirection();
     float rpm = wheelSpin * ratio * finalDriveRatio * kRpmPerRadS;
-    if (ratio == 0 || changingGear) rpm = math::Lerp(engineRPM, minEngineRPM + thr * (maxEngineRPM - minEngineRPM), dt * 3);
+    if (ratio == 0 || changingGear)
+        rpm = math::Lerp(engineRPM, minEngineRPM + thr * (maxEngineRPM - minEngineRPM), dt * 3);
     engineRPM = std::clamp(std::max(rpm, minEngineRPM), 0.f, maxEngineRPM * 1.05f);
     UpdateGearbox(dt);
 
@@ -191,8 +207,8 @@ void VehicleController::DriveWheels(float dt) {
         wh.rpm = fwd / r * kRpmPerRadS;
         wh.slip = 1 - std::clamp(info.m_skidInfo, 0.f, 1.f);
         float travel = std::max(info.m_maxSuspensionTravelCm * 0.01f, 0.01f);
-        wh.compression =
-            std::clamp((info.getSuspensionRestLength() - info.m_raycastInfo.m_suspensionLength) / travel, 0.f, 1.f);
+        wh.compression = std::clamp(
+            (info.getSuspensionRestLength() - info.m_raycastInfo.m_suspensionLength) / travel, 0.f, 1.f);
     }
 
     Vec3 vel = rb.Velocity();
@@ -209,8 +225,10 @@ void VehicleController::DriveHull(float dt) {
     const Transform& t = Xform();
     const float fwd = ForwardSpeed();
     const float stopped = 1.f / 3.6f;
-    if (direction == 1 && fwd < stopped && brakeInput > 0.1f && throttleInput < 0.1f) direction = -1;
-    else if (direction == -1 && fwd > -stopped && throttleInput > 0.1f && brakeInput < 0.1f) direction = 1;
+    if (direction == 1 && fwd < stopped && brakeInput > 0.1f && throttleInput < 0.1f)
+        direction = -1;
+    else if (direction == -1 && fwd > -stopped && throttleInput > 0.1f && brakeInput < 0.1f)
+        direction = 1;
 
     // Buoyancy at four hull points: the origin floats on the surface, each point a damped spring.
     const float hl = hullLength * 0.5f, hw = hullWidth * 0.5f;
@@ -229,7 +247,11 @@ void VehicleController::DriveHull(float dt) {
     const float thrustMax = maxThrust > 0 ? maxThrust : 0.05f * mass * kG;
     const float vmax = std::max(maxSpeed / 3.6f, 1.f);
     float thr = ThrottleForDirection();
-    float thrust = engineRunning ? thr * thrustMax * (direction == -1 ? -0.5f : direction == 1 ? 1.f : 0.f) : 0;
+    float thrust = engineRunning ? thr * thrustMax *
+                                       (direction == -1  ? -0.5f
+                                        : direction == 1 ? 1.f
+                                                         : 0.f)
+                                 : 0;
     Vec3 f = t.Forward(), r = t.Right();
     Vec3 vel = rb.Velocity();
     rb.AddForce(f * thrust);

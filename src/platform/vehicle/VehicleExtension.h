@@ -11,7 +11,7 @@ class VehicleController;
 enum class VehicleSound { Engine, Wind, Brake, GearShift, Boost, Turbo, Crash, EngineStart };
 
 class VehicleExtension {
-public:
+  public:
     virtual ~VehicleExtension() = default;
 
     /// The controller was enabled (every time; the first time after its own setup).

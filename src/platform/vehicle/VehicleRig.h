@@ -11,11 +11,11 @@ namespace ah {
 
 /// Wheel rays that see neither the vehicle itself nor trigger volumes.
 class KitRaycaster : public btVehicleRaycaster {
-public:
+  public:
     KitRaycaster(btDynamicsWorld& world, const btRigidBody& chassis) : world_(world), chassis_(chassis) {}
     void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override;
 
-private:
+  private:
     btDynamicsWorld& world_;
     const btRigidBody& chassis_;
 };

@@ -7,11 +7,13 @@
 namespace ah {
 
 namespace {
-const char* kNames[VehicleSounds::kCount] = {"Engine", "Wind", "Brake", "GearShift", "Boost", "Turbo", "Crash",
-                                             "EngineStart"};
+const char* kNames[VehicleSounds::kCount] = {"Engine", "Wind",  "Brake", "GearShift",
+                                             "Boost",  "Turbo", "Crash", "EngineStart"};
 }
 
-const char* VehicleSounds::Name(VehicleSound s) { return kNames[Index(s)]; }
+const char* VehicleSounds::Name(VehicleSound s) {
+    return kNames[Index(s)];
+}
 
 bool VehicleSounds::Loops(VehicleSound s) {
     return s == VehicleSound::Engine || s == VehicleSound::Wind || s == VehicleSound::Brake ||
@@ -39,7 +41,9 @@ VehicleSounds::VehicleSounds(SceneObject& vehicle) {
     pitch_.fill(1);
 }
 
-AudioSource* VehicleSounds::Source(VehicleSound s) const { return sources_[Index(s)].Get(); }
+AudioSource* VehicleSounds::Source(VehicleSound s) const {
+    return sources_[Index(s)].Get();
+}
 
 bool VehicleSounds::Audible() const {
     SceneObject* g = group_.Get();

@@ -17,7 +17,7 @@ class AudioSource;
 class AudioClip;
 
 class VehicleSounds {
-public:
+  public:
     static constexpr int kCount = 8;
     static constexpr const char* kGroupName = "All Audio Sources";
 
@@ -42,7 +42,7 @@ public:
     AudioSource* Source(VehicleSound s) const;
     static const char* Name(VehicleSound s);
 
-private:
+  private:
     static int Index(VehicleSound s) { return static_cast<int>(s); }
     static bool Loops(VehicleSound s);
     bool Audible() const;

@@ -9,6 +9,13 @@ using namespace ah::test;
 
 namespace {
 
+// A component whose construction fails.
+class LoaderGrenade : public Component {
+  public:
+    LoaderGrenade() { throw std::runtime_error("pin pulled"); }
+    static void Reflect(TypeBuilder<LoaderGrenade>&) {}
+};
+
 struct ErrorCase {
     const char* what;
     const char* scene;                  // text of scenes/Bad.json (nullptr: no file)
@@ -69,6 +76,9 @@ const ErrorCase kCases[] = {
      {"scenes/Bad.json: /A: unknown key \"chidren\""}},
     {"malformed JSON", R"({"objects": [{"name": "A",}]})", {"scenes/Bad.json: malformed JSON", "line 1"}},
     {"not an object", R"([1, 2])", {"scenes/Bad.json: /: a scene file holds one JSON object"}},
+    {"component that throws on creation",
+     R"({"objects": [{"name": "A", "children": [{"name": "B", "components": [{"type": "LoaderGrenade"}]}]}]})",
+     {"scenes/Bad.json: /A/[0]: unexpected failure: pin pulled"}},
     {"missing file", nullptr, {"scenes/Bad.json: cannot open", "No such file"}},
 };
 
@@ -77,6 +87,7 @@ class SceneLoaderErrorTest : public ::testing::TestWithParam<ErrorCase> {
     void SetUp() override {
         Log::SetEcho(false);
         RegisterSceneTestTypes();
+        Registry::Get().Add<LoaderGrenade>("LoaderGrenade");
         assets.Prefab("Car", kGoodPrefab);
         assets.Prefab("Leaky",
                       R"({ "components": [ { "type": "LoaderProbe", "target": { "ref": "../Out" } } ] })");

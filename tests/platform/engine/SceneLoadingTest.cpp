@@ -17,6 +17,7 @@ class SceneLoadingTest : public ::testing::Test {
   protected:
     void SetUp() override {
         Log::SetEcho(false);
+        Log::Clear();  // the checks below read this test's lines only
         RegisterSceneTestTypes();
         engine.SetAssetsDir(assets.Dir());
         assets.Scene(

@@ -18,18 +18,22 @@ namespace ah::test {
 
 /// Writes every trigger and collision call it gets as "Enter other", "Stay other" ...
 class EventLog : public Component {
-public:
+  public:
     std::vector<std::string> events;
     void OnTriggerEnter(Collider& c) override { events.push_back("Enter " + c.Object().Name()); }
     void OnTriggerStay(Collider& c) override { events.push_back("Stay " + c.Object().Name()); }
     void OnTriggerExit(Collider& c) override { events.push_back("Exit " + c.Object().Name()); }
-    void OnCollisionEnter(const Collision& c) override { events.push_back("Hit " + c.other->Object().Name()); }
-    int Count(const std::string& e) const { return static_cast<int>(std::count(events.begin(), events.end(), e)); }
+    void OnCollisionEnter(const Collision& c) override {
+        events.push_back("Hit " + c.other->Object().Name());
+    }
+    int Count(const std::string& e) const {
+        return static_cast<int>(std::count(events.begin(), events.end(), e));
+    }
     static void Reflect(TypeBuilder<EventLog>&) {}
 };
 
 class PhysicsFixture : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         RegisterAllTypes();
         Registry::Get().Add<EventLog>("TestEventLog");
@@ -45,7 +49,8 @@ protected:
     void Steps(int n) {
         for (int i = 0; i < n; ++i) engine_.Tick(Time::fixedDeltaTime);
     }
-    SceneObject& Box(const std::string& name, Vec3 pos, Vec3 size, bool trigger = false, Transform* parent = nullptr) {
+    SceneObject& Box(const std::string& name, Vec3 pos, Vec3 size, bool trigger = false,
+                     Transform* parent = nullptr) {
         SceneObject& o = S().CreateObject(name, parent);
         o.Xform().SetPosition(pos);
         auto& b = o.AddComponent<BoxCollider>();

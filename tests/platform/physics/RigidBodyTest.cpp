@@ -47,8 +47,10 @@ TEST_F(RigidBodyTest, ForceModes) {
     struct Case {
         ForceMode mode;
         float expectedSpeed;
-    } cases[] = {{ForceMode::Force, 10 * 0.02f / 2}, {ForceMode::Acceleration, 10 * 0.02f},
-                 {ForceMode::Impulse, 10.f / 2}, {ForceMode::VelocityChange, 10}};
+    } cases[] = {{ForceMode::Force, 10 * 0.02f / 2},
+                 {ForceMode::Acceleration, 10 * 0.02f},
+                 {ForceMode::Impulse, 10.f / 2},
+                 {ForceMode::VelocityChange, 10}};
     for (const Case& c : cases) {
         SceneObject& o = Box("B", Vec3(0), Vec3(1));
         RigidBody& rb = Body(o);
@@ -118,6 +120,23 @@ TEST_F(RigidBodyTest, MeshColliderFallbacks) {
     EXPECT_TRUE(Log::Contains("simulated as its convex hull"));
     EXPECT_TRUE(Log::Contains("has no usable shape"));
     EXPECT_NEAR(o.Xform().Position().y, 1, 0.05f);
+}
+
+}  // namespace ah::test
+
+namespace ah::test {
+
+// A mesh asset as static ground: a triangle-mesh collider that bodies land on.
+TEST_F(RigidBodyTest, MeshAssetAsGround) {
+    SceneObject& ground = S().CreateObject("Ground");
+    ground.Xform().SetPosition(Vec3(0, -0.5f, 0));
+    ground.AddComponent<MeshCollider>().mesh = Mesh::Make(Mesh::Shape::Box, Vec3(20, 1, 20));
+    SceneObject& ball = S().CreateObject("Ball");
+    ball.Xform().SetPosition(Vec3(0, 3, 0));
+    ball.AddComponent<SphereCollider>();
+    Body(ball, false, true);
+    Steps(100);
+    EXPECT_NEAR(ball.Xform().Position().y, 0.5f, 0.05f);
 }
 
 }  // namespace ah::test

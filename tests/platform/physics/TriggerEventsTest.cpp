@@ -8,9 +8,10 @@ namespace {
 // A unit cube as a mesh (for the convex switch).
 void CubeMesh(MeshCollider& m) {
     std::vector<Vec3> v;
-    for (int i = 0; i < 8; ++i) v.push_back(Vec3(i & 1 ? 0.5f : -0.5f, i & 2 ? 0.5f : -0.5f, i & 4 ? 0.5f : -0.5f));
-    m.SetMesh(v, {0, 1, 3, 0, 3, 2, 4, 6, 7, 4, 7, 5, 0, 4, 5, 0, 5, 1, 2, 3, 7, 2, 7, 6, 0, 2, 6, 0, 6, 4, 1, 5, 7,
-                  1, 7, 3});
+    for (int i = 0; i < 8; ++i)
+        v.push_back(Vec3(i & 1 ? 0.5f : -0.5f, i & 2 ? 0.5f : -0.5f, i & 4 ? 0.5f : -0.5f));
+    m.SetMesh(v, {0, 1, 3, 0, 3, 2, 4, 6, 7, 4, 7, 5, 0, 4, 5, 0, 5, 1,
+                  2, 3, 7, 2, 7, 6, 0, 2, 6, 0, 6, 4, 1, 5, 7, 1, 7, 3});
 }
 
 }  // namespace
@@ -147,8 +148,8 @@ TEST_F(TriggerEvents, SwitchesWhileInside) {
 TEST_F(TriggerEvents, PairRules) {
     SceneObject& zone = Box("Zone", Vec3(0), Vec3(4), true);
     auto& zoneLog = zone.AddComponent<EventLog>();
-    Box("Wall", Vec3(0.5f, 0, 0), Vec3(1));           // static solid
-    Box("Zone2", Vec3(-0.5f, 0, 0), Vec3(1), true);   // static trigger
+    Box("Wall", Vec3(0.5f, 0, 0), Vec3(1));          // static solid
+    Box("Zone2", Vec3(-0.5f, 0, 0), Vec3(1), true);  // static trigger
     SceneObject& crate = Box("Crate", Vec3(0, 0, 0.5f), Vec3(0.5f));
     Body(crate);
     auto& disabledLog = crate.AddComponent<EventLog>();

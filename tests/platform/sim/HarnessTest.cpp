@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "HarnessTestSupport.h"
+#include "platform/Platform.h"
 
 using namespace ah;
 using namespace ah::simtest;
@@ -244,6 +245,22 @@ TEST_F(HarnessTest, PrefsReadAndWriteTheStore) {
     EXPECT_EQ(rig.store.GetInt("Cash", 0), 1500);
 }
 
+TEST_F(HarnessTest, LinksAndQuitRequest) {
+    RunSteps(
+        rig,
+        {
+            {R"({"cmd":"links"})", R"({"ok":true,"links":[]})"},
+            {R"({"cmd":"call","path":"/Root","component":"HarnessProbe","method":"Open","arg":"https://example.com/a"})",
+             R"({"ok":true})"},
+            {R"({"cmd":"call","path":"/Root","component":"HarnessProbe","method":"Open","arg":"file:///etc/passwd"})",
+             R"({"ok":true})"},
+            {R"({"cmd":"links"})", R"({"links":["https://example.com/a"]})"},  // only http(s) is opened
+            {R"({"cmd":"quit_requested"})", R"({"value":false})"},
+            {R"({"cmd":"call","path":"/Root","component":"HarnessProbe","method":"Quit"})", R"({"ok":true})"},
+            {R"({"cmd":"quit_requested"})", R"({"value":true})"},
+        });
+}
+
 TEST_F(HarnessTest, ValidateListsReferencesThatDoNotResolve) {
     // /Root has its Target and one of its two Cars; the other probes have no Target.
     ExpectReply(rig.Run(R"({"cmd":"validate"})"),
@@ -357,6 +374,95 @@ TEST_F(HarnessUiTest, InputIsHeldUntilChanged) {
         });
     EXPECT_FLOAT_EQ(ah::Input::GetAxis("Horizontal"), 0.5f);
     EXPECT_NEAR(ah::Input::Acceleration().x, 0.5f, 1e-6);
+}
+
+// The engine components' field names scripts rely on, read and written through the harness.
+TEST(HarnessEngineFields, EngineComponentsAnswerToTheirFieldNames) {
+    HarnessRig rig;
+    ASSERT_EQ(rig.Run(R"({"cmd":"load","scene":"HarnessEngineFields"})")["ok"], true);
+    struct Case {
+        const char* path;
+        const char* component;
+        const char* field;
+        const char* loaded;   // as the scene set it
+        const char* written;  // set, then read back; nullptr: read-only
+    };
+    const Case cases[] = {
+        {"/Label", "Text", "text", R"("Cash: 200")", R"("Cash: 350")"},
+        {"/Icon", "Image", "color", "[1,0,0,1]", "[0,0.5,1,1]"},
+        {"/Icon", "Image", "sprite", "null", "null"},
+        {"/Btn", "Button", "interactable", "false", "true"},
+        {"/Tog", "Toggle", "isOn", "false", "true"},
+        {"/Vol", "Slider", "value", "4", "7"},
+        {"/Vol", "Slider", "maxValue", "10", "20"},
+        {"/Horn", "AudioSource", "isPlaying", "false", nullptr},
+        {"/Crate", "RigidBody", "isKinematic", "true", "false"},
+        {"/Crate", "BoxCollider", "isTrigger", "true", "false"},
+        {"/Rock", "MeshCollider", "convex", "true", "false"},
+        {"/Gate", "Animator", "open", "false", "true"},  // animator parameters read as fields
+        {"/Gate", "Animator", "speed", "0.5", "2"},
+    };
+    for (const Case& c : cases) {
+        Json target = {{"path", c.path}, {"component", c.component}, {"field", c.field}};
+        Json get = target;
+        get["cmd"] = "get";
+        Json r = rig.harness.Execute(get);
+        EXPECT_EQ(r["value"], Json::parse(c.loaded)) << c.component << "." << c.field << ": " << r.dump();
+        if (!c.written) continue;
+        Json set = target;
+        set["cmd"] = "set";
+        set["value"] = Json::parse(c.written);
+        r = rig.harness.Execute(set);
+        EXPECT_EQ(r["value"], Json::parse(c.written)) << c.component << "." << c.field << ": " << r.dump();
+    }
+    ExpectReply(rig.Run(R"({"cmd":"set","path":"/Gate","component":"Animator","field":"nope","value":1})"),
+                Json::parse(R"({"ok":false,"error":"Animator has no field \"nope\""})"), "set nope");
+}
+
+TEST(HarnessPhysics, TeleportMovesTheBodyWithTheObject) {
+    HarnessRig rig;
+    Platform platform(rig.engine);  // the physics module steps the world
+    ASSERT_EQ(rig.Run(R"({"cmd":"load","scene":"HarnessPhysics"})")["ok"], true);
+    rig.Run(R"({"cmd":"frames","n":10})");
+    EXPECT_LT(rig.Run(R"({"cmd":"object","path":"/Crate"})")["position"][1].get<double>(), 1.0);  // it falls
+    rig.Run(R"({"cmd":"teleport","path":"/Crate","position":[5,10,0],"rotation":[0,90,0]})");
+    rig.Run(R"({"cmd":"frames","n":2})");
+    // Had the body stayed behind, the next step would have put the crate back where it was.
+    Json o = rig.Run(R"({"cmd":"object","path":"/Crate"})");
+    EXPECT_NEAR(o["position"][0].get<double>(), 5, 1e-3) << o.dump();
+    EXPECT_GT(o["position"][1].get<double>(), 9.5) << o.dump();
+    EXPECT_LT(o["position"][1].get<double>(), 10.0) << o.dump();
+    EXPECT_NEAR(o["rotation"][1].get<double>(), 90, 0.5) << o.dump();
+}
+
+TEST_F(HarnessTest, AdRequestsAreRecordedAndTheStandInServesAsConfigured) {
+    Platform platform(rig.engine);  // the ad module delivers rewarded callbacks
+    RunSteps(
+        rig,
+        {
+            {R"({"cmd":"ads"})", R"({"ok":true,"requests":[]})"},
+            {R"({"cmd":"ads_config","interstitial_ready":false,"rewarded":"close_early","rewarded_advertiser":"AppLovin"})",
+             R"({"ok":true,"interstitial_ready":false,"rewarded":"close_early","rewarded_advertiser":"AppLovin"})"},
+            {R"({"cmd":"call","path":"/Root","component":"HarnessProbe","method":"ShowAd","arg":1})",
+             R"({"ok":true})"},
+            {R"({"cmd":"call","path":"/Root","component":"HarnessProbe","method":"ShowRewarded"})",
+             R"({"ok":true})"},
+            {R"({"cmd":"frames","n":3})", R"({"ok":true})"},
+            {R"({"cmd":"get","path":"/Root","component":"HarnessProbe","field":"Label"})",
+             R"({"value":"AppLovin early"})"},
+            // a bad setting is refused whole: interstitial_ready stays false
+            {R"({"cmd":"ads_config","interstitial_ready":true,"rewarded":"maybe"})",
+             R"({"ok":false,"error":"rewarded must be"})"},
+            {R"({"cmd":"ads_config","bogus":1})", R"({"ok":false,"error":"unknown ads_config key bogus"})"},
+            {R"({"cmd":"ads_config"})", R"({"ok":true,"interstitial_ready":false})"},
+        });
+    Json requests = rig.Run(R"({"cmd":"ads"})")["requests"];
+    ASSERT_EQ(requests.size(), 2u) << requests.dump();
+    EXPECT_EQ(requests[0]["kind"], "interstitial");
+    EXPECT_EQ(requests[0]["advertiser"], "AppLovin");
+    EXPECT_EQ(requests[0]["shown"], false);
+    EXPECT_EQ(requests[1]["kind"], "rewarded");
+    EXPECT_EQ(requests[1]["outcome"], "close_early");
 }
 
 TEST(HarnessProtocol, BadCommandsAreErrorRepliesAndTheRunGoesOn) {

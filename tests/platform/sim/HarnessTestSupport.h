@@ -7,6 +7,7 @@
 #include <string>
 
 #include "AllTypes.h"
+#include "platform/ads/LocalAdService.h"
 #include "platform/engine/Core.h"
 #include "platform/engine/MemoryStore.h"
 #include "platform/input/Input.h"
@@ -36,6 +37,14 @@ struct HarnessProbe : Component {
         Count = 100;
     }
     void Throw() { throw std::runtime_error("probe broke"); }
+    void Quit() { Application::Quit(); }
+    void Open(std::string url) { Application::OpenURL(url); }
+    void ShowAd(int advertiser) { AdService::Get().ShowInterstitial(static_cast<Advertiser>(advertiser)); }
+    void ShowRewarded() {
+        AdService::Get().ShowRewardedVideo([this](bool completed, const std::string& advertiser) {
+            Label = advertiser + (completed ? " complete" : " early");
+        });
+    }
 
     static void Reflect(TypeBuilder<HarnessProbe>& t) {
         t.Field<&HarnessProbe::Count>("Count")
@@ -53,7 +62,11 @@ struct HarnessProbe : Component {
             .Method<&HarnessProbe::SetFlag>("SetFlag")
             .Method<&HarnessProbe::Say>("Say")
             .Method<&HarnessProbe::Fail>("Fail")
-            .Method<&HarnessProbe::Throw>("Throw");
+            .Method<&HarnessProbe::Throw>("Throw")
+            .Method<&HarnessProbe::Quit>("Quit")
+            .Method<&HarnessProbe::Open>("Open")
+            .Method<&HarnessProbe::ShowAd>("ShowAd")
+            .Method<&HarnessProbe::ShowRewarded>("ShowRewarded");
     }
 };
 
@@ -74,6 +87,7 @@ struct HarnessRig {
         Registry::Get().Add<HarnessProbe>("HarnessProbe");
         ah::Input::Reset();
         Application::ResetForTests();
+        if (LocalAdService* ads = LocalAdService::Instance()) ads->Reset();
         Log::SetEcho(false);
         engine.SetStore(&store);
         engine.SetAssetsDir(FixturesDir());

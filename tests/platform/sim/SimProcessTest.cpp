@@ -112,6 +112,23 @@ TEST(SimProcess, LoadsScenesFromTheAssetsFolder) {
     EXPECT_EQ(At(r, 3)["paths"], Json::parse(R"(["/Main Camera"])"));
 }
 
+TEST(SimProcess, FindsTheRepoAssetsFromAnyWorkingDirectory) {
+    TempDir tmp;  // the working directory, with no assets of its own
+    std::string cmd =
+        "cd '" + tmp.path + "' && '" + AH_SIM_PATH +
+        "' --memory-store 2>/dev/null <<'EOF'\n{\"cmd\":\"load\",\"scene\":\"NoSuchScene\"}\nEOF\n";
+    FILE* p = popen(cmd.c_str(), "r");
+    ASSERT_TRUE(p);
+    char buf[4096] = {};
+    size_t n = fread(buf, 1, sizeof buf - 1, p);
+    pclose(p);
+    Json reply = Json::parse(std::string(buf, n), nullptr, false);
+    ASSERT_TRUE(reply.is_object()) << buf;
+    // The error names the file it looked for: in the repo's assets folder, found from the executable.
+    std::string want = std::string(AH_SOURCE_DIR) + "/assets/scenes/NoSuchScene.json";
+    EXPECT_NE(reply.value("error", "").find(want), std::string::npos) << reply.dump();
+}
+
 TEST(SimProcess, BadCommandLinesExitWithAReason) {
     TempDir tmp;
     for (const char* args : {"--dt 0", "--dt abc", "--seed -1", "--bogus", "--memory-store --data-dir /tmp",

@@ -21,7 +21,7 @@
 namespace ah::test {
 
 /// Records the bound calls it receives, "Method(arg)" per call.
-class CallProbe : public Component {
+class UiCallProbe : public Component {
   public:
     std::vector<std::string> calls;
     void Hit() { calls.push_back("Hit"); }
@@ -29,12 +29,12 @@ class CallProbe : public Component {
     void Flag(bool b) { calls.push_back(std::string("Flag(") + (b ? "true" : "false") + ")"); }
     void Amount(float f) { calls.push_back("Amount(" + std::to_string(f) + ")"); }
     void Fault() { throw MissingReference("probe target is missing"); }
-    static void Reflect(TypeBuilder<CallProbe>& t) {
-        t.Method<&CallProbe::Hit>("Hit")
-            .Method<&CallProbe::Note>("Note")
-            .Method<&CallProbe::Flag>("Flag")
-            .Method<&CallProbe::Amount>("Amount")
-            .Method<&CallProbe::Fault>("Fault");
+    static void Reflect(TypeBuilder<UiCallProbe>& t) {
+        t.Method<&UiCallProbe::Hit>("Hit")
+            .Method<&UiCallProbe::Note>("Note")
+            .Method<&UiCallProbe::Flag>("Flag")
+            .Method<&UiCallProbe::Amount>("Amount")
+            .Method<&UiCallProbe::Fault>("Fault");
     }
 };
 
@@ -44,7 +44,7 @@ class UiFixture : public ::testing::Test {
 
     void SetUp() override {
         RegisterAllTypes();
-        Registry::Get().Add<CallProbe>("TestCallProbe");
+        Registry::Get().Add<UiCallProbe>("TestCallProbe");
         Log::SetEcho(false);
         Log::Clear();
         Input::Reset();
@@ -55,7 +55,7 @@ class UiFixture : public ::testing::Test {
             engine.AddModule(modules_.back().get());
         }
         scene_ = std::make_unique<Scene>("UiFixture");
-        probe = &Make("Probe").AddComponent<CallProbe>();
+        probe = &Make("Probe").AddComponent<UiCallProbe>();
     }
     void TearDown() override { Input::Reset(); }
 
@@ -99,7 +99,7 @@ class UiFixture : public ::testing::Test {
     std::vector<std::unique_ptr<EngineModule>> modules_;  // outlive the engine
     Engine engine;
     std::unique_ptr<Scene> scene_;
-    CallProbe* probe = nullptr;
+    UiCallProbe* probe = nullptr;
 };
 
 }  // namespace ah::test

@@ -3,7 +3,7 @@
 namespace ah::test {
 
 class VehicleDrive : public VehicleFixture {
-protected:
+  protected:
     // Full throttle from rest until `kmh`; seconds taken (-1: never within `limit`).
     float Accelerate(VehicleController& v, float kmh, float limit = 20) {
         v.throttleInput = 1;
@@ -74,8 +74,8 @@ TEST_F(VehicleDrive, InputsForDirection) {
         float throttle, brake;
         float expectThrottle, expectBrake;
     } cases[] = {
-        {1, 0.7f, 0.2f, 0.7f, 0.2f},  {1, 0, 1, 0, 1},      {-1, 0.7f, 0.2f, 0.2f, 0.7f},
-        {-1, 0, 1, 1, 0},             {0, 0.7f, 0.4f, 0, 0.4f}, {1, 2, -1, 1, 0},  // out of range clamps
+        {1, 0.7f, 0.2f, 0.7f, 0.2f}, {1, 0, 1, 0, 1},  {-1, 0.7f, 0.2f, 0.2f, 0.7f}, {-1, 0, 1, 1, 0},
+        {0, 0.7f, 0.4f, 0, 0.4f},    {1, 2, -1, 1, 0},  // out of range clamps
     };
     for (const Case& c : cases) {
         car.direction = c.direction;
@@ -177,6 +177,36 @@ TEST_F(VehicleDrive, BoatFloatsAndSteers) {
     Drive(10);
     EXPECT_GT(ship.Xform().Forward().x, 0.2f);
     EXPECT_NEAR(ship.Xform().Position().y, 1, 0.3f);
+}
+
+// A stage hands a car over: deactivated, moved, activated again; it drives from its new spot.
+// Garbage pedal values count as released; a lost wheel is dropped from the rig.
+TEST_F(VehicleDrive, ReactivatedAndMovedDrivesOn) {
+    Ground();
+    VehicleController& car = Car("Car", Vec3(0, 0.1f, 0));
+    car.externalController = true;
+    car.throttleInput = 1;
+    Drive(2);
+    car.Object().SetActive(false);
+    Drive(0.5f);
+    car.Object().SetActive(true);
+    car.Xform().SetPosition(Vec3(50, 0.1f, 50));
+    car.Xform().SetRotation(math::Euler(0, 90, 0));
+    car.Body()->SetVelocity(Vec3(0));
+    Drive(3);
+    EXPECT_GT(car.Xform().Position().x, 55);
+    EXPECT_NEAR(car.Xform().Position().z, 50, 1);
+    car.throttleInput = NAN;
+    car.steerInput = INFINITY;
+    Drive(1);
+    EXPECT_TRUE(std::isfinite(car.Xform().Position().x));
+    EXPECT_EQ(car.throttleInput, 0);
+    // Losing a wheel (its object destroyed) rebuilds the vehicle on the three left.
+    S().Destroy(car.Wheels()[0]->Object());
+    Drive(0.5f);
+    EXPECT_EQ(car.Wheels().size(), 3u);
+    S().Destroy(car.Object());
+    Drive(0.5f);
 }
 
 }  // namespace ah::test

@@ -10,7 +10,7 @@
 namespace ah::test {
 
 class VehicleFixture : public PhysicsFixture {
-protected:
+  protected:
     void SetUp() override {
         PhysicsFixture::SetUp();
         DashboardInputHub::Reset();
@@ -39,7 +39,8 @@ protected:
         float wx = truck ? 1.05f : 0.8f, wz = truck ? 2.9f : 1.35f, r = truck ? 0.5f : 0.35f;
         for (int i = 0; i < 4; ++i) {
             bool front = i < 2;
-            SceneObject& w = S().CreateObject(std::string(front ? "F" : "R") + (i % 2 ? "R" : "L"), &car.Xform());
+            SceneObject& w =
+                S().CreateObject(std::string(front ? "F" : "R") + (i % 2 ? "R" : "L"), &car.Xform());
             w.Xform().SetLocalPosition(Vec3(i % 2 ? wx : -wx, r, front ? wz : -wz));
             auto& wh = w.AddComponent<VehicleWheel>();
             wh.radius = r;

@@ -1,0 +1,50 @@
+#include "level/TimerController.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "platform/ui/Text.h"
+
+namespace ah {
+
+void TimerController::OnEnable() {
+    instance = this;
+}
+
+void TimerController::Update() {
+    if (!isTime) {
+        TimerObject->SetActive(false);
+        return;
+    }
+    TimerObject->SetActive(true);
+    if (time < 0 || std::isnan(time)) {  // run out: hidden, frozen
+        TimerObject->SetActive(false);
+        return;
+    }
+    time -= Time::deltaTime();
+    TimerText->text = Label(time, &minutes, &seconds);
+}
+
+std::string TimerController::Label(float timeLeft, int* minutesOut, int* secondsOut) {
+    // Minutes and seconds from one whole number, so 59.6 s reads 01:00 and never 00:60.
+    double whole = timeLeft > 0 ? std::nearbyint(static_cast<double>(timeLeft)) : 0.0;  // ties to even
+    long total = static_cast<long>(std::fmin(whole, 5999999.0));                        // 99999:59 at most
+    int m = static_cast<int>(total / 60);
+    int s = static_cast<int>(total % 60);
+    if (minutesOut) *minutesOut = m;
+    if (secondsOut) *secondsOut = s;
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%02d:%02d", m, s);
+    return buf;
+}
+
+void TimerController::Reflect(TypeBuilder<TimerController>& t) {
+    t.Field<&TimerController::TimerText>("TimerText")
+        .Field<&TimerController::TimerObject>("TimerObject")
+        .Field<&TimerController::isTime>("isTime")
+        .Field<&TimerController::time>("time")
+        .Field<&TimerController::minutes>("minutes")
+        .Field<&TimerController::seconds>("seconds");
+}
+
+}  // namespace ah

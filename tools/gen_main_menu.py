@@ -1,0 +1,624 @@
+#!/usr/bin/env python3
+"""Writes the "MainMenu" scene (assets/scenes/MainMenu.json), the garage truck prefab and the
+menu's placeholder pictures and sounds. Deterministic: the same script gives the same files, so
+the output is committed and reviewed like code. Run from anywhere: python3 tools/gen_main_menu.py
+
+Layout of the scene (canvas reference 1920x1080, later siblings draw and take taps on top):
+  MainMenu          MainMenuController, the music and click sources
+  LoadingManager    LoadingController (active from the start, so LoadLevel finds it)
+  AdsManager        InitializeAds, CustomAdsController
+  Sun, mmCam, vsCam (garage rig turning with GRCamRotate), mm3D (backdrop and intro), GarageStage
+  Canvas            bannerBg, MMPanel, SettingPanel, ExitPanel, VSPanel, MSPanel, LSPanel,
+                    LoadImg, CustomAdsPanel, Splash
+"""
+
+import json
+import math
+import os
+import struct
+import zlib
+
+ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+ASSETS = os.path.join(ROOT, "assets")
+
+MODE0_LEVELS = 20
+MODE1_LEVELS = 10
+PAGE_WIDTH = 2000  # a page apart, so no button of the next page shows at the edge
+PER_PAGE = 8  # two rows of four
+
+# Garage trucks: name, paint, price, fuel, speed, tires, brakes (bars run 0..10).
+TRUCKS = [
+    ("Hauler", [0.85, 0.2, 0.15, 1], 0, 6, 5, 5, 5),
+    ("Roadrunner", [0.15, 0.45, 0.85, 1], 150, 6, 7, 5, 6),
+    ("Ironback", [0.3, 0.6, 0.25, 1], 400, 8, 6, 7, 6),
+    ("Longliner", [0.9, 0.7, 0.1, 1], 900, 9, 8, 8, 7),
+    ("Titan", [0.2, 0.2, 0.22, 1], 1500, 10, 9, 9, 9),
+]
+
+WHITE = [1, 1, 1, 1]
+DARK = [0.08, 0.1, 0.14, 0.92]
+ACCENT = [0.95, 0.55, 0.1, 1]
+BLUE = [0.18, 0.4, 0.75, 1]
+GREY = [0.35, 0.37, 0.4, 1]
+CLEAR = [1, 1, 1, 0]
+
+
+# ---- scene helpers ----
+
+def obj(name, components=None, children=None, active=True, tag=None, position=None, rotation=None,
+        scale=None):
+    o = {"name": name}
+    if tag:
+        o["tag"] = tag
+    if not active:
+        o["active"] = False
+    if position is not None:
+        o["position"] = position
+    if rotation is not None:
+        o["rotation"] = rotation
+    if scale is not None:
+        o["scale"] = scale
+    o["components"] = components or []
+    if children:
+        o["children"] = children
+    return o
+
+
+def ref(path, component=None, index=None):
+    r = {"ref": path}
+    if component:
+        r["component"] = component
+    if index is not None:
+        r["index"] = index
+    return r
+
+
+def call(path, component, method, arg=None):
+    c = {"ref": path, "component": component, "method": method}
+    if arg is not None:
+        c["arg"] = arg
+    return c
+
+
+MENU = "/MainMenu"
+
+
+def menu_cmd(cmd):
+    return call(MENU, "MainMenuController", "BtnAction", cmd)
+
+
+def rect(pos=(0, 0), size=(100, 100), anchor=(0.5, 0.5), stretch=False):
+    if stretch:
+        return {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1],
+                "anchoredPosition": [0, 0], "sizeDelta": [0, 0]}
+    return {"type": "RectTransform", "anchorMin": list(anchor), "anchorMax": list(anchor),
+            "anchoredPosition": list(pos), "sizeDelta": list(size)}
+
+
+def image(color=WHITE, sprite=None, raycast=True):
+    c = {"type": "Image", "color": color}
+    if sprite:
+        c["sprite"] = sprite
+    if not raycast:
+        c["raycastTarget"] = False
+    return c
+
+
+def text(value, size=36, color=WHITE, align=4):
+    return {"type": "Text", "text": value, "fontSize": size, "color": color, "alignment": align,
+            "raycastTarget": False}
+
+
+def label(value, size=36, pos=(0, 0), box=(400, 80), color=WHITE, name="Label", anchor=(0.5, 0.5)):
+    return obj(name, [rect(pos, box, anchor), text(value, size, color)])
+
+
+def button(name, pos, size, caption, on_click, color=BLUE, active=True, sprite=None, extra=None,
+           children=None, anchor=(0.5, 0.5)):
+    kids = []
+    if caption:
+        kids.append(label(caption, 34, box=size))
+    kids += children or []
+    comps = [rect(pos, size, anchor), image(color, sprite), {"type": "Button", "onClick": on_click}]
+    comps += extra or []
+    return obj(name, comps, kids, active=active)
+
+
+def panel(name, children, color=DARK, active=False, components=None):
+    return obj(name, [rect(stretch=True), image(color)] + (components or []), children, active=active)
+
+
+def source(clip=None, loop=False, volume=1.0):
+    s = {"type": "AudioSource", "playOnAwake": False, "loop": loop, "volume": volume}
+    if clip:
+        s["clip"] = clip
+    return s
+
+
+def box_mesh(size, color, name):
+    return {"type": "MeshRenderer", "mesh": {"shape": "box", "size": size},
+            "materials": [{"name": name, "color": color}]}
+
+
+def shape_mesh(shape, size, color, name):
+    return {"type": "MeshRenderer", "mesh": {"shape": shape, "size": size},
+            "materials": [{"name": name, "color": color}]}
+
+
+# ---- 3D: cameras, backdrop with the intro, garage stage ----
+
+GARAGE_AT = [200, 0, 0]
+INTRO_PATH = [[0, 0, -45], [0, 0, -25], [0, 0, -5], [0, 0, 20], [0, 0, 60]]
+INTRO_STOP = [0, 0.8, 0]
+INTRO_STOP_READY = False  # the intro stop component (WheelTireStopRot) is not in the game yet
+
+
+def car(name, tag=None, active=True, moving=False, position=None, rotation=None):
+    wheels = []
+    for wname, x, z in (("WheelFL", -1, 1.3), ("WheelFR", 1, 1.3), ("WheelRL", -1, -1.3),
+                        ("WheelRR", 1, -1.3)):
+        comps = [shape_mesh("cylinder", [0.7, 0.3, 0.7], [0.1, 0.1, 0.1, 1], "Tyre")]
+        if moving:
+            comps.append({"type": "RotatingAroundXAxis", "speed": 540})
+        wheels.append(obj(wname, comps, position=[x, 0.35, z], rotation=[0, 0, 90]))
+    comps = []
+    if moving:
+        comps = [
+            {"type": "WayPointHandler", "WayPoints": ref("/mm3D/IntroPath"), "MoveSpeed": 12,
+             "RotationSpeed": 2},
+            {"type": "RigidBody", "isKinematic": True, "useGravity": False},
+            {"type": "BoxCollider", "size": [2, 1.4, 4], "center": [0, 0.8, 0]},
+        ]
+    body = obj("Body", [box_mesh([2, 0.8, 4], [0.9, 0.9, 0.92, 1], "CarPaint")], position=[0, 0.8, 0])
+    cabin = obj("Cabin", [box_mesh([1.8, 0.6, 2], [0.2, 0.3, 0.4, 1], "Glass")], position=[0, 1.5, -0.2])
+    return obj(name, comps, [body, cabin] + wheels, active=active, tag=tag, position=position,
+               rotation=rotation)
+
+
+def backdrop():
+    buildings = []
+    for i in range(8):
+        side = -1 if i % 2 == 0 else 1
+        h = 6 + (i * 7) % 11
+        buildings.append(obj(f"Building{i}", [box_mesh([8, h, 8], [0.55 + 0.04 * (i % 3), 0.55, 0.6, 1],
+                                                         "Facade")],
+                             position=[side * 14, h / 2, -40 + i * 12]))
+    waypoints = [obj(f"WP{i}", position=p) for i, p in enumerate(INTRO_PATH)]
+    stop_components = [{"type": "BoxCollider", "isTrigger": True, "size": [6, 2, 1]}]
+    if INTRO_STOP_READY:
+        stop_components.append({"type": "WheelTireStopRot", "wheel1": ref("/mm3D/carAnim/WheelFL"),
+                                "wheel2": ref("/mm3D/carAnim/WheelFR")})
+    stop = obj("IntroStop", stop_components, position=INTRO_STOP)
+    # Followers read the scene's stopping zone each frame; this one holds the intro car only for a
+    # player vehicle, which the menu never has.
+    hold = obj("TrafficHold", [
+        {"type": "BoxCollider", "isTrigger": True, "size": [4, 2, 4]},
+        {"type": "StoppingPointHandler", "wph": ref("/mm3D/carAnim", "WayPointHandler"), "wheelRot": []},
+    ], position=[0, 1, 400])
+    parked_truck = obj("ParkedTruck", [
+        {"type": "MaterialSetForTruck", "TrucksMesh": [ref("/mm3D/ParkedTruck/Body", "MeshRenderer")],
+         "TruckMerials": [{"name": f"Paint{t[0]}", "color": t[1]} for t in TRUCKS]},
+    ], [obj("Body", [box_mesh([2.6, 2.4, 9], WHITE, "Paint")], position=[0, 1.6, 0]),
+        obj("Cab", [box_mesh([2.6, 2.2, 2.4], [0.25, 0.25, 0.28, 1], "Cab")], position=[0, 1.5, 5.8])],
+        position=[8, 0, 6], rotation=[0, -20, 0])
+    return obj("mm3D", [], [
+        obj("Ground", [box_mesh([80, 0.2, 140], [0.3, 0.32, 0.3, 1], "Asphalt")], position=[0, -0.1, 0]),
+        obj("Road", [box_mesh([8, 0.05, 140], [0.16, 0.16, 0.18, 1], "Road")], position=[0, 0.01, 0]),
+        obj("Buildings", [], buildings),
+        obj("IntroPath", [{"type": "GizmosWayPointShower", "GizmosColor": [1, 0.6, 0, 1]}], waypoints),
+        # The intro's banner arch over the road: hidden in the parked menu view.
+        obj("plane1", [box_mesh([10, 1.2, 0.2], ACCENT, "Arch")], position=[0, 5, -8]),
+        car("carAnim", tag="CarAnim", moving=True),
+        car("carWithoutAnim", active=False, position=[0, 0, -3], rotation=[0, 25, 0]),
+        stop, hold, parked_truck,
+    ], active=False)
+
+
+def garage_truck(index, t):
+    name, paint = t[0], t[1]
+    return {"prefab": "GarageTruck", "name": f"Truck{index}", "active": index == 0,
+            "overrides": {"Body": {"MeshRenderer": {"materials": [{"name": f"Paint{name}", "color": paint}]}}}}
+
+
+def garage_stage():
+    particles = [obj(f"Spark{i}", [shape_mesh("sphere", [0.4, 0.4, 0.4], ACCENT, "Spark")],
+                     position=[math.cos(i * 0.785) * 3, 2 + (i % 3), math.sin(i * 0.785) * 3])
+                 for i in range(8)]
+    return obj("GarageStage", [], [
+        obj("Floor", [shape_mesh("cylinder", [16, 0.2, 16], [0.22, 0.24, 0.28, 1], "Turntable")]),
+        obj("Trucks", [], [garage_truck(i, t) for i, t in enumerate(TRUCKS)]),
+        obj("UnlockParticles", [], particles, active=False),
+        obj("Lamp", [{"type": "Light", "color": [1, 0.95, 0.85, 1], "intensity": 1.4}],
+            position=[0, 10, 0], rotation=[90, 0, 0]),
+    ], position=GARAGE_AT)
+
+
+def truck_prefab():
+    wheels = []
+    for i, z in enumerate((-3, -1.6, 3)):
+        for side in (-1, 1):
+            wheels.append(obj(f"Wheel{i}{'L' if side < 0 else 'R'}",
+                              [shape_mesh("cylinder", [1.1, 0.5, 1.1], [0.08, 0.08, 0.08, 1], "Tyre")],
+                              position=[side * 1.25, 0.55, z], rotation=[0, 0, 90]))
+    return obj("GarageTruck", [], [
+        obj("Body", [box_mesh([2.6, 1.0, 8], WHITE, "Paint")], position=[0, 1.3, -1]),
+        obj("Deck", [box_mesh([2.6, 0.2, 6], GREY, "Deck")], position=[0, 2.6, -2]),
+        obj("Cab", [box_mesh([2.6, 2.2, 2.2], [0.85, 0.85, 0.88, 1], "Cab")], position=[0, 2.0, 3.6]),
+    ] + wheels)
+
+
+# ---- UI ----
+
+def main_menu_panel():
+    promos = [
+        button("PromoCityBus", (760, -300), (260, 150), "City Bus", [call(MENU, "MainMenuController",
+               "PropoClick", "crossPromo0")], color=WHITE, active=False, sprite="sprites/promo/promo0.png"),
+        button("PromoRotating", (760, -300), (260, 150), "", [call("/Canvas/MMPanel/PromoRotating",
+               "AdsManagingRandom", "linkButtonClick")], color=WHITE, active=False,
+               sprite="sprites/promo/promo1.png",
+               extra=[{"type": "AdsManagingRandom", "randomImage": ref("/Canvas/MMPanel/PromoRotating"),
+                       "promImages": [f"sprites/promo/promo{i}.png" for i in range(4)]}]),
+        button("PromoPanel", (760, -300), (260, 150), "More games", [call("/AdsManager", "CustomAdsController",
+               "ShowCustomAds")], color=ACCENT, active=False),
+    ]
+    return panel("MMPanel", [
+        label("AUTOHAUL", 110, pos=(0, 330), box=(1200, 160), color=ACCENT, name="Title"),
+        button("PlayBtn", (0, 80), (420, 130), "PLAY", [menu_cmd("play")], color=ACCENT),
+        button("SettingBtn", (-300, -120), (260, 100), "Settings", [menu_cmd("setting")]),
+        button("RateBtn", (0, -120), (260, 100), "Rate us", [menu_cmd("rateus")]),
+        button("MoreBtn", (300, -120), (260, 100), "More games", [menu_cmd("moregame")]),
+        button("PrivacyBtn", (-760, -440), (300, 80), "Privacy policy", [menu_cmd("privacy")], color=GREY),
+        button("ExitBtn", (0, -300), (260, 100), "Exit", [menu_cmd("exit")], color=GREY),
+    ] + promos, color=CLEAR)
+
+
+def toggle(name, pos, caption, method):
+    return obj(name, [rect(pos, (520, 100)), image(GREY),
+                      {"type": "Toggle", "graphic": ref(f"/Canvas/SettingPanel/{name}/Check", "Image"),
+                       "onValueChanged": [call(MENU, "MainMenuController", method)]}],
+               [label(caption, 40, pos=(-60, 0), box=(360, 90)),
+                obj("Check", [rect((200, 0), (70, 70)), image(ACCENT, raycast=False)])])
+
+
+def settings_panel():
+    return panel("SettingPanel", [
+        label("Settings", 80, pos=(0, 330), box=(800, 120), name="Title"),
+        toggle("SoundToggle", (0, 100), "Sound", "SoundToggler"),
+        toggle("MusicToggle", (0, -40), "Music", "MusicToggler"),
+        button("BackBtn", (0, -300), (260, 100), "Back", [menu_cmd("back")], color=GREY),
+    ])
+
+
+def exit_panel():
+    return panel("ExitPanel", [
+        label("Leave the haul for today?", 60, pos=(0, 150), box=(1200, 120), name="Title"),
+        button("YesBtn", (-200, -60), (260, 110), "Yes", [menu_cmd("yes")], color=ACCENT),
+        button("NoBtn", (200, -60), (260, 110), "No", [menu_cmd("no")]),
+    ])
+
+
+GARAGE = "/Canvas/VSPanel"
+
+
+def garage_cmd(cmd):
+    return call(GARAGE, "TruckSelectionController", "BtnActions", cmd)
+
+
+def stat(name, y):
+    return obj(f"{name}Stat", [rect((-640, y), (460, 60))], [
+        label(name, 30, pos=(-150, 0), box=(160, 60)),
+        obj(f"{name}Slider", [rect((80, 0), (280, 30)), image(GREY),
+                              {"type": "Slider", "minValue": 0, "maxValue": 10, "wholeNumbers": True,
+                               "interactable": False,
+                               "fillRect": ref(f"{GARAGE}/UIContainer/{name}Stat/{name}Slider/Fill", "RectTransform"),
+                               "handleRect": ref(f"{GARAGE}/UIContainer/{name}Stat/{name}Slider/Handle",
+                                                 "RectTransform")}],
+            [obj("Fill", [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1],
+                           "anchoredPosition": [0, 0], "sizeDelta": [0, 0]}, image(ACCENT, raycast=False)]),
+             obj("Handle", [rect((0, 0), (12, 44)), image(WHITE, raycast=False)])]),
+    ])
+
+
+def modal(name, title, buttons):
+    return panel(name, [obj("Box", [rect((0, 0), (900, 500)), image([0.12, 0.14, 0.2, 1])],
+                            [label(title, 48, pos=(0, 120), box=(820, 120), name="Title")] + buttons)],
+                 color=[0, 0, 0, 0.6])
+
+
+def garage_panel():
+    ui = obj("UIContainer", [rect(stretch=True)], [
+        label("GARAGE", 70, pos=(0, 420), box=(800, 110), name="Title"),
+        obj("Cash", [rect((760, 420), (300, 80)), text("0", 44, ACCENT)]),
+        button("PrevBtn", (-820, 0), (120, 160), "<", [garage_cmd("previous")]),
+        button("NextBtn", (820, 0), (120, 160), ">", [garage_cmd("next")]),
+        stat("Fuel", 160), stat("Speed", 80), stat("Tires", 0), stat("Brakes", -80),
+        obj("Price", [rect((0, -280), (400, 70)), text("0", 48, ACCENT)]),
+        obj("LockedImage", [rect((0, -180), (110, 110)), image(WHITE, "sprites/ui/lock.png")], active=False),
+        button("BuyBtn", (0, -390), (340, 110), "Buy", [garage_cmd("buy")], color=ACCENT, active=False),
+        button("SelectBtn", (0, -390), (340, 110), "Select", [garage_cmd("select")], color=ACCENT),
+        button("BackMMBtn", (-760, -440), (240, 90), "Back", [garage_cmd("backmm")], color=GREY),
+        button("WatchVideoBtn", (760, -440), (320, 90), "+300 video",
+               [call(GARAGE, "TruckSelectionController", "WatchVideo")]),
+    ])
+    # Lowest child: a finger on the open view (not on a control) hides the controls.
+    view = obj("GarageView", [rect(stretch=True), image(CLEAR),
+                              {"type": "Button",
+                               "onPointerDown": [call(GARAGE, "TruckSelectionController", "PointerDown")],
+                               "onPointerUp": [call(GARAGE, "TruckSelectionController", "PointerUp")]}])
+    sure = modal("AreSurePanel", "Buy this truck?", [
+        button("YesBtn", (-180, -100), (260, 110), "Yes", [garage_cmd("yes")], color=ACCENT),
+        button("NoBtn", (180, -100), (260, 110), "No", [garage_cmd("no")]),
+    ])
+    poor = modal("NotEnoughCashPanel", "Not enough cash", [
+        button("BackBtn", (0, -100), (260, 110), "Back", [garage_cmd("back")]),
+    ])
+    ambience = obj("GarageAmbience", [source("audio/menu/garage_ambience.wav", loop=True, volume=0.5),
+                                      {"type": "PanelSoundCheck",
+                                       "thisSource": ref(f"{GARAGE}/GarageAmbience", "AudioSource")}])
+    controller = {
+        "type": "TruckSelectionController",
+        "Trucks": [ref(f"/GarageStage/Trucks/Truck{i}") for i in range(len(TRUCKS))],
+        "BuyBtn": ref(f"{GARAGE}/UIContainer/BuyBtn"),
+        "SelectBtn": ref(f"{GARAGE}/UIContainer/SelectBtn"),
+        "AreSurePanel": ref(f"{GARAGE}/AreSurePanel"),
+        "NotEnoughCashPanel": ref(f"{GARAGE}/NotEnoughCashPanel"),
+        "FuelSlider": ref(f"{GARAGE}/UIContainer/FuelStat/FuelSlider", "Slider"),
+        "SpeedSlider": ref(f"{GARAGE}/UIContainer/SpeedStat/SpeedSlider", "Slider"),
+        "TiresSlider": ref(f"{GARAGE}/UIContainer/TiresStat/TiresSlider", "Slider"),
+        "BrakesSlider": ref(f"{GARAGE}/UIContainer/BrakesStat/BrakesSlider", "Slider"),
+        "Fuel": [t[3] for t in TRUCKS],
+        "Speed": [t[4] for t in TRUCKS],
+        "Tires": [t[5] for t in TRUCKS],
+        "Brakes": [t[6] for t in TRUCKS],
+        "CashToBuy": [t[2] for t in TRUCKS],
+        "TruckCashText": ref(f"{GARAGE}/UIContainer/Price", "Text"),
+        "TotalCash": ref(f"{GARAGE}/UIContainer/Cash", "Text"),
+        "LockedImage": ref(f"{GARAGE}/UIContainer/LockedImage"),
+        "UIContainerObject": ref(f"{GARAGE}/UIContainer"),
+        "nextVehicleBtn": ref(f"{GARAGE}/UIContainer/NextBtn"),
+        "prevVehicleBtn": ref(f"{GARAGE}/UIContainer/PrevBtn"),
+        "unlockTruckParticles": ref("/GarageStage/UnlockParticles"),
+        "unlockTruckSound": ref(GARAGE, "AudioSource"),
+    }
+    return panel("VSPanel", [view, ui, sure, poor, ambience], color=CLEAR,
+                 components=[source("audio/menu/purchase.wav"), controller])
+
+
+def mode_panel():
+    ms = "/Canvas/MSPanel"
+    return panel("MSPanel", [
+        label("Choose your work", 70, pos=(0, 380), box=(1200, 110), name="Title"),
+        button("TruckModeBtn", (-360, 40), (600, 380), "Truck mode\n20 levels",
+               [call(ms, "ModeSelection", "ModeSelectedBtn", 0)], sprite="sprites/menu/mode_truck.png"),
+        button("HarbourModeBtn", (360, 40), (600, 380), "Harbour mode\n10 levels",
+               [call(ms, "ModeSelection", "ModeSelectedBtn", 1)], sprite="sprites/menu/mode_harbour.png"),
+        button("BackBtn", (-760, -440), (240, 90), "Back", [call(ms, "ModeSelection", "BackBtnMS")], color=GREY),
+        button("WatchBtn", (760, -440), (320, 90), "Free video", [call(ms, "ModeSelection", "WatchVideo")],
+               color=ACCENT),
+    ], components=[{"type": "ModeSelection", "watchBtn": ref(f"{ms}/WatchBtn")}])
+
+
+LS = "/Canvas/LSPanel"
+STRIP = f"{LS}/LevelBtnParent"
+
+
+def level_slot(k):
+    page, i = divmod(k - 1, PER_PAGE)
+    row, col = divmod(i, 4)
+    return (page * PAGE_WIDTH - 540 + col * 360, 120 - row * 260)
+
+
+def level_button(mode, k):
+    lock = obj("Lock", [rect((0, 0), (90, 90)), image(WHITE, "sprites/ui/lock.png")])
+    ls_call = call(LS, "LevelSelectionController", "SelectLevel", k)
+    kids = [lock]
+    if mode == 1:
+        # Shown once the level is unlocked: this mode's way to start a level (no select button).
+        play = button("Play", (0, -110), (200, 70), "Play",
+                      [call(LS, "LevelSelectionController", "StartLevel", k)], color=ACCENT, active=False)
+        kids = [play, lock]
+    return button(f"Level{k}", level_slot(k), (300, 200), str(k), [ls_call], sprite=f"sprites/levels/level{k:02d}.png",
+                  children=kids)
+
+
+def level_panel():
+    mode0 = obj("Mode0Levels", [rect(stretch=True)], [level_button(0, k) for k in range(1, MODE0_LEVELS + 1)])
+    mode1 = obj("Mode1Levels", [rect(stretch=True)], [level_button(1, k) for k in range(1, MODE1_LEVELS + 1)],
+                active=False)
+    reward = modal("watchVideoPanel", "Watch a video for +500 cash?", [
+        button("WatchBtn", (-180, -100), (300, 110), "Watch", [call(LS, "LevelSelectionController", "WatchVideo")],
+               color=ACCENT),
+        button("NoThanksBtn", (180, -100), (300, 110), "No thanks",
+               [call(LS, "LevelSelectionController", "CloseRewardPanel")]),
+    ])
+    controller = {
+        "type": "LevelSelectionController",
+        "Levels": [ref(f"{STRIP}/Mode0Levels/Level{k}", "Button") for k in range(1, MODE0_LEVELS + 1)],
+        "LevelsMode2": [ref(f"{STRIP}/Mode1Levels/Level{k}", "Button") for k in range(1, MODE1_LEVELS + 1)],
+        "LevelDetailImage": ref(f"{LS}/LevelDetailImage", "Image"),
+        "LevelDetailImageArray": [f"sprites/levels/level{k:02d}.png" for k in range(1, MODE0_LEVELS + 1)],
+        "LevelBtnsParentValues": [0, -PAGE_WIDTH, -2 * PAGE_WIDTH],
+        "LevelsLock": [ref(f"{STRIP}/Mode0Levels/Level{k}/Lock") for k in range(1, MODE0_LEVELS + 1)],
+        "LevelsLockMode2": [ref(f"{STRIP}/Mode1Levels/Level{k}/Lock") for k in range(1, MODE1_LEVELS + 1)],
+        "TotalCash": ref(f"{LS}/Cash", "Text"),
+        "LevelBtnParent": ref(STRIP, "RectTransform"),
+        "mode2LevelsParent": ref(f"{STRIP}/Mode1Levels"),
+        "modeOldLevelsParent": ref(f"{STRIP}/Mode0Levels"),
+        "selectBtn": ref(f"{LS}/SelectBtn"),
+        "watchVideoPanel": ref(f"{LS}/watchVideoPanel"),
+    }
+    return panel("LSPanel", [
+        label("Choose a level", 70, pos=(0, 440), box=(1000, 110), name="Title"),
+        obj("Cash", [rect((760, 440), (300, 80)), text("0", 44, ACCENT)]),
+        obj("LevelBtnParent", [rect((0, 40), (PAGE_WIDTH, 600))], [mode0, mode1]),
+        button("LeftBtn", (-880, 40), (110, 160), "<", [call(LS, "LevelSelectionController", "BtnAction", "left")]),
+        button("RightBtn", (880, 40), (110, 160), ">",
+               [call(LS, "LevelSelectionController", "BtnAction", "right")]),
+        obj("LevelDetailImage", [rect((-520, -380), (260, 150)), image(WHITE, "sprites/levels/level01.png")]),
+        button("SelectBtn", (0, -400), (340, 110), "Start", [menu_cmd("select")], color=ACCENT),
+        button("BackBtn", (-800, -440), (220, 90), "Back", [menu_cmd("back")], color=GREY),
+        button("RewardBtn", (420, -400), (320, 110), "+500 video",
+               [call(LS, "LevelSelectionController", "OpenRewardPanel")]),
+        button("PromoBtn", (800, -300), (220, 120), "", [call(LS, "LevelSelectionController", "AdBtnLink",
+               "crossPromo2")], color=WHITE, sprite="sprites/promo/promo2.png"),
+        reward,
+    ], components=[controller])
+
+
+def loading_panel():
+    load = "/Canvas/LoadImg"
+    promos = [button(f"LoadingPromo{i}", (0, -320), (520, 160), "", [call(MENU, "MainMenuController",
+              "PropoClick", f"crossPromo{i}")], color=WHITE, active=False, sprite=f"sprites/promo/promo{i}.png")
+              for i in range(2)]
+    return panel("LoadImg", [
+        label("Loading...", 70, pos=(0, 200), box=(800, 110), name="Title"),
+        obj("ProgressSlider", [rect((0, 40), (1000, 40)), image(GREY),
+                               {"type": "Slider", "minValue": 0, "maxValue": 1, "interactable": False,
+                                "fillRect": ref(f"{load}/ProgressSlider/Fill", "RectTransform"),
+                                "handleRect": ref(f"{load}/ProgressSlider/Glow", "RectTransform")}],
+            [obj("Fill", [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 1],
+                           "anchoredPosition": [0, 0], "sizeDelta": [0, 0]}, image(ACCENT, raycast=False)]),
+             obj("Glow", [rect((0, 0), (10, 56)), image([1, 0.85, 0.5, 1], raycast=False)])]),
+        button("StartToContinueBtn", (0, -120), (500, 120), "Tap to continue",
+               [call("/LoadingManager", "LoadingController", "TapButton")], color=ACCENT, active=False),
+    ] + promos, color=[0.05, 0.06, 0.09, 1])
+
+
+def custom_ads_panel():
+    p = "/Canvas/CustomAdsPanel"
+    return panel("CustomAdsPanel", [
+        button("BannerAdImage", (0, 0), (1200, 700), "", [call("/AdsManager", "CustomAdsController", "OpenUrl")],
+               color=WHITE, sprite="sprites/promo/promo0.png"),
+        button("CrossBtn", (560, 300), (100, 100), "X", [call("/AdsManager", "CustomAdsController", "Cross")],
+               color=GREY, active=False),
+    ], color=[0, 0, 0, 0.75])
+
+
+def canvas():
+    return obj("Canvas", [{"type": "Canvas", "referenceResolution": [1920, 1080]}, rect(stretch=True)], [
+        obj("bannerBg", [rect((0, 505), (1920, 70), anchor=(0.5, 0.5)), image([0, 0, 0, 0.5], raycast=False)]),
+        main_menu_panel(), settings_panel(), exit_panel(), garage_panel(), mode_panel(), level_panel(),
+        loading_panel(), custom_ads_panel(),
+        panel("Splash", [label("AUTOHAUL", 140, box=(1400, 220), color=ACCENT, name="Title"),
+                         label("drive them on, haul them over", 40, pos=(0, -150), box=(1200, 80), name="Tagline")],
+              color=[0.03, 0.03, 0.05, 1]),
+    ])
+
+
+def scene():
+    main_menu = obj("MainMenu", [
+        {"type": "MainMenuController",
+         "MMPanel": ref("/Canvas/MMPanel"), "MSPanel": ref("/Canvas/MSPanel"), "LSPanel": ref("/Canvas/LSPanel"),
+         "VSPanel": ref("/Canvas/VSPanel"), "ExitPanel": ref("/Canvas/ExitPanel"),
+         "SettingPanel": ref("/Canvas/SettingPanel"), "Splash": ref("/Canvas/Splash"),
+         "bannerBg": ref("/Canvas/bannerBg"), "clickSound": "audio/menu/click.wav",
+         "SoundToggle": ref("/Canvas/SettingPanel/SoundToggle", "Toggle"),
+         "MusicToggle": ref("/Canvas/SettingPanel/MusicToggle", "Toggle"),
+         "promo": [ref("/Canvas/MMPanel/PromoCityBus"), ref("/Canvas/MMPanel/PromoRotating"),
+                   ref("/Canvas/MMPanel/PromoPanel")],
+         "vsCam": ref("/vsCam"), "mm3D": ref("/mm3D"), "mmCam": ref("/mmCam"), "carAnim": ref("/mm3D/carAnim"),
+         "carWithoutAnim": ref("/mm3D/carWithoutAnim"), "plane1": ref("/mm3D/plane1")},
+        source("audio/menu/music.wav", loop=True, volume=0.6),
+        source(),
+    ])
+    loading = obj("LoadingManager", [{
+        "type": "LoadingController", "LoadImg": ref("/Canvas/LoadImg"),
+        "ProgressSlider": ref("/Canvas/LoadImg/ProgressSlider", "Slider"),
+        "StartToContinueBtn": ref("/Canvas/LoadImg/StartToContinueBtn"),
+        "promo": [ref(f"/Canvas/LoadImg/LoadingPromo{i}") for i in range(2)]}])
+    ads = obj("AdsManager", [
+        {"type": "InitializeAds"},
+        {"type": "CustomAdsController", "CustomAdsPanel": ref("/Canvas/CustomAdsPanel"),
+         "CrossBtn": ref("/Canvas/CustomAdsPanel/CrossBtn"),
+         "BannerAdImage": ref("/Canvas/CustomAdsPanel/BannerAdImage", "Image"),
+         "AdSprites": [f"sprites/promo/promo{i}.png" for i in range(4)],
+         "AdsUrl": [f"crossPromo{i}" for i in range(4)]},
+    ])
+    sun = obj("Sun", [{"type": "Light", "color": [1, 0.96, 0.9, 1], "intensity": 1.1}], rotation=[50, -30, 0])
+    mm_cam = obj("mmCam", [{"type": "Camera", "fieldOfView": 55, "farClipPlane": 600}],
+                 position=[6, 5, -16], rotation=[12, -18, 0])
+    vs_cam = obj("vsCam", [{"type": "GRCamRotate"}],
+                 [obj("Camera", [{"type": "Camera", "fieldOfView": 50, "farClipPlane": 300}],
+                      position=[0, 4.5, -14], rotation=[12, 0, 0])],
+                 active=False, position=GARAGE_AT)
+    return {"scene": "MainMenu",
+            "objects": [main_menu, loading, ads, sun, mm_cam, vs_cam, backdrop(), garage_stage(), canvas()]}
+
+
+# ---- placeholder art and sound ----
+
+def png(path, w, h, pixel):
+    raw = b"".join(b"\x00" + b"".join(bytes(pixel(x, y)) for x in range(w)) for y in range(h))
+
+    def chunk(kind, data):
+        c = struct.pack(">I", len(data)) + kind + data
+        return c + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
+
+    data = (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 6, 0, 0, 0)) +
+            chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
+    write(path, data)
+
+
+def wav(path, seconds, sample, rate=11025):
+    n = int(seconds * rate)
+    frames = bytes(max(0, min(255, int(128 + 127 * sample(i / rate)))) for i in range(n))
+    header = (b"RIFF" + struct.pack("<I", 36 + n) + b"WAVEfmt " +
+              struct.pack("<IHHIIHH", 16, 1, 1, rate, rate, 1, 8) + b"data" + struct.pack("<I", n))
+    write(path, header + frames)
+
+
+def write(rel, data):
+    path = os.path.join(ASSETS, rel)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "wb") as f:
+        f.write(data)
+
+
+def gradient(c1, c2, stripe=None):
+    def pixel(x, y):
+        t = y / 35
+        c = [int(255 * (a + (b - a) * t)) for a, b in zip(c1, c2)]
+        if stripe and (x // 8) % 2 == 0 and 14 <= y <= 21:
+            c = [int(255 * v) for v in stripe]
+        return c + [255]
+    return pixel
+
+
+def art():
+    for k in range(1, MODE0_LEVELS + 1):
+        hue = k / MODE0_LEVELS
+        c1 = [0.2 + 0.6 * hue, 0.35, 0.8 - 0.5 * hue]
+        png(f"sprites/levels/level{k:02d}.png", 64, 36, gradient(c1, [0.1, 0.1, 0.12], stripe=[0.9, 0.9, 0.9]))
+    promo_colours = [[0.9, 0.3, 0.2], [0.2, 0.7, 0.4], [0.25, 0.4, 0.9], [0.85, 0.75, 0.2]]
+    for i, c in enumerate(promo_colours):
+        png(f"sprites/promo/promo{i}.png", 64, 36, gradient(c, [0.05, 0.05, 0.08], stripe=[1, 1, 1]))
+    png("sprites/menu/mode_truck.png", 64, 36, gradient([0.85, 0.45, 0.1], [0.2, 0.1, 0.05]))
+    png("sprites/menu/mode_harbour.png", 64, 36, gradient([0.1, 0.45, 0.85], [0.02, 0.1, 0.2]))
+
+    def lock(x, y):
+        body = 6 <= x <= 25 and 14 <= y <= 29
+        shackle = 9 <= x <= 22 and 3 <= y <= 14 and not (12 <= x <= 19 and y >= 6)
+        return [240, 200, 60, 255] if body or shackle else [0, 0, 0, 0]
+    png("sprites/ui/lock.png", 32, 32, lock)
+
+    wav("audio/menu/click.wav", 0.04, lambda t: 0.6 * math.sin(2 * math.pi * 1800 * t) * (1 - t / 0.04))
+    notes = [262, 330, 392, 330, 294, 349, 440, 349]
+    wav("audio/menu/music.wav", 4.0,
+        lambda t: 0.25 * math.sin(2 * math.pi * notes[int(t * 2) % len(notes)] * t))
+    wav("audio/menu/purchase.wav", 0.5, lambda t: 0.5 * math.sin(2 * math.pi * (600 + 900 * t) * t))
+    wav("audio/menu/garage_ambience.wav", 2.0,
+        lambda t: 0.15 * math.sin(2 * math.pi * 55 * t) + 0.05 * math.sin(2 * math.pi * 110 * t))
+
+
+def dump(rel, doc):
+    write(rel, (json.dumps(doc, indent=1) + "\n").encode())
+
+
+def main():
+    dump("scenes/MainMenu.json", scene())
+    dump("prefabs/GarageTruck.json", truck_prefab())
+    art()
+
+
+if __name__ == "__main__":
+    main()
