@@ -1019,6 +1019,7 @@ def canvas():
          "handbrakeButton": ref("./Handbrake", "Button"),
          "steeringWheel": [ref("./WheelPanel/Wheel", "SteeringWheel"),
                            ref("./WheelPanel/DashWheel", "SteeringWheel")],
+         "steeringWheelPanel": ref("./WheelPanel"),
          "steerSprite": f"{SPRITE_DIR}/ship_wheel.png"},
         {"type": "CommonOnScreenControl"},
     ], [

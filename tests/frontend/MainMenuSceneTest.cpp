@@ -1,13 +1,13 @@
 // The shipped "MainMenu" scene: it loads and validates cleanly, and the scripted walk of
 // tools/scripts/menu_to_gameplay.jsonl goes from the menu through garage, mode and level selection
 // to the loading screen (and into "GamePlay" once that scene exists).
-#include <filesystem>
 #include <fstream>
 
 #include "MenuRig.h"
 #include "ads/ConstantClass.h"
 #include "frontend/LoadingController.h"
 #include "frontend/TruckSelectionController.h"
+#include "platform/engine/SceneLoader.h"
 #include "platform/physics/Collider.h"
 #include "platform/ui/RectTransform.h"
 
@@ -33,7 +33,8 @@ class MainMenuSceneTest : public MenuRig {
         MenuRig::SetUp();
         engine.SetAssetsDir(kAssets);
     }
-    static bool HaveGamePlay() { return std::filesystem::exists(kAssets + "/scenes/GamePlay.json"); }
+    /// The level scene loads in this build (it exists, and every component type it names is in).
+    static bool HaveGamePlay() { return LoadSceneFile(kAssets, "GamePlay").Ok(); }
 
     /// Run the script's commands in order, each answered ok and each click taken; stops before
     /// the loading screen's part when there is no "GamePlay" to load.
