@@ -84,12 +84,18 @@ TEST_F(MainMenuSceneTest, AReturningPlayerWalksFromTheMenuToTheLevel) {
     EXPECT_EQ(Pref("Equiped", -1), 1);
     EXPECT_EQ(Pref("ModeNo", -1), 0);
     EXPECT_EQ(Pref("LevelNo0", -1), 1);
-    EXPECT_EQ(AdKinds(),
-              (std::vector<std::string>{"start", "banner top_left", "hide_banner", "banner top_left",
-                                        "interstitial EngineNetwork", "interstitial Admob"}));
+    std::vector<std::string> ads{"start",
+                                 "banner top_left",
+                                 "hide_banner",
+                                 "banner top_left",
+                                 "interstitial EngineNetwork",
+                                 "interstitial Admob"};
     if (HaveGamePlay()) {
+        ads.push_back("banner top_left");  // the level's own, at its start
+        EXPECT_EQ(AdKinds(), ads);
         EXPECT_EQ(engine.Scenes().ActiveSceneName(), "GamePlay");
     } else {
+        EXPECT_EQ(AdKinds(), ads);
         auto& loading = Comp<LoadingController>("/LoadingManager");
         ASSERT_TRUE(loading.Operation());
         EXPECT_EQ(loading.Operation()->sceneName, "GamePlay");
