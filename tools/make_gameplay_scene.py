@@ -457,14 +457,15 @@ def prefab_dummy_truck():
         # The replacement car is the carried model in the same slot.
         return park_point(f"Park{k}", [2.6, 2.0, 4.0], slot_pos(k), extra={"PointActivityController": {
             "ReplaceCar": ref(f"../../{'DummyCarsNew' if new else 'DummyCars'}/Car{k}")}})
+    # A negative pitch raises a ramp's front end, toward the deck.
     ramps = [
         # Planes[0] leads to the upper deck (cars 4-6), Planes[1] to the lower deck (cars 1-3).
         obj("UpperRamp", [box([2.8, 0.2, 15.0], ACCENT, "Ramp"), collider([2.8, 0.2, 15.0])],
             active=False, position=[0, UPPER_DECK_Y / 2, -7.5 - 7.2],
-            rotation=[math.degrees(math.atan2(UPPER_DECK_Y, 14.4)), 0, 0]),
+            rotation=[-math.degrees(math.atan2(UPPER_DECK_Y, 14.4)), 0, 0]),
         obj("LowerRamp", [box([2.8, 0.2, 6.0], ACCENT, "Ramp"), collider([2.8, 0.2, 6.0])],
             active=False, position=[0, LOWER_DECK_Y / 2, -7.5 - 2.8],
-            rotation=[math.degrees(math.atan2(LOWER_DECK_Y, 5.6)), 0, 0]),
+            rotation=[-math.degrees(math.atan2(LOWER_DECK_Y, 5.6)), 0, 0]),
     ]
     shell = transporter_shell(TRUCK_PAINT[0])
     # Decks and cab carry colliders here: the cars are driven onto this one.
@@ -528,14 +529,11 @@ def cars_of_cycle(cars):
 
 
 def load_places(spot, cars, yaw=0):
-    """Car places of a loading level: a row behind the ramp foot, facing the transporter.
-    Child i is car i+1; car N stands nearest the ramp since it goes first."""
+    """Car places of a loading level: a row behind the ramp foot, facing the transporter; child i
+    is the place of car i+1."""
     places = []
     for k in cars_of_cycle(cars):
-        local = [(-1) ** k * 4.5 * ((k + 1) // 2) + (2.25 if cars % 2 == 0 else 0), 0.1,
-                 RAMP_FOOT[2] - 10 - 2 * (cars - k)]
-        if cars == 1:
-            local[0] = 0
+        local = [(k - (cars + 1) / 2) * 4.5, 0.1, RAMP_FOOT[2] - 10]
         places.append(obj(f"Car{k}", position=world_offset(spot, yaw, local), rotation=[0, yaw, 0]))
     return places
 
