@@ -451,22 +451,28 @@ def prefab_truck():
     ], tag="Player")
 
 
+def ramp(name, deck_y, foot_z, thickness=0.2, deck_end=-7.5):
+    """A drive-on ramp whose top surface runs from the ground at `foot_z` to the deck's rear edge
+    flush with the deck (no lip to climb). A negative pitch raises the ramp's front end."""
+    run, rise = deck_end - foot_z, deck_y
+    a = math.atan2(rise, run)
+    length = math.hypot(run, rise)
+    mid_z, mid_y = (deck_end + foot_z) / 2, rise / 2
+    # The box's centre lies half its thickness below the surface line.
+    center = [0, mid_y - thickness / 2 * math.cos(a), mid_z + thickness / 2 * math.sin(a)]
+    size = [2.8, thickness, length]
+    return obj(name, [box(size, ACCENT, "Ramp"), collider(size)], active=False, position=center,
+               rotation=[-math.degrees(a), 0, 0])
+
+
 def prefab_dummy_truck():
     """The non-driving copy of a truck that carries the cars on loading and unloading levels."""
     def park(k, new):
         # The replacement car is the carried model in the same slot.
         return park_point(f"Park{k}", [2.6, 2.0, 4.0], slot_pos(k), extra={"PointActivityController": {
             "ReplaceCar": ref(f"../../{'DummyCarsNew' if new else 'DummyCars'}/Car{k}")}})
-    # A negative pitch raises a ramp's front end, toward the deck.
-    ramps = [
-        # Planes[0] leads to the upper deck (cars 4-6), Planes[1] to the lower deck (cars 1-3).
-        obj("UpperRamp", [box([2.8, 0.2, 15.0], ACCENT, "Ramp"), collider([2.8, 0.2, 15.0])],
-            active=False, position=[0, UPPER_DECK_Y / 2, -7.5 - 7.2],
-            rotation=[-math.degrees(math.atan2(UPPER_DECK_Y, 14.4)), 0, 0]),
-        obj("LowerRamp", [box([2.8, 0.2, 6.0], ACCENT, "Ramp"), collider([2.8, 0.2, 6.0])],
-            active=False, position=[0, LOWER_DECK_Y / 2, -7.5 - 2.8],
-            rotation=[-math.degrees(math.atan2(LOWER_DECK_Y, 5.6)), 0, 0]),
-    ]
+    # Planes[0] leads to the upper deck (cars 4-6), Planes[1] to the lower deck (cars 1-3).
+    ramps = [ramp("UpperRamp", UPPER_DECK_Y, RAMP_FOOT[2]), ramp("LowerRamp", LOWER_DECK_Y, -13.1)]
     shell = transporter_shell(TRUCK_PAINT[0])
     # Decks and cab carry colliders here: the cars are driven onto this one.
     for part, size in (("Cab", [2.6, 2.8, 2.6]), ("LowerDeck", [2.8, 0.2, 13]), ("UpperDeck", [2.8, 0.2, 13])):
@@ -487,9 +493,10 @@ def prefab_dummy_truck():
         carried_group("DummyCarsNew", CAR_PAINT_NEW),
         obj("ParkPoints", children=[park(k, False) for k in range(1, CAR_SLOTS + 1)]),
         obj("ParkPointsNew", children=[park(k, True) for k in range(1, CAR_SLOTS + 1)]),
-        # Where each car of an unloading level starts, on the deck (entry k-1 = car k).
-        obj("UnloadStart", children=[obj(f"Car{k}", position=[0, slot_pos(k)[1] + 0.2, slot_pos(k)[2]])
-                                     for k in range(1, CAR_SLOTS + 1)]),
+        # Where each car of an unloading level starts, on the deck (entry k-1 = car k), turned to
+        # face the ramps so it drives off forwards.
+        obj("UnloadStart", children=[obj(f"Car{k}", position=[0, slot_pos(k)[1] + 0.2, slot_pos(k)[2]],
+                                         rotation=[0, 180, 0]) for k in range(1, CAR_SLOTS + 1)]),
         obj("RampFoot", position=RAMP_FOOT),
     ])
 
@@ -734,17 +741,19 @@ def paint_truck(t):
 
 
 def vehicles():
-    trucks = [inst("Truck", f"Truck{t}", position=[-360 + 12 * t, 0.3, -380], active=False,
+    # Until the level places them, the vehicles wait in depots along the city's west edge and
+    # south and north rims, clear of the blocks.
+    trucks = [inst("Truck", f"Truck{t}", position=[-360 + 12 * t, 0.3, -390], active=False,
                    overrides=paint_truck(t)) for t in range(TRUCKS)]
     dummies = []
     for t in range(TRUCKS):
-        o = inst("DummyTruck", f"DummyTruck{t}", position=[-360 + 12 * t, 0, 380], rotation=[0, 180, 0],
+        o = inst("DummyTruck", f"DummyTruck{t}", position=[-360 + 12 * t, 0, 390], rotation=[0, 180, 0],
                  active=False, overrides=paint_truck(t))
         dummies.append(o)
-    cars = [inst("Car", f"Car{k}", position=[-370 + 5 * k, 0.3, -200], active=False,
+    cars = [inst("Car", f"Car{k}", position=[-385, 0.3, -100 + 6 * k], active=False,
                  overrides={"Body": {"MeshRenderer": {"color": CAR_PAINT[k - 1]}}})
             for k in range(1, CAR_SLOTS + 1)]
-    cars_new = [inst("Car", f"Car{k}", position=[-370 + 5 * k, 0.3, -190], active=False,
+    cars_new = [inst("Car", f"Car{k}", position=[-392, 0.3, -100 + 6 * k], active=False,
                      overrides={"Body": {"MeshRenderer": {"color": CAR_PAINT_NEW[k - 1]}},
                                 "Cabin": {"MeshRenderer": {"mesh": {"shape": "box", "size": [1.7, 0.6, 2.6]}}}})
                 for k in range(1, CAR_SLOTS + 1)]
@@ -832,7 +841,8 @@ def harbour():
                 for i in range(9)]
     bags = [inst("CashBag", f"Bag{i}", position=[300 + 25 * i, 0, 0]) for i in range(4)]
     traffic = obj("HarbourTraffic", children=[
-        waypoint_path("Path", [[420, 0.2, -185], [510, 0.2, -185], [510, 0.2, 185], [420, 0.2, 185]]),
+        # Round the warehouses, clear of the loading and unloading lanes.
+        waypoint_path("Path", [[418, 0.2, -75], [507, 0.2, -75], [507, 0.2, -5], [418, 0.2, -5]]),
         inst("WaypointCar", "Forklift", overrides={
             ".": {"WayPointHandler": {"WayPoints": ref("/Harbour/HarbourTraffic/Path"), "MoveSpeed": 5}},
             "Body": {"MeshRenderer": {"color": ACCENT}}}),
