@@ -148,7 +148,7 @@ def shape_mesh(shape, size, color, name):
 # ---- 3D: cameras, backdrop with the intro, garage stage ----
 
 GARAGE_AT = [200, 0, 0]
-INTRO_PATH = [[0, 0, -45], [0, 0, -25], [0, 0, -5], [0, 0, 20], [0, 0, 60]]
+INTRO_PATH = [[0, 0, 60], [0, 0, 35], [0, 0, 10], [0, 0, -20], [0, 0, -60]]  # toward the camera
 INTRO_STOP = [0, 0.8, 0]
 INTRO_STOP_READY = False  # the intro stop component (WheelTireStopRot) is not in the game yet
 
@@ -164,7 +164,7 @@ def car(name, tag=None, active=True, moving=False, position=None, rotation=None)
     comps = []
     if moving:
         comps = [
-            {"type": "WayPointHandler", "WayPoints": ref("/mm3D/IntroPath"), "MoveSpeed": 12,
+            {"type": "WayPointHandler", "WayPoints": ref("/mm3D/IntroPath"), "MoveSpeed": 15,
              "RotationSpeed": 2},
             {"type": "RigidBody", "isKinematic": True, "useGravity": False},
             {"type": "BoxCollider", "size": [2, 1.4, 4], "center": [0, 0.8, 0]},
@@ -183,7 +183,9 @@ def backdrop():
         buildings.append(obj(f"Building{i}", [box_mesh([8, h, 8], [0.55 + 0.04 * (i % 3), 0.55, 0.6, 1],
                                                          "Facade")],
                              position=[side * 14, h / 2, -40 + i * 12]))
-    waypoints = [obj(f"WP{i}", position=p) for i, p in enumerate(INTRO_PATH)]
+    # The follower starts on WP0 with its rotation: facing down the road toward the camera.
+    waypoints = [obj(f"WP{i}", position=p, rotation=[0, 180, 0] if i == 0 else None)
+                 for i, p in enumerate(INTRO_PATH)]
     stop_components = [{"type": "BoxCollider", "isTrigger": True, "size": [6, 2, 1]}]
     if INTRO_STOP_READY:
         stop_components.append({"type": "WheelTireStopRot", "wheel1": ref("/mm3D/carAnim/WheelFL"),
@@ -207,7 +209,7 @@ def backdrop():
         obj("Buildings", [], buildings),
         obj("IntroPath", [{"type": "GizmosWayPointShower", "GizmosColor": [1, 0.6, 0, 1]}], waypoints),
         # The intro's banner arch over the road: hidden in the parked menu view.
-        obj("plane1", [box_mesh([10, 1.2, 0.2], ACCENT, "Arch")], position=[0, 5, -8]),
+        obj("plane1", [box_mesh([10, 1.2, 0.2], ACCENT, "Arch")], position=[0, 6, 30]),
         car("carAnim", tag="CarAnim", moving=True),
         car("carWithoutAnim", active=False, position=[0, 0, -3], rotation=[0, 25, 0]),
         stop, hold, parked_truck,
@@ -388,9 +390,9 @@ def mode_panel():
     ms = "/Canvas/MSPanel"
     return panel("MSPanel", [
         label("Choose your work", 70, pos=(0, 380), box=(1200, 110), name="Title"),
-        button("TruckModeBtn", (-360, 40), (600, 380), "Truck mode\n20 levels",
+        button("TruckModeBtn", (-360, 40), (600, 380), "Truck mode: 20 levels",
                [call(ms, "ModeSelection", "ModeSelectedBtn", 0)], sprite="sprites/menu/mode_truck.png"),
-        button("HarbourModeBtn", (360, 40), (600, 380), "Harbour mode\n10 levels",
+        button("HarbourModeBtn", (360, 40), (600, 380), "Harbour mode: 10 levels",
                [call(ms, "ModeSelection", "ModeSelectedBtn", 1)], sprite="sprites/menu/mode_harbour.png"),
         button("BackBtn", (-760, -440), (240, 90), "Back", [call(ms, "ModeSelection", "BackBtnMS")], color=GREY),
         button("WatchBtn", (760, -440), (320, 90), "Free video", [call(ms, "ModeSelection", "WatchVideo")],
@@ -409,7 +411,7 @@ def level_slot(k):
 
 
 def level_button(mode, k):
-    lock = obj("Lock", [rect((0, 0), (90, 90)), image(WHITE, "sprites/ui/lock.png")])
+    lock = obj("Lock", [rect((110, 60), (64, 64)), image(WHITE, "sprites/ui/lock.png")])  # corner: number stays
     ls_call = call(LS, "LevelSelectionController", "SelectLevel", k)
     kids = [lock]
     if mode == 1:
