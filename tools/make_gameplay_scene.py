@@ -19,6 +19,7 @@ Objects (hierarchy order):
 """
 
 import json
+import math
 import os
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
@@ -190,9 +191,10 @@ def world():
     # Truck mode: per cycle a dummy transporter spot, car places, destination spot and places.
     for k in range(1, CYCLES + 1):
         x = lane_x(k)
-        kids.append(spot(f"DummyLoadSpot{k}", [x, 0, 0]))
+        # The transporter's rear (and its ramps) faces the cars, which stand in line behind it.
+        kids.append(spot(f"DummyLoadSpot{k}", [x, 0, 0], 180))
         kids.append(spot(f"LoadLevel{k}Pos", [x, 0, 0],
-                         children=[spot(f"Place{i}", [x + 8, 0, 20 + 10 * i], 180) for i in range(k)]))
+                         children=[spot(f"Place{i}", [x, 0, 40 + 10 * i], 180) for i in range(k)]))
         if k < CYCLES:
             kids.append(spot(f"DummyUnloadSpot{k}", [x, 0, 800]))
             kids.append(spot(f"UnloadLevel{k}Pos", [x, 0, 800], active=False,
@@ -207,9 +209,9 @@ def world():
     for r, level in enumerate(MODE1_LOADING):
         n = MODE1_ENTRIES[level - 1]
         x = mode1_x(r)
-        kids.append(spot(f"DummyLoadSpotM2_{r}", [x, 0, 0]))
+        kids.append(spot(f"DummyLoadSpotM2_{r}", [x, 0, 0], 180))
         kids.append(spot(f"loadLevel{r + 1}PosMode2", [x, 0, 0],
-                         children=[spot(f"Place{i}", [x + 8, 0, 20 + 10 * i], 180) for i in range(n)]))
+                         children=[spot(f"Place{i}", [x, 0, 40 + 10 * i], 180) for i in range(n)]))
         kids.append(spot(f"DummyUnloadSpotM2_{r}", [x, 0, 600]))
         kids.append(spot(f"unloadLevel{r + 1}PosMode2", [x, 0, 600], active=False,
                          children=[park_point(f"Place{i}", [x + 8, 0, 630 + 10 * i]) for i in range(n)]))
@@ -239,20 +241,45 @@ def world():
     return obj("World", children=kids)
 
 
+LOWER_DECK = 1.8  # top of the transporter's body
+UPPER_DECK = 4.0
+
+
+def deck_place(i):
+    """Where carried car i stands: three on the lower deck, four above (front places first)."""
+    if i < 3:
+        return [0, LOWER_DECK, -4 + 4 * i]
+    return [0, UPPER_DECK, -6 + 4 * (i - 3)]
+
+
+def ramp(name, top, length, rear=-8):
+    """A ramp from the ground up to `top` at the transporter's rear (`rear` is its z)."""
+    angle = math.degrees(math.asin(top / length))
+    half = length / 2
+    centre = [0, top / 2, rear - half * math.cos(math.radians(angle))]
+    return obj(name, [{"type": "BoxCollider", "size": [2.6, 0.2, length]},
+                      box([2.6, 0.2, length], [0.4, 0.4, 0.42, 1], "Ramp")],
+               active=False, position=centre, rotation=[-round(angle, 3), 0, 0])
+
+
 def dummy_transporter(t):
-    """The non-driving copy of truck t with its carried cars, deck park points and planes."""
-    kids = [obj("Body", [box([2.6, 1.2, 16], TRUCK_PAINT[t])], position=[0, 1.2, 0])]
+    """The non-driving copy of truck t with its carried cars, deck park points and planes.
+    SetPlane(1) opens Plane0, the ramp to the upper deck (cars 4 and up); SetPlane(2) Plane1, the
+    ramp to the lower deck."""
+    kids = [obj("Body", [{"type": "BoxCollider", "size": [2.6, 1.2, 16]}, box([2.6, 1.2, 16], TRUCK_PAINT[t])],
+                position=[0, LOWER_DECK - 0.6, 0]),
+            obj("UpperDeck", [{"type": "BoxCollider", "size": [2.6, 0.2, 16]}, box([2.6, 0.2, 16], TRUCK_PAINT[t])],
+                position=[0, UPPER_DECK - 0.1, 0])]
     for set_name in ("DummyCar", "DummyCarNew"):
-        kids += [obj(f"{set_name}{i}", [box([1.8, 1.2, 3.8], WHITE)], active=False,
-                     position=[0, 2.4 + (1.6 if i >= 3 else 0), -6 + 4 * (i % 3)]) for i in range(MAX_CARS)]
+        kids += [obj(f"{set_name}{i}", [box([1.8, 1.2, 3.8], WHITE)], active=False, position=deck_place(i))
+                 for i in range(MAX_CARS)]
     for set_name in ("ParkPoint", "ParkPointNew"):
         for i in range(MAX_CARS):
-            kids.append(park_point(f"{set_name}{i}", [0, 2.4 + (1.6 if i >= 3 else 0), -6 + 4 * (i % 3)],
-                                   replace_car=f"/Vehicles/DummyTruck{t}/{'DummyCarNew' if 'New' in set_name else 'DummyCar'}{i}",
+            carried = "DummyCarNew" if "New" in set_name else "DummyCar"
+            kids.append(park_point(f"{set_name}{i}", deck_place(i), replace_car=f"/Vehicles/DummyTruck{t}/{carried}{i}",
                                    size=(2.4, 2, 4)))
-    kids += [obj(f"Plane{p}", [{"type": "BoxCollider", "size": [2.6, 0.2, 12]}], active=False,
-                 position=[0, 2.2 + 1.6 * p, -2]) for p in range(2)]
-    kids += [spot(f"UnloadStart{i}", [0, 2.4 + (1.6 if i >= 3 else 0), -6 + 4 * (i % 3)]) for i in range(CYCLES - 1)]
+    kids += [ramp("Plane0", UPPER_DECK, 16), ramp("Plane1", LOWER_DECK, 8)]
+    kids += [spot(f"UnloadStart{i}", deck_place(i)) for i in range(CYCLES - 1)]
     comp = {"type": "DummyTruckController"}
     for field, prefix in (("DummyCars", "DummyCar"), ("DummyCarsNew", "DummyCarNew"), ("ParkPoints", "ParkPoint"),
                           ("ParkPointsNew", "ParkPointNew")):
