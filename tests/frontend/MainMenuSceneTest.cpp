@@ -56,6 +56,15 @@ class MainMenuSceneTest : public MenuRig {
 TEST_F(MainMenuSceneTest, LoadsValidatesAndStartsWithoutErrors) {
     Load("MainMenu");
     EXPECT_EQ(Run({{"cmd", "validate"}})["problems"], Json::array());
+    // The start state a cold start's intro needs.
+    for (const char* on : {"/mmCam", "/mm3D/carAnim", "/mm3D/plane1", "/LoadingManager", "/AdsManager"})
+        EXPECT_TRUE(Obj(on).ActiveSelf()) << on;
+    for (const char* off :
+         {"/mm3D", "/vsCam", "/mm3D/carWithoutAnim", "/Canvas/Splash", "/Canvas/MMPanel", "/Canvas/MSPanel",
+          "/Canvas/LSPanel", "/Canvas/VSPanel", "/Canvas/ExitPanel", "/Canvas/SettingPanel",
+          "/Canvas/LoadImg", "/Canvas/LoadImg/StartToContinueBtn", "/Canvas/MMPanel/PromoCityBus",
+          "/Canvas/MMPanel/PromoRotating", "/Canvas/MMPanel/PromoPanel", "/Canvas/LoadImg/LoadingPromo0"})
+        EXPECT_FALSE(Obj(off).ActiveSelf()) << off;
     Seconds(4);
     for (const LogLine& l : Log::Since(0)) EXPECT_NE(l.level, LogLevel::Error) << l.text;
     EXPECT_TRUE(Shown("/mm3D"));
