@@ -134,7 +134,8 @@ def spot(name, position, yaw=0, children=None, active=True):
 
 
 def park_point(name, position, yaw=0, active=False, replace_car=None, size=None):
-    """A park point (the level objects' prefab), optionally sized and with a replacement car."""
+    """A park point (the level objects' prefab), optionally sized and with a replacement car.
+    Positions are local to the parent, as for every object."""
     o = {"prefab": "ParkPoint", "name": name, "position": [round(v, 3) for v in position], "rotation": [0, yaw, 0]}
     if not active:
         o["active"] = False
@@ -186,19 +187,21 @@ def mode1_x(row):
 
 
 def world():
-    kids = [obj("Ground", [{"type": "BoxCollider", "size": [4000, 1, 4000]}, box([4000, 1, 4000], [0.3, 0.32, 0.3, 1])],
-                position=[0, -0.5, 400])]
+    # The ground in tiles: wheel ray casts lose precision against one very large box.
+    kids = [obj(f"Ground{gx}_{gz}", [{"type": "BoxCollider", "size": [500, 1, 500]},
+                                     box([500, 1, 500], [0.3, 0.32, 0.3, 1], "Ground")],
+                position=[-250 + 500 * gx, -0.5, -250 + 500 * gz]) for gx in range(4) for gz in range(4)]
     # Truck mode: per cycle a dummy transporter spot, car places, destination spot and places.
     for k in range(1, CYCLES + 1):
         x = lane_x(k)
         # The transporter's rear (and its ramps) faces the cars, which stand in line behind it.
         kids.append(spot(f"DummyLoadSpot{k}", [x, 0, 0], 180))
         kids.append(spot(f"LoadLevel{k}Pos", [x, 0, 0],
-                         children=[spot(f"Place{i}", [x, 0, 40 + 10 * i], 180) for i in range(k)]))
+                         children=[spot(f"Place{i}", [0, 0, 40 + 10 * i], 180) for i in range(k)]))
         if k < CYCLES:
             kids.append(spot(f"DummyUnloadSpot{k}", [x, 0, 800]))
             kids.append(spot(f"UnloadLevel{k}Pos", [x, 0, 800], active=False,
-                             children=[park_point(f"Place{i}", [x + 8, 0, 830 + 10 * i], active=False)
+                             children=[park_point(f"Place{i}", [8, 0, 30 + 10 * i], active=False)
                                        for i in range(k)]))
     for j in range(CYCLES):  # driving level 3j + 2
         x = lane_x(j + 1)
@@ -211,10 +214,10 @@ def world():
         x = mode1_x(r)
         kids.append(spot(f"DummyLoadSpotM2_{r}", [x, 0, 0], 180))
         kids.append(spot(f"loadLevel{r + 1}PosMode2", [x, 0, 0],
-                         children=[spot(f"Place{i}", [x, 0, 40 + 10 * i], 180) for i in range(n)]))
+                         children=[spot(f"Place{i}", [0, 0, 40 + 10 * i], 180) for i in range(n)]))
         kids.append(spot(f"DummyUnloadSpotM2_{r}", [x, 0, 600]))
         kids.append(spot(f"unloadLevel{r + 1}PosMode2", [x, 0, 600], active=False,
-                         children=[park_point(f"Place{i}", [x + 8, 0, 630 + 10 * i]) for i in range(n)]))
+                         children=[park_point(f"Place{i}", [8, 0, 30 + 10 * i]) for i in range(n)]))
         kids.append(spot(f"TruckStartM2_{r}", [x - 12, 0, 60]))
         kids.append(spot(f"DriverStartM2_{r}", [x - 20, 0, 60], 90))
         kids.append(park_point(f"TruckParkPointM2_{r}", [x - 12, 0, 560], size=(5, 4, 14)))
@@ -285,7 +288,9 @@ def dummy_transporter(t):
                           ("ParkPointsNew", "ParkPointNew")):
         comp[field] = [ref(f"./{prefix}{i}") for i in range(MAX_CARS)]
     comp["Planes"] = [ref(f"./Plane{p}") for p in range(2)]
-    return obj(f"DummyTruck{t}", [comp], kids, active=False)
+    # Kinematic: the level start moves it into place, and its decks and ramps move with it.
+    body = {"type": "RigidBody", "isKinematic": True, "useGravity": False}
+    return obj(f"DummyTruck{t}", [body, comp], kids, active=False)
 
 
 def vehicles():

@@ -14,6 +14,7 @@
 #include "platform/engine/SceneLoader.h"
 #include "platform/engine/SceneValidation.h"
 #include "platform/ui/Text.h"
+#include "platform/vehicle/DashboardInputHub.h"
 
 namespace ah::gameplay_test {
 namespace {
@@ -82,6 +83,33 @@ TEST_F(GamePlayScene, EveryLevelStartsAndCompletesWithoutAFault) {
             EXPECT_EQ(Faults(), 0) << (Log::Since(0).empty() ? "" : Log::Since(0).back().text);
         }
     }
+}
+
+}  // namespace
+}  // namespace ah::gameplay_test
+
+namespace ah::gameplay_test {
+namespace {
+
+TEST_F(GamePlayScene, TheFirstCarDrivesUpTheRampAndParksOnTheTransporter) {
+    GameManager& gm = Start(0, 1);
+    ObjectivePanelController::instance->OK();
+    gm.BtnActions("buttons");
+    SceneObject& car = *engine.ActiveScene()->Find("/Vehicles/CarNew0");
+    ASSERT_TRUE(car.ActiveSelf());
+    const Transform& place = engine.ActiveScene()->Find("/Vehicles/DummyTruck0/ParkPointNew0")->Xform();
+    // Straight at the ramp, then a full brake once over the deck's park point, and hold there.
+    for (int frame = 0; frame < 60 * 40 && !gm.IsCompleted; ++frame) {
+        const bool brake = car.Xform().Position().z - place.Position().z < 0.8f;
+        DashboardInputHub::Feed(InputSource::Script, DriveInput{brake ? 0.f : 0.5f, brake ? 1.f : 0.f, 0, 0});
+        engine.Tick(1 / 60.f);
+    }
+    DashboardInputHub::Feed(InputSource::Script, DriveInput{});
+    EXPECT_TRUE(gm.IsCompleted) << "car at " << car.Xform().Position().y << " m high, "
+                                << car.Xform().Position().z - place.Position().z << " m from the place";
+    EXPECT_GT(car.Xform().Position().y, 1.5f);            // up on the deck
+    EXPECT_TRUE(Log::Contains("Input Value on Break "));  // the hard brake stopped it there
+    EXPECT_EQ(Faults(), 0);
 }
 
 }  // namespace
