@@ -1,63 +1,137 @@
 #!/usr/bin/env python3
-"""Writes the "GamePlay" scene (assets/scenes/GamePlay.json): every level of both modes in one
-scene, wired to the level controller. Deterministic: the same script gives the same file, so the
-output is committed and reviewed like code. Run from anywhere: python3 tools/make_gameplay_scene.py
+"""Writes the "GamePlay" scene (assets/scenes/GamePlay.json), the prefabs it instances
+(assets/prefabs/*.json) and its small generated sounds and pictures (assets/audio/gameplay,
+assets/sprites/gameplay). Every level of both modes is played in this one scene.
 
-Layout (metres, Y up): the truck mode's loading yard lies along z = 0 with one lane per cycle,
-its destination along z = 800; the harbour (mode 1) lies east, at x = 1000 and beyond, with the
-sea from x = 1150 on. Each loading cycle k carries k cars (level 3k - 2 loads them, level 3k
-unloads them); driving levels park one truck.
+Deterministic: the same script always writes the same bytes, so the output is committed next to
+it and reviewed like code. Regenerate after any change:  python3 tools/make_gameplay_scene.py
 
-Objects (hierarchy order):
-  GameManager        the level controller with its music and click sources
-  CarControlChanger  the two car sets
-  World              ground, yards, spots, containers, guides, park points, harbour, water
-  Vehicles           trucks, dummy transporters, cars, the ship
-  Driver, DriverCam  the on-foot driver and its orbit camera
-  DrivingCam         the kit's driving camera (lens on child 0 of child 0)
-  Canvas             timer, objective, controls, dashboard, panels and their buttons
+Layout (metres, Y up, +z north). The truck mode's city covers x, z in [-400, 400]: the loading
+yard in the south-west (z = -300), the destination yard in the north-west (z = +300), avenues and
+streets between them. East of the city lies the harbour quay (x 400..520), the sea (x 520..1400)
+and, across it, the other city (x 1400..1600). Harbour objects sit under /Harbour, which the level
+controller hides in the truck mode.
+
+Top-level objects (hierarchy order):
+  GameManager, Sounds, CarControlChanger, Sun
+  World       ground, roads, buildings, yards, the sea and its water hazard
+  Spots       transporter, truck and driver spots of every level
+  Containers  car places of the loading and unloading levels
+  ParkPoints  the truck's and the ship's park points
+  Guides      one guide object per level, one child per stage
+  Vehicles    drivable trucks, dummy transporters, the two car sets, the ship
+  Harbour     gate, docked ship with its doors, the other city, harbour traffic and bags
+  Traffic     city traffic on a waypoint loop with its stopping zone
+  CashBags    bags on the truck mode's route
+  Driver, DriverCam, DrivingCam, Pointer
+  Canvas      HUD, driving and on-foot controls, dashboard, every panel of the level controller
 """
 
 import json
 import math
 import os
+import struct
+import zlib
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-OUT = os.path.join(ROOT, "assets", "scenes", "GamePlay.json")
+ASSETS = os.path.join(ROOT, "assets")
+
+# ---------------------------------------------------------------------------------------------
+# Level data
+# ---------------------------------------------------------------------------------------------
 
 MODE0_LEVELS = 20
 MODE1_LEVELS = 10
-TRUCKS = 5
-CYCLES = 7
-MAX_CARS = 7  # cycle 7 (level 19) loads seven cars
-HARBOUR_X = 1000
-PARK_HOLD_SECONDS = 3
+TRUCKS = 5          # matches the garage's trucks
+CAR_SLOTS = 6       # places on a transporter: lower deck cars 1-3, upper deck cars 4-6
+PARK_HOLD = 3.0     # seconds a vehicle must stay inside a park point
 
-WHITE = [1, 1, 1, 1]
-DARK = [0.08, 0.1, 0.14, 0.92]
-BLUE = [0.18, 0.4, 0.75, 1]
-GREEN = [0.2, 0.7, 0.3, 0.5]
-CLEAR = [1, 1, 1, 0]
-TRUCK_PAINT = [[0.85, 0.2, 0.15, 1], [0.15, 0.45, 0.85, 1], [0.3, 0.6, 0.25, 1], [0.9, 0.7, 0.1, 1],
-               [0.2, 0.2, 0.22, 1]]
+# Truck mode: cycle k (1..7) loads k cars on level 3k-2 and unloads them on level 3k; the seventh
+# cycle has no unloading level and loads a full transporter. Driving levels park one truck.
+MODE0_CYCLE_CARS = [1, 2, 3, 4, 5, 6, 6]
 
 
 def mode0_entry(level):
-    """Vehicles to park on a truck-mode level: cycle k loads and unloads k cars."""
-    return 1 if level % 3 == 2 else (level + 2) // 3
+    cycle = (level + 2) // 3
+    return 1 if level % 3 == 2 else MODE0_CYCLE_CARS[cycle - 1]
 
 
-MODE1_ENTRIES = [1, 1, 1, 1, 2, 1, 2, 3, 1, 3]  # levels 1 .. 10
+# Harbour mode: 1 load, 2 drive, 3 unload, 4 ship, 5 load, 6 drive, 7 unload, 8 load, 9 drive,
+# 10 unload. The unloading messages say 1, 2 and 3 cars, so the cycles carry 1, 2 and 3.
+MODE1_ENTRIES = [1, 1, 1, 1, 2, 1, 2, 3, 1, 3]
 MODE1_LOADING = [1, 5, 8]
-MODE1_UNLOADING = [3, 7, 10]
 MODE1_DRIVING = [2, 6, 9]
+MODE1_UNLOADING = [3, 7, 10]
 
 
-def game_time(entry):
-    return 90 + 45 * entry
+def game_time(kind, cars):
+    """Countdowns are generous but finite: a minute per car plus the time to find the way."""
+    if kind == "drive":
+        return 300
+    if kind == "ship":
+        return 360
+    return 90 + 60 * cars
 
 
-# ---- scene helpers ----
+def mode0_kind(level):
+    return {1: "load", 2: "drive", 0: "unload"}[level % 3]
+
+
+def mode1_kind(level):
+    if level in MODE1_LOADING:
+        return "load"
+    if level in MODE1_DRIVING:
+        return "drive"
+    if level in MODE1_UNLOADING:
+        return "unload"
+    return "ship"
+
+
+POINTS_ARRAY = [mode0_entry(n) for n in range(1, MODE0_LEVELS + 1)]
+# GameTime serves both modes (mode 1 reads its first ten entries), so each entry is the longest
+# countdown either mode needs at that level number.
+GAME_TIME = []
+for n in range(1, MODE0_LEVELS + 1):
+    t = game_time(mode0_kind(n), POINTS_ARRAY[n - 1])
+    if n <= MODE1_LEVELS:
+        t = max(t, game_time(mode1_kind(n), MODE1_ENTRIES[n - 1]))
+    GAME_TIME.append(t)
+
+# ---------------------------------------------------------------------------------------------
+# Colours
+# ---------------------------------------------------------------------------------------------
+
+WHITE = [1, 1, 1, 1]
+BLACK = [0, 0, 0, 1]
+DARK = [0.08, 0.1, 0.14, 0.92]
+BLUE = [0.18, 0.4, 0.75, 1]
+GREEN = [0.2, 0.65, 0.3, 1]
+RED = [0.8, 0.2, 0.2, 1]
+ACCENT = [0.95, 0.55, 0.1, 1]
+GLASS = [0.2, 0.3, 0.4, 1]
+TYRE = [0.08, 0.08, 0.08, 1]
+ASPHALT = [0.22, 0.22, 0.24, 1]
+GRASS = [0.32, 0.5, 0.28, 1]
+CONCRETE = [0.62, 0.62, 0.6, 1]
+GUIDE = [1.0, 0.85, 0.1, 0.5]
+WATER = [0.12, 0.35, 0.6, 0.85]
+TRUCK_PAINT = [[0.85, 0.2, 0.15, 1], [0.15, 0.45, 0.85, 1], [0.3, 0.6, 0.25, 1],
+               [0.9, 0.7, 0.1, 1], [0.2, 0.2, 0.22, 1]]
+# The two car sets: the control switcher's Cars / CarsNew and the transporters' DummyCars /
+# DummyCarsNew use the same paint per car number, so a carried car looks like the one driven on.
+CAR_PAINT = [[0.9, 0.9, 0.92, 1], [0.75, 0.1, 0.1, 1], [0.1, 0.3, 0.7, 1],
+             [0.15, 0.15, 0.15, 1], [0.85, 0.75, 0.2, 1], [0.4, 0.6, 0.4, 1]]
+CAR_PAINT_NEW = [[0.95, 0.45, 0.1, 1], [0.5, 0.2, 0.6, 1], [0.2, 0.7, 0.75, 1],
+                 [0.7, 0.7, 0.72, 1], [0.9, 0.3, 0.5, 1], [0.3, 0.3, 0.6, 1]]
+
+# ---------------------------------------------------------------------------------------------
+# Scene helpers
+# ---------------------------------------------------------------------------------------------
+
+
+def rnd(v):
+    return [round(x, 3) for x in v]
+
 
 def obj(name, components=None, children=None, active=True, tag=None, position=None, rotation=None):
     o = {"name": name}
@@ -66,12 +140,28 @@ def obj(name, components=None, children=None, active=True, tag=None, position=No
     if not active:
         o["active"] = False
     if position is not None:
-        o["position"] = [round(v, 3) for v in position]
+        o["position"] = rnd(position)
     if rotation is not None:
-        o["rotation"] = rotation
-    o["components"] = components or []
+        o["rotation"] = rnd(rotation)
+    if components:
+        o["components"] = components
     if children:
         o["children"] = children
+    return o
+
+
+def inst(prefab, name, position=None, rotation=None, active=True, overrides=None, tag=None):
+    o = {"prefab": prefab, "name": name}
+    if tag:
+        o["tag"] = tag
+    if not active:
+        o["active"] = False
+    if position is not None:
+        o["position"] = rnd(position)
+    if rotation is not None:
+        o["rotation"] = rnd(rotation)
+    if overrides:
+        o["overrides"] = overrides
     return o
 
 
@@ -84,20 +174,775 @@ def ref(path, component=None, index=None):
     return r
 
 
-def call(method, arg=None, path="/GameManager", component="GameManager"):
+def call(path, component, method, arg=None):
     c = {"ref": path, "component": component, "method": method}
     if arg is not None:
         c["arg"] = arg
     return c
 
 
-def box(size, color, name="Paint"):
-    return {"type": "MeshRenderer", "mesh": {"shape": "box", "size": size},
-            "materials": [{"name": name, "color": color}]}
+def mesh(shape, size, color, material="Paint"):
+    return {"type": "MeshRenderer", "mesh": {"shape": shape, "size": rnd(size)},
+            "materials": [{"name": material, "color": color}]}
 
 
-def source(loop=False, volume=1.0):
-    return {"type": "AudioSource", "playOnAwake": False, "loop": loop, "volume": volume}
+def box(size, color, material="Paint"):
+    return mesh("box", size, color, material)
+
+
+def collider(size, center=(0, 0, 0), trigger=False):
+    c = {"type": "BoxCollider", "size": rnd(size)}
+    if any(center):
+        c["center"] = rnd(center)
+    if trigger:
+        c["isTrigger"] = True
+    return c
+
+
+def solid(name, size, color, position, rotation=None, material="Paint"):
+    """A static block of scenery that vehicles collide with."""
+    return obj(name, [box(size, color, material), collider(size)], position=position, rotation=rotation)
+
+
+def flat(name, size, color, position, material="Paint"):
+    """Paint on the ground (roads, yards): seen, not collided with."""
+    return obj(name, [box(size, color, material)], position=position)
+
+
+def source(clip=None, loop=False, volume=1.0):
+    s = {"type": "AudioSource", "playOnAwake": False, "loop": loop, "volume": volume}
+    if clip:
+        s["clip"] = clip
+    return s
+
+
+def world_offset(origin, yaw_deg, local):
+    """World position of a point given in the frame of an object at `origin` turned by `yaw_deg`."""
+    a = math.radians(yaw_deg)
+    x, y, z = local
+    return [origin[0] + x * math.cos(a) + z * math.sin(a), origin[1] + y,
+            origin[2] - x * math.sin(a) + z * math.cos(a)]
+
+
+# ---------------------------------------------------------------------------------------------
+# Generated sounds and pictures (tiny, so the repository stays light)
+# ---------------------------------------------------------------------------------------------
+
+SOUND_DIR = "audio/gameplay"
+SPRITE_DIR = "sprites/gameplay"
+RATE = 11025
+
+
+def tone(seconds, parts, volume=0.5, fade=True):
+    """8-bit mono samples: a sum of (frequency, weight) sines, optionally fading out."""
+    n = int(RATE * seconds)
+    out = bytearray()
+    for i in range(n):
+        t = i / RATE
+        v = sum(w * math.sin(2 * math.pi * f * t) for f, w in parts)
+        if fade:
+            v *= 1 - i / n
+        out.append(max(0, min(255, int(128 + 127 * volume * v))))
+    return bytes(out)
+
+
+def noise(seconds, volume=0.3):
+    """Deterministic noise (a linear congruential sequence), for engines and footsteps."""
+    n = int(RATE * seconds)
+    out = bytearray()
+    x = 12345
+    for i in range(n):
+        x = (1103515245 * x + 12345) & 0x7FFFFFFF
+        v = ((x >> 16) & 0xFF) / 127.5 - 1
+        out.append(max(0, min(255, int(128 + 127 * volume * v * (1 - i / n)))))
+    return bytes(out)
+
+
+def wav(samples):
+    header = b"RIFF" + struct.pack("<I", 36 + len(samples)) + b"WAVE"
+    fmt = b"fmt " + struct.pack("<IHHIIHH", 16, 1, 1, RATE, RATE, 1, 8)
+    return header + fmt + b"data" + struct.pack("<I", len(samples)) + samples
+
+
+SOUNDS = {
+    "click.wav": lambda: tone(0.06, [(1200, 1)]),
+    "music.wav": lambda: b"".join(tone(0.25, [(f, 0.6), (f * 1.5, 0.3)], 0.35, False)
+                                  for f in (262, 330, 392, 330, 294, 349, 440, 349)),
+    "horn.wav": lambda: tone(0.5, [(330, 0.6), (415, 0.4)], 0.6, False),
+    "ship_horn.wav": lambda: tone(1.2, [(110, 0.7), (165, 0.3)], 0.7, False),
+    "ship_engine.wav": lambda: tone(1.0, [(55, 0.6), (110, 0.3)], 0.5, False),
+    "gate.wav": lambda: tone(0.4, [(180, 0.5), (90, 0.5)]),
+    "cash.wav": lambda: tone(0.3, [(1568, 0.5), (2093, 0.5)]),
+    "parked.wav": lambda: tone(0.5, [(523, 0.5), (784, 0.5)]),
+    "footstep.wav": lambda: noise(0.12),
+}
+
+
+def png(width, height, pixel):
+    """RGBA picture from pixel(x, y) -> (r, g, b, a)."""
+    rows = b"".join(b"\x00" + b"".join(bytes(pixel(x, y)) for x in range(width)) for y in range(height))
+
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
+            + chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b""))
+
+
+def wheel_picture(spokes, rim, hub):
+    def pixel(x, y):
+        dx, dy = x - 31.5, y - 31.5
+        r = math.hypot(dx, dy)
+        if 24 <= r <= 30:
+            return rim
+        if r < 6:
+            return hub
+        if r < 24:
+            a = math.atan2(dy, dx) % (2 * math.pi / spokes)
+            if min(a, 2 * math.pi / spokes - a) * r < 2:
+                return rim
+        return (0, 0, 0, 0)
+    return lambda: png(64, 64, pixel)
+
+
+SPRITES = {
+    "steering_wheel.png": wheel_picture(3, (40, 40, 44, 255), (90, 90, 96, 255)),
+    "ship_wheel.png": wheel_picture(8, (120, 72, 30, 255), (200, 160, 60, 255)),
+}
+
+
+def snd(name):
+    return f"{SOUND_DIR}/{name}"
+
+
+# ---------------------------------------------------------------------------------------------
+# Prefabs
+# ---------------------------------------------------------------------------------------------
+
+# Transporter geometry (local frame, +z forward): the cab in front, two decks behind it, ramps at
+# the back. Car k stands in slot k-1: the lower deck holds cars 1-3 and the upper deck cars 4-6,
+# car 1 at the rear of each deck, so loading (car N first) fills from the front and unloading
+# (car 1 first) empties from the rear.
+LOWER_DECK_Y = 1.5
+UPPER_DECK_Y = 3.7
+SLOT_Z = [-5.4, -1.2, 3.0]
+RAMP_FOOT = [0, 0, -22]  # where the cars drive onto the transporter
+
+
+def park_point(name, size, position, rotation=None, active=False, extra=None):
+    """A park point (shared prefab) whose volume of `size` stands on its base; inactive until
+    a stage opens it."""
+    w, h, l = size
+    root = {"BoxCollider": {"size": [w, h, l], "center": [0, h / 2, 0]}, "AudioSource": {"clip": snd("parked.wav")}}
+    root.update(extra or {})
+    return inst("ParkPoint", name, position=position, rotation=rotation, active=active, overrides={
+        ".": root, "Guide": {"MeshRenderer": {"mesh": {"shape": "plane", "size": [w, 0, l]}}}})
+
+
+def slot_pos(k):
+    """Local position of car number k (1-based) on a transporter deck."""
+    deck = LOWER_DECK_Y if k <= 3 else UPPER_DECK_Y
+    return [0, deck, SLOT_Z[(k - 1) % 3]]
+
+
+def car_body(paint):
+    """The look shared by drivable and carried cars: body and cabin over four tyres."""
+    parts = [
+        obj("Body", [box([1.9, 0.7, 4.0], paint)], position=[0, 0.75, 0]),
+        obj("Cabin", [box([1.7, 0.55, 2.0], GLASS, "Glass")], position=[0, 1.35, -0.2]),
+    ]
+    return parts
+
+
+def prefab_car():
+    """A drivable car: the player's vehicle of loading and unloading stages."""
+    wheels = []
+    for name, x, z, front in (("WheelFL", -0.85, 1.3, True), ("WheelFR", 0.85, 1.3, True),
+                              ("WheelRL", -0.85, -1.3, False), ("WheelRR", 0.85, -1.3, False)):
+        wheels.append(obj(name, [{"type": "VehicleWheel", "radius": 0.35, "steer": front,
+                                  "power": not front, "handbrake": not front, "model": ref("./Model")}],
+                          [obj("Model", [mesh("cylinder", [0.7, 0.28, 0.7], TYRE, "Tyre")],
+                               rotation=[0, 0, 90])],
+                          position=[x, 0.45, z]))
+    return obj("Car", [
+        {"type": "RigidBody", "mass": 1200, "angularDrag": 0.2},
+        collider([1.9, 1.2, 4.1], center=[0, 0.95, 0]),
+        {"type": "VehicleController", "maxEngineTorque": 260, "maxSpeed": 120,
+         "chassis": ref("./Body"), "hoodCamera": ref("./HoodCam"), "wheelCamera": ref("./WheelCam")},
+        {"type": "JointLeanSetter", "VerticalLean": 3, "HorizontalLean": 3},
+    ], car_body(CAR_PAINT[0]) + wheels + [
+        obj("HoodCam", position=[0, 1.5, 1.0]),
+        obj("WheelCam", position=[-1.1, 0.5, 0.8]),
+        obj("All Audio Sources"),
+    ], tag="Player")
+
+
+def prefab_car_model():
+    """A carried car: a static model on a transporter deck, shown and hidden by the level."""
+    tyres = [obj(f"Tyre{i}", [mesh("cylinder", [0.7, 0.28, 0.7], TYRE, "Tyre")],
+                 position=[x, 0.35, z], rotation=[0, 0, 90])
+             for i, (x, z) in enumerate(((-0.85, 1.3), (0.85, 1.3), (-0.85, -1.3), (0.85, -1.3)))]
+    return obj("CarModel", children=car_body(CAR_PAINT[0]) + tyres)
+
+
+def transporter_shell(paint):
+    """Cab, chassis, decks and posts of a transporter (shared by the drivable and dummy ones)."""
+    return [
+        obj("Cab", [box([2.6, 2.8, 2.6], paint)], position=[0, 2.2, 6.9]),
+        obj("Windscreen", [box([2.3, 1.0, 0.1], GLASS, "Glass")], position=[0, 2.9, 8.22]),
+        obj("Chassis", [box([2.5, 0.5, 15], [0.25, 0.25, 0.27, 1], "Steel")], position=[0, 1.0, -0.5]),
+        obj("LowerDeck", [box([2.8, 0.2, 13], [0.45, 0.45, 0.48, 1], "Steel")], position=[0, 1.4, -1.0]),
+        obj("UpperDeck", [box([2.8, 0.2, 13], [0.45, 0.45, 0.48, 1], "Steel")], position=[0, 3.6, -1.0]),
+        obj("PostL", [box([0.2, 2.2, 0.2], paint)], position=[-1.35, 2.5, -1.0]),
+        obj("PostR", [box([0.2, 2.2, 0.2], paint)], position=[1.35, 2.5, -1.0]),
+    ]
+
+
+def carried_group(name, paints, active=True):
+    """Six car models in their slots (entry k-1 = car k)."""
+    cars = [inst("CarModel", f"Car{k}", position=slot_pos(k), overrides={"Body": {"MeshRenderer": {
+        "color": paints[k - 1]}}}) for k in range(1, CAR_SLOTS + 1)]
+    return obj(name, children=cars, active=active)
+
+
+def prefab_truck():
+    """A drivable transporter truck; the level controller shows one per equipped truck."""
+    wheels = []
+    for name, x, z, steer, power in (("WheelFL", -1.2, 6.6, True, False), ("WheelFR", 1.2, 6.6, True, False),
+                                     ("WheelML", -1.2, -3.0, False, True), ("WheelMR", 1.2, -3.0, False, True),
+                                     ("WheelRL", -1.2, -5.6, False, True), ("WheelRR", 1.2, -5.6, False, True)):
+        wheels.append(obj(name, [{"type": "VehicleWheel", "radius": 0.55, "suspensionRestLength": 0.35,
+                                  "steer": steer, "power": power, "handbrake": power,
+                                  "model": ref("./Model")}],
+                          [obj("Model", [mesh("cylinder", [1.1, 0.45, 1.1], TYRE, "Tyre")],
+                               rotation=[0, 0, 90])],
+                          position=[x, 0.7, z]))
+    # Child 0 is the city delivery sign on the cab roof; the harbour mode takes it down.
+    sign = obj("RoofSign", [box([2.0, 0.5, 0.3], ACCENT)], position=[0, 3.85, 7.5])
+    # The carried cars ride on a child without a collider of its own, so only the truck's
+    # TriggerEnterScript collects a bag it drives through (one payment per bag).
+    carried = obj("CarriedCars", [{"type": "TruckInsideDummyCar",
+                                   "DummyCarParent": [ref("./GroupA"), ref("./GroupB")]}],
+                  [carried_group("GroupA", CAR_PAINT), carried_group("GroupB", CAR_PAINT_NEW, False)])
+    boarding = obj("BoardingZone", [
+        collider([3, 3, 4], center=[0, 1.5, 0], trigger=True),
+        {"type": "TruckInHandler",
+         "CharacterObjs": [ref("/Driver"), ref("/DriverCam"), ref("/Canvas/OnFootControls")],
+         "TruckObjs": [ref("/DrivingCam"), ref("/Canvas/DrivingControls")],
+         "FadeInFadeOutImage": ref("/Canvas/FadeImage", "Image"),
+         "dummyDriver": ref("../DummyDriver")},
+    ], position=[-3.0, 0, 6.5])
+    dummy_driver = obj("DummyDriver", [mesh("capsule", [0.5, 0.9, 0.5], [0.2, 0.3, 0.7, 1], "Shirt")],
+                       active=False, position=[-0.6, 2.4, 6.9])
+    return obj("Truck", [
+        {"type": "RigidBody", "mass": 9000, "angularDrag": 0.3, "centerOfMass": [0, 0.6, 0.5]},
+        collider([2.8, 3.4, 16.2], center=[0, 2.2, 0.2]),
+        {"type": "VehicleController", "maxEngineTorque": 2400, "maxSpeed": 90, "brakeTorque": 9000,
+         "finalDriveRatio": 4.6, "chassis": ref("./Chassis"), "hoodCamera": ref("./HoodCam"),
+         "wheelCamera": ref("./WheelCam")},
+        # A loaded transporter leans little.
+        {"type": "JointLeanSetter", "VerticalLean": 1.5, "HorizontalLean": 2},
+        {"type": "TriggerEnterScript"},
+    ], [sign] + transporter_shell(TRUCK_PAINT[0]) + wheels + [
+        carried, boarding, dummy_driver,
+        obj("HoodCam", position=[0, 3.4, 8.0]),
+        obj("WheelCam", position=[-1.7, 0.9, 6.0]),
+        obj("All Audio Sources"),
+    ], tag="Player")
+
+
+def ramp(name, deck_y, foot_z, thickness=0.2, deck_end=-7.5):
+    """A drive-on ramp whose top surface runs from the ground at `foot_z` to the deck's rear edge
+    flush with the deck (no lip to climb). A negative pitch raises the ramp's front end."""
+    run, rise = deck_end - foot_z, deck_y
+    a = math.atan2(rise, run)
+    length = math.hypot(run, rise)
+    mid_z, mid_y = (deck_end + foot_z) / 2, rise / 2
+    # The box's centre lies half its thickness below the surface line.
+    center = [0, mid_y - thickness / 2 * math.cos(a), mid_z + thickness / 2 * math.sin(a)]
+    size = [2.8, thickness, length]
+    return obj(name, [box(size, ACCENT, "Ramp"), collider(size)], active=False, position=center,
+               rotation=[-math.degrees(a), 0, 0])
+
+
+def prefab_dummy_truck():
+    """The non-driving copy of a truck that carries the cars on loading and unloading levels."""
+    def park(k, new):
+        # The replacement car is the carried model in the same slot.
+        return park_point(f"Park{k}", [2.6, 2.0, 4.0], slot_pos(k), extra={"PointActivityController": {
+            "ReplaceCar": ref(f"../../{'DummyCarsNew' if new else 'DummyCars'}/Car{k}")}})
+    # Planes[0] leads to the upper deck (cars 4-6), Planes[1] to the lower deck (cars 1-3).
+    ramps = [ramp("UpperRamp", UPPER_DECK_Y, RAMP_FOOT[2]), ramp("LowerRamp", LOWER_DECK_Y, -13.1)]
+    shell = transporter_shell(TRUCK_PAINT[0])
+    # Decks and cab carry colliders here: the cars are driven onto this one.
+    for part, size in (("Cab", [2.6, 2.8, 2.6]), ("LowerDeck", [2.8, 0.2, 13]), ("UpperDeck", [2.8, 0.2, 13])):
+        for o in shell:
+            if o["name"] == part:
+                o["components"].append(collider(size))
+    return obj("DummyTruck", [
+        {"type": "RigidBody", "isKinematic": True, "useGravity": False},
+        {"type": "DummyTruckController",
+         "DummyCars": [ref(f"./DummyCars/Car{k}") for k in range(1, CAR_SLOTS + 1)],
+         "DummyCarsNew": [ref(f"./DummyCarsNew/Car{k}") for k in range(1, CAR_SLOTS + 1)],
+         "ParkPoints": [ref(f"./ParkPoints/Park{k}") for k in range(1, CAR_SLOTS + 1)],
+         "ParkPointsNew": [ref(f"./ParkPointsNew/Park{k}") for k in range(1, CAR_SLOTS + 1)],
+         "Planes": [ref("./Planes/UpperRamp"), ref("./Planes/LowerRamp")]},
+    ], shell + [
+        obj("Planes", children=ramps),
+        carried_group("DummyCars", CAR_PAINT),
+        carried_group("DummyCarsNew", CAR_PAINT_NEW),
+        obj("ParkPoints", children=[park(k, False) for k in range(1, CAR_SLOTS + 1)]),
+        obj("ParkPointsNew", children=[park(k, True) for k in range(1, CAR_SLOTS + 1)]),
+        # Where each car of an unloading level starts, on the deck (entry k-1 = car k), turned to
+        # face the ramps so it drives off forwards.
+        obj("UnloadStart", children=[obj(f"Car{k}", position=[0, slot_pos(k)[1] + 0.2, slot_pos(k)[2]],
+                                         rotation=[0, 180, 0]) for k in range(1, CAR_SLOTS + 1)]),
+        obj("RampFoot", position=RAMP_FOOT),
+    ])
+
+
+# Written here. The level objects' own prefabs (ParkPoint, CashBag, HarbourGate, WaterPlane,
+# WaypointCar, WaypointPath, StoppingZone) live beside them and are instanced as they are.
+PREFABS = {
+    "Car": prefab_car,
+    "CarModel": prefab_car_model,
+    "Truck": prefab_truck,
+    "DummyTruck": prefab_dummy_truck,
+}
+
+# ---------------------------------------------------------------------------------------------
+# Places of the truck mode (mode 0) and the harbour mode (mode 1)
+# ---------------------------------------------------------------------------------------------
+
+# Mode 0: seven loading lanes in the south-west yard, six unloading lanes in the north-west yard.
+MODE0_LOAD_SPOT = [[-300 + 40 * i, 0, -300] for i in range(7)]
+MODE0_UNLOAD_SPOT = [[-300 + 40 * i, 0, 300] for i in range(6)]
+# Driving level 3j+2 starts where loading lane j left the truck and parks it in destination lane j
+# (level 20, after the seventh cycle, parks it beside the sixth lane).
+MODE0_TRUCK_PARK = [[-300 + 40 * j, 0, 300] for j in range(7)]
+# Mode 1 lives on the harbour quay; its later driving levels reuse the city destinations of lanes
+# 1 and 2, because the destination pointer reads one shared array for both modes.
+MODE1_LOAD_SPOT = [[425 + 35 * i, 0, -140] for i in range(3)]
+MODE1_UNLOAD_SPOT = [[425 + 35 * i, 0, 110] for i in range(3)]
+MODE1_TRUCK_PARK = [None, MODE0_TRUCK_PARK[1], MODE0_TRUCK_PARK[2]]  # [0] is inside the ship
+
+SHIP_HOME = [562, -1, 0]       # docked at the quay, stern ramp against it
+SHIP_AWAY = [1356, -1, 0]      # docked at the other city (the scenery ship from level 5 on)
+SHIP_YAW = 90                  # bow east
+
+
+def cars_of_cycle(cars):
+    return list(range(1, cars + 1))
+
+
+def load_places(spot, cars, yaw=0):
+    """Car places of a loading level: a row behind the ramp foot, facing the transporter; child i
+    is the place of car i+1."""
+    places = []
+    for k in cars_of_cycle(cars):
+        local = [(k - (cars + 1) / 2) * 4.5, 0.1, RAMP_FOOT[2] - 10]
+        places.append(obj(f"Car{k}", position=world_offset(spot, yaw, local), rotation=[0, yaw, 0]))
+    return places
+
+
+def unload_places(spot, cars, yaw=0):
+    """Car places of an unloading level: park points in a row beside the ramp foot."""
+    places = []
+    for k in cars_of_cycle(cars):
+        local = [8 + 5 * ((k - 1) % 3), 0, RAMP_FOOT[2] + 4 - 9 * ((k - 1) // 3)]
+        places.append(park_point(f"Place{k}", [3.5, 3, 6], world_offset(spot, yaw, local), [0, yaw, 0]))
+    return places
+
+
+def mode0_load_level_spot(cycle):
+    """Dummy transporter spot of a loading level: by the number of cars on levels 1 to 13, fixed
+    spots 5 and 6 on levels 16 and 19. With one more car per cycle both come to lane cycle-1."""
+    level = 3 * cycle - 2
+    if level == 16:
+        return 5
+    if level == 19:
+        return 6
+    return MODE0_CYCLE_CARS[cycle - 1] - 1
+
+
+# ---------------------------------------------------------------------------------------------
+# World: ground, roads, buildings, yards, water
+# ---------------------------------------------------------------------------------------------
+
+ROADS_X = [-200, 0, 200]   # avenues running north-south
+ROADS_Z = [-240, 0, 240]   # streets running east-west
+YARDS = [(-335, -25, -350, -270), (-335, -25, 250, 330)]  # x0, x1, z0, z1
+
+
+def in_rect(x, z, r, margin=0):
+    return r[0] - margin <= x <= r[1] + margin and r[2] - margin <= z <= r[3] + margin
+
+
+def buildings():
+    """A regular grid of blocks, skipped where roads and yards run; sizes vary deterministically."""
+    out = []
+    i = 0
+    for bx in range(-360, 361, 40):
+        for bz in range(-360, 361, 40):
+            if any(abs(bx - rx) < 30 for rx in ROADS_X) or any(abs(bz - rz) < 30 for rz in ROADS_Z):
+                continue
+            if any(in_rect(bx, bz, y, 25) for y in YARDS):
+                continue
+            if bx < -340 or bx > 340:
+                continue
+            h = 8 + (i * 37) % 28
+            w = 16 + (i * 13) % 10
+            shade = 0.5 + 0.06 * (i % 5)
+            out.append(solid(f"Block{i:02d}", [w, h, w], [shade, shade * 0.95, shade * 0.9, 1],
+                             [bx, h / 2, bz], material="Facade"))
+            i += 1
+    return out
+
+
+def world():
+    roads = []
+    for i, x in enumerate(ROADS_X):
+        roads.append(flat(f"Avenue{i}", [14, 0.04, 780], ASPHALT, [x, 0.02, 0], "Asphalt"))
+    for i, z in enumerate(ROADS_Z):
+        roads.append(flat(f"Street{i}", [780, 0.04, 14], ASPHALT, [0, 0.021, z], "Asphalt"))
+    roads.append(flat("HarbourRoad", [130, 0.04, 14], ASPHALT, [455, 0.021, 0], "Asphalt"))
+    roads.append(flat("LoadingYard", [310, 0.04, 80], CONCRETE, [-180, 0.022, -310], "Concrete"))
+    roads.append(flat("DestinationYard", [310, 0.04, 80], CONCRETE, [-180, 0.022, 290], "Concrete"))
+    roads.append(flat("YardLinkSouth", [14, 0.04, 40], ASPHALT, [-200, 0.021, -260], "Asphalt"))
+    roads.append(flat("YardLinkNorth", [14, 0.04, 20], ASPHALT, [-200, 0.021, 245], "Asphalt"))
+    # The water hazard: a trigger volume well below the surface, so a car that drives off a quay
+    # fails the level while a floating hull (draft 2) never reaches it. On the ship level the
+    # hazard turns solid and still lies below the hull.
+    sea = inst("WaterPlane", "Sea", position=[960, -1, 0], overrides={".": {
+        "BoxCollider": {"size": [900, 8, 920], "center": [0, -9, 0]},
+        "MeshRenderer": {"mesh": {"shape": "plane", "size": [880, 0, 900]}},
+        "WaterAnim": {"increment": [0, 0.15]}}})
+    edges = [solid(f"Edge{i}", s, CONCRETE, p) for i, (s, p) in enumerate((
+        ([800, 3, 2], [0, 1.5, -401]), ([800, 3, 2], [0, 1.5, 401]), ([2, 3, 800], [-401, 1.5, 0])))]
+    return obj("World", children=[
+        solid("Ground", [800, 1, 800], GRASS, [0, -0.5, 0], material="Grass"),
+        solid("Quay", [120, 1, 400], CONCRETE, [460, -0.5, 0], material="Concrete"),
+        solid("FarShore", [200, 1, 400], CONCRETE, [1500, -0.5, 0], material="Concrete"),
+        obj("Roads", children=roads),
+        obj("Buildings", children=buildings()),
+        obj("Edges", children=edges),
+        sea,
+    ])
+
+
+# ---------------------------------------------------------------------------------------------
+# Spots, containers, park points, guides
+# ---------------------------------------------------------------------------------------------
+
+
+def spot(name, position, yaw=0):
+    return obj(name, position=position, rotation=[0, yaw, 0])
+
+
+def spots():
+    driver0 = [world_offset(s, 0, [-7, 0, 4]) for s in MODE0_LOAD_SPOT]
+    driver1 = [world_offset(s, 0, [-7, 0, 4]) for s in MODE1_LOAD_SPOT]
+    return obj("Spots", children=[
+        obj("DummyLoad", children=[spot(f"Spot{i}", p) for i, p in enumerate(MODE0_LOAD_SPOT)]),
+        obj("DummyUnload", children=[spot(f"Spot{i}", p) for i, p in enumerate(MODE0_UNLOAD_SPOT)]),
+        obj("TruckStart", children=[spot(f"Spot{i}", [p[0], 0.2, p[2]]) for i, p in enumerate(MODE0_LOAD_SPOT)]),
+        obj("DriverStart", children=[spot(f"Spot{i}", p) for i, p in enumerate(driver0)]),
+        obj("Mode2DummyLoad", children=[spot(f"Spot{i}", p) for i, p in enumerate(MODE1_LOAD_SPOT)]),
+        obj("Mode2DummyUnload", children=[spot(f"Spot{i}", p) for i, p in enumerate(MODE1_UNLOAD_SPOT)]),
+        obj("Mode2TruckStart", children=[spot(f"Spot{i}", [p[0], 0.2, p[2]]) for i, p in enumerate(MODE1_LOAD_SPOT)]),
+        obj("Mode2DriverStart", children=[spot(f"Spot{i}", p) for i, p in enumerate(driver1)]),
+        # The driving camera's fixed view watches from the nearest of these.
+        obj("CameraPoints", children=[obj("Yard", position=[-180, 25, -250]), obj("Quay", position=[470, 25, 0])]),
+    ])
+
+
+def containers():
+    kids = []
+    for c in range(1, 8):
+        lane = MODE0_LOAD_SPOT[mode0_load_level_spot(c)]
+        kids.append(obj(f"LoadLevel{c}Pos", children=load_places(lane, MODE0_CYCLE_CARS[c - 1])))
+    for c in range(1, 7):
+        kids.append(obj(f"UnloadLevel{c}Pos", active=False,
+                        children=unload_places(MODE0_UNLOAD_SPOT[c - 1], MODE0_CYCLE_CARS[c - 1])))
+    for c, level in enumerate(MODE1_LOADING, start=1):
+        cars = MODE1_ENTRIES[level - 1]
+        kids.append(obj(f"loadLevel{c}PosMode2", children=load_places(MODE1_LOAD_SPOT[cars - 1], cars)))
+    for c, level in enumerate(MODE1_UNLOADING, start=1):
+        cars = MODE1_ENTRIES[level - 1]
+        kids.append(obj(f"unloadLevel{c}PosMode2", active=False,
+                        children=unload_places(MODE1_UNLOAD_SPOT[c - 1], cars)))
+    return obj("Containers", children=kids)
+
+
+def truck_park(name, position, yaw=0):
+    return park_point(name, [5, 5, 19], position, [0, yaw, 0])
+
+
+def park_points():
+    kids = [truck_park(f"Truck{j}", p) for j, p in enumerate(MODE0_TRUCK_PARK)]
+    kids += [truck_park(f"Mode2Truck{j}", p) for j, p in enumerate(MODE1_TRUCK_PARK) if p]
+    # The ship's park point lies off the other city's quay, large enough for the whole hull.
+    kids.append(park_point("Ship", [30, 10, 100], [SHIP_AWAY[0], -0.95, SHIP_AWAY[2]], [0, SHIP_YAW, 0]))
+    return obj("ParkPoints", children=kids)
+
+
+def beacon(name, position, active=True):
+    return obj(name, [mesh("cylinder", [1.2, 12, 1.2], GUIDE, "Guide")],
+               position=[position[0], 6, position[2]], active=active)
+
+
+def guides():
+    """One guide per level; child i marks the goal of the stage whose car index is i. Loading and
+    unloading children start hidden (the control switcher shows each as its stage begins)."""
+    mode0 = []
+    for n in range(1, MODE0_LEVELS + 1):
+        cycle = (n + 2) // 3
+        kind = mode0_kind(n)
+        if kind == "load":
+            lane = MODE0_LOAD_SPOT[mode0_load_level_spot(cycle)]
+            kids = [beacon(f"Stage{i}", world_offset(lane, 0, slot_pos(i + 1)), False)
+                    for i in range(POINTS_ARRAY[n - 1])]
+        elif kind == "unload":
+            lane = MODE0_UNLOAD_SPOT[cycle - 1]
+            kids = [beacon(f"Stage{i}", world_offset(lane, 0, [8 + 5 * (i % 3), 0, RAMP_FOOT[2] + 4 - 9 * (i // 3)]),
+                           False) for i in range(POINTS_ARRAY[n - 1])]
+        else:
+            kids = [beacon("Stage0", MODE0_TRUCK_PARK[n // 3])]
+        mode0.append(obj(f"Level{n:02d}", children=kids, active=False))
+    mode1 = []
+    for n in range(1, MODE1_LEVELS + 1):
+        kind = mode1_kind(n)
+        cars = MODE1_ENTRIES[n - 1]
+        if kind == "load":
+            lane = MODE1_LOAD_SPOT[cars - 1]
+            kids = [beacon(f"Stage{i}", world_offset(lane, 0, slot_pos(i + 1)), False) for i in range(cars)]
+        elif kind == "unload":
+            lane = MODE1_UNLOAD_SPOT[MODE1_UNLOADING.index(n)]
+            kids = [beacon(f"Stage{i}", world_offset(lane, 0, [8 + 5 * (i % 3), 0, RAMP_FOOT[2] + 4]), False)
+                    for i in range(cars)]
+        elif kind == "ship":
+            kids = [beacon("Stage0", SHIP_AWAY)]
+        else:
+            j = MODE1_DRIVING.index(n)
+            kids = [beacon("Stage0", MODE1_TRUCK_PARK[j] or world_offset(SHIP_HOME, SHIP_YAW, [0, 0, -2]))]
+        mode1.append(obj(f"Mode2Level{n:02d}", children=kids, active=False))
+    return obj("Guides", children=mode0 + mode1)
+
+
+# ---------------------------------------------------------------------------------------------
+# Vehicles
+# ---------------------------------------------------------------------------------------------
+
+
+def paint_truck(t):
+    """Trucks 1-4 share truck 0's shape in their garage colours."""
+    paint = {"MeshRenderer": {"color": TRUCK_PAINT[t]}}
+    return {"Cab": paint, "PostL": paint, "PostR": paint}
+
+
+def vehicles():
+    # Until the level places them, the vehicles wait in depots along the city's west edge and
+    # south and north rims, clear of the blocks.
+    trucks = [inst("Truck", f"Truck{t}", position=[-360 + 12 * t, 0.3, -390], active=False,
+                   overrides=paint_truck(t)) for t in range(TRUCKS)]
+    dummies = []
+    for t in range(TRUCKS):
+        o = inst("DummyTruck", f"DummyTruck{t}", position=[-360 + 12 * t, 0, 390], rotation=[0, 180, 0],
+                 active=False, overrides=paint_truck(t))
+        dummies.append(o)
+    cars = [inst("Car", f"Car{k}", position=[-385, 0.3, -100 + 6 * k], active=False,
+                 overrides={"Body": {"MeshRenderer": {"color": CAR_PAINT[k - 1]}}})
+            for k in range(1, CAR_SLOTS + 1)]
+    cars_new = [inst("Car", f"Car{k}", position=[-392, 0.3, -100 + 6 * k], active=False,
+                     overrides={"Body": {"MeshRenderer": {"color": CAR_PAINT_NEW[k - 1]}},
+                                "Cabin": {"MeshRenderer": {"mesh": {"shape": "box", "size": [1.7, 0.6, 2.6]}}}})
+                for k in range(1, CAR_SLOTS + 1)]
+    return obj("Vehicles", children=trucks + dummies + [
+        obj("Cars", children=cars), obj("CarsNew", children=cars_new), real_ship()])
+
+
+def ship_shell(paint):
+    return [
+        obj("Hull", [box([18, 6, 80], paint, "Hull")], position=[0, -1.7, 0]),
+        obj("Deck", [box([17, 0.2, 78], [0.5, 0.45, 0.4, 1], "Deck")], position=[0, 1.4, 0]),
+        obj("Bridge", [box([14, 8, 10], WHITE, "Bridge")], position=[0, 5.5, 30]),
+        obj("Funnel", [mesh("cylinder", [3, 6, 3], RED, "Funnel")], position=[0, 12, 26]),
+    ]
+
+
+def real_ship():
+    """The drivable ship of mode 1 level 4: a floating hull under the kit's boat controller."""
+    return obj("RealShip", [
+        {"type": "RigidBody", "mass": 400000, "drag": 0.2, "angularDrag": 0.8},
+        collider([18, 7, 80], center=[0, 0.3, 0]),
+        {"type": "VehicleController", "floating": True, "waterLevel": -1, "hullDraft": 2, "hullLength": 80,
+         "hullWidth": 18, "maxSpeed": 45, "hoodCamera": ref("./HoodCam"), "wheelCamera": ref("./WheelCam"),
+         "chassis": ref("./Hull")},
+    ], ship_shell([0.2, 0.3, 0.45, 1]) + [
+        obj("HoodCam", position=[0, 10, 34]),
+        obj("WheelCam", position=[-10, 3, 20]),
+        obj("All Audio Sources"),
+    ], tag="Player", active=False, position=SHIP_HOME, rotation=[0, SHIP_YAW, 0])
+
+
+# ---------------------------------------------------------------------------------------------
+# Harbour (mode 1 surroundings and traffic)
+# ---------------------------------------------------------------------------------------------
+
+
+def door(name, param, hinge, yaw, leaf_size, leaf_pos, clip, volume_tag, volume_pos, volume_size):
+    """An animated door or barrier, driven by one bool parameter, and the trigger volume in front of
+    it that the truck drives through. `clip` gives the panel's property and its closed and open
+    values; the panel turns or slides about the hinge."""
+    prop, closed, opened = clip
+    return [
+        obj(name, [{"type": "Animator", "parameters": {param: False},
+                    "clips": [{"kind": "hold", "param": param, "target": "./Panel", "property": prop,
+                               "from": closed, "to": opened, "duration": 1.2}]}],
+            [obj("Panel", children=[obj("Leaf", [box(leaf_size, ACCENT, "Door")], position=leaf_pos)])],
+            position=hinge, rotation=[0, yaw, 0]),
+        obj(name + "Volume", [collider(volume_size, trigger=True)], tag=volume_tag, position=volume_pos,
+            rotation=[0, yaw, 0]),
+    ]
+
+
+def harbour():
+    # The harbour gate across the harbour road (the shared prefab spans its local x).
+    gate = [inst("HarbourGate", "Gate", position=[395, 0, 0], rotation=[0, 90, 0])]
+    # The docked ship's stern door folds down onto the quay; the garage door inside slides up.
+    stern = world_offset(SHIP_HOME, SHIP_YAW, [0, 1.5, -40])
+    ship_doors = door("EntryDoor", "door_open", stern, SHIP_YAW, [10, 6, 0.4], [0, 3, 0],
+                      ("rotation", [0, 0, 0], [-80, 0, 0]), "ShipDoorEnter",
+                      world_offset(SHIP_HOME, SHIP_YAW, [0, 3.5, -43]), [12, 5, 8])
+    ship_doors += door("GarageDoor", "door_open", world_offset(SHIP_HOME, SHIP_YAW, [0, 1.5, -21]), SHIP_YAW,
+                       [10, 5, 0.4], [0, 2.5, 0], ("position", [0, 0, 0], [0, 5, 0]), "ShipGarageEnter",
+                       world_offset(SHIP_HOME, SHIP_YAW, [0, 3.5, -24]), [12, 5, 6])
+    stern_ramp = obj("SternRamp", [box([10, 0.3, 6], ACCENT, "Ramp"), collider([10, 0.3, 6])],
+                     position=world_offset(SHIP_HOME, SHIP_YAW, [0, 0.8, -42.5]),
+                     rotation=[-7, SHIP_YAW, 0])
+    dummy_ship = obj("DummyShip", [collider([18, 0.4, 80], center=[0, 1.3, 0]),
+                                   collider([18, 6, 80], center=[0, -1.7, 0])],
+                     ship_shell([0.3, 0.25, 0.2, 1]) + [
+                         obj("Garage", [box([16, 6, 30], [0.7, 0.7, 0.75, 1], "Garage")], position=[0, 4.5, -6]),
+                     ], position=SHIP_HOME, rotation=[0, SHIP_YAW, 0])
+    # Inside the garage: where the truck of mode 1 level 2 parks.
+    ship_park = truck_park("ShipGarageParkPoint", world_offset(SHIP_HOME, SHIP_YAW, [0, 1.5, -8]), SHIP_YAW)
+    cranes = [obj(f"Crane{i}", children=[
+        obj("Tower", [box([2, 30, 2], ACCENT, "Crane"), collider([2, 30, 2])], position=[0, 15, 0]),
+        obj("Jib", [box([2, 2, 40], ACCENT, "Crane")], position=[0, 30, 10]),
+        obj("Hook", [box([1, 1, 1], TYRE, "Steel"), {"type": "HeliFanRotation", "Speed": 20,
+                                                      "HeliAxisToRotate": 1, "Body": ref(".")}],
+            position=[0, 24, 25]),
+    ], position=[505, 0, -60 + 120 * i]) for i in range(2)]
+    warehouses = [solid(f"Warehouse{i}", [30, 12, 40], [0.55, 0.4, 0.35, 1], [440 + 45 * (i % 2), 6, -40 + 80 * (i // 2)],
+                        material="Facade") for i in range(2)]
+    far_city = [solid(f"FarBlock{i}", [24, 10 + 6 * (i % 3), 24], [0.6, 0.58, 0.55, 1],
+                      [1460 + 40 * (i % 3), (10 + 6 * (i % 3)) / 2, -150 + 75 * (i // 3)], material="Facade")
+                for i in range(9)]
+    bags = [inst("CashBag", f"Bag{i}", position=[300 + 25 * i, 0, 0]) for i in range(4)]
+    traffic = obj("HarbourTraffic", children=[
+        # Round the warehouses, clear of the loading and unloading lanes.
+        waypoint_path("Path", [[418, 0.2, -75], [507, 0.2, -75], [507, 0.2, -5], [418, 0.2, -5]]),
+        inst("WaypointCar", "Forklift", overrides={
+            ".": {"WayPointHandler": {"WayPoints": ref("/Harbour/HarbourTraffic/Path"), "MoveSpeed": 5}},
+            "Body": {"MeshRenderer": {"color": ACCENT}}}),
+    ])
+    return obj("Harbour", children=gate + ship_doors + [
+        stern_ramp, dummy_ship, ship_park,
+        obj("DummyShipPos", position=SHIP_AWAY, rotation=[0, SHIP_YAW, 0]),
+        obj("Cranes", children=cranes), obj("Warehouses", children=warehouses),
+        obj("FarCity", children=far_city), obj("CashBags", children=bags), traffic,
+    ])
+
+
+# ---------------------------------------------------------------------------------------------
+# City traffic and the truck mode's bags
+# ---------------------------------------------------------------------------------------------
+
+
+def waypoint_path(name, points):
+    """The shared four-point path prefab, its waypoints moved to `points` (world, path at origin)."""
+    return inst("WaypointPath", name, overrides={f"WP{i}": {"position": rnd(p)} for i, p in enumerate(points)})
+
+
+def traffic():
+    # Clockwise round the blocks between the middle and east avenues, in the right-hand lane.
+    wheels = [ref(f"/Traffic/Van/{w}/Spin", "HeliFanRotation") for w in ("WheelFL", "WheelFR", "WheelRL", "WheelRR")]
+    path = ref("/Traffic/Path")
+    return obj("Traffic", children=[
+        waypoint_path("Path", [[4, 0.2, 4], [4, 0.2, 236], [196, 0.2, 236], [196, 0.2, 4]]),
+        inst("WaypointCar", "Van", overrides={".": {"WayPointHandler": {"WayPoints": path, "MoveSpeed": 9}},
+                                              "Body": {"MeshRenderer": {"color": [0.9, 0.9, 0.85, 1]}}}),
+        inst("WaypointCar", "Taxi", overrides={".": {"WayPointHandler": {"WayPoints": path, "MoveSpeed": 9,
+                                                                         "pointer": 2}},
+                                               "Body": {"MeshRenderer": {"color": [0.95, 0.8, 0.1, 1]}}}),
+        # The crossing of the middle avenue and the middle street: the van waits while the player
+        # stands in it.
+        inst("StoppingZone", "StopZone", position=[0, 0, 0], overrides={".": {
+            "BoxCollider": {"size": [16, 4, 16], "center": [0, 2, 0]},
+            "StoppingPointHandler": {"wph": ref("/Traffic/Van", "WayPointHandler"), "wheelRot": wheels}}}),
+    ])
+
+
+def cash_bags():
+    return obj("CashBags", children=[inst("CashBag", f"Bag{i}", position=[-196, 0, -150 + 100 * i])
+                                     for i in range(4)])
+
+
+# ---------------------------------------------------------------------------------------------
+# Driver, cameras, pointer
+# ---------------------------------------------------------------------------------------------
+
+
+def driver():
+    return obj("Driver", [
+        {"type": "RigidBody", "mass": 80, "freezeRotation": True, "angularDrag": 1},
+        {"type": "CapsuleCollider", "radius": 0.4, "height": 1.8, "center": [0, 0.9, 0]},
+        source(snd("footstep.wav"), loop=True, volume=0.6),
+        {"type": "Animator", "parameters": {"walk": False, "speed": 0},
+         "clips": [{"kind": "loop", "param": "walk", "speedParam": "speed", "target": "./Body/LegL",
+                    "property": "rotation", "from": [-30, 0, 0], "to": [30, 0, 0], "duration": 0.6},
+                   {"kind": "loop", "param": "walk", "speedParam": "speed", "target": "./Body/LegR",
+                    "property": "rotation", "from": [30, 0, 0], "to": [-30, 0, 0], "duration": 0.6}]},
+        {"type": "LeftJoystickPlayerController",
+         "leftJoystick": ref("/Canvas/OnFootControls/MoveStick", "Joystick"),
+         "rotationTarget": ref("./Body"), "animator": ref(".", "Animator"),
+         "rigidBody": ref(".", "RigidBody"), "walkingsound": ref(".", "AudioSource")},
+    ], [obj("Body", children=[
+        obj("Torso", [mesh("capsule", [0.6, 1.0, 0.4], [0.2, 0.3, 0.7, 1], "Shirt")], position=[0, 1.25, 0]),
+        obj("Head", [mesh("sphere", [0.35, 0.35, 0.35], [0.9, 0.75, 0.6, 1], "Skin")], position=[0, 1.95, 0]),
+        obj("LegL", children=[obj("Leg", [box([0.2, 0.8, 0.2], TYRE, "Trousers")], position=[0, -0.4, 0])],
+            position=[-0.15, 0.85, 0]),
+        obj("LegR", children=[obj("Leg", [box([0.2, 0.8, 0.2], TYRE, "Trousers")], position=[0, -0.4, 0])],
+            position=[0.15, 0.85, 0]),
+    ])], tag="Character", active=False, position=world_offset(MODE0_LOAD_SPOT[0], 0, [-7, 0, 4]))
+
+
+def cameras():
+    driver_cam = obj("DriverCam", [
+        {"type": "Camera", "fieldOfView": 60, "nearClipPlane": 0.1, "farClipPlane": 900},
+        {"type": "MouseOrbitImproved", "target": ref("/Driver"), "distance": 5, "rigidbody": None},
+    ], active=False, position=[0, 3, -5], rotation=[15, 0, 0])
+    driving_cam = obj("DrivingCam", [
+        {"type": "DrivingCamera", "playerCar": ref("/Vehicles/Truck0"),
+         "fixedPoints": [ref("/Spots/CameraPoints/Yard"), ref("/Spots/CameraPoints/Quay")]},
+    ], [
+        obj("Pivot", children=[obj("Lens", [{"type": "Camera", "fieldOfView": 60, "nearClipPlane": 0.3,
+                                             "farClipPlane": 1000}])]),
+        obj("PointerArrow", children=[obj("Arrow", [mesh("box", [0.25, 0.1, 1.2], GUIDE, "Arrow")],
+                                          position=[0, 0, 0.4])], position=[0, -0.9, 4]),
+    ], position=[-300, 5, -330])
+    pointer = obj("Pointer", [{"type": "PointerHandler", "PointerObject": ref("/DrivingCam/PointerArrow"),
+                               "DestinationPoint": [ref(f"/Vehicles/DummyTruck{t}/RampFoot") for t in range(TRUCKS)],
+                               "TruckDestinationPoint": [ref(f"/ParkPoints/Truck{j}") for j in range(7)]}])
+    return [driver_cam, driving_cam, pointer]
+
+
+# ---------------------------------------------------------------------------------------------
+# Canvas
+# ---------------------------------------------------------------------------------------------
+
+GM = "/GameManager"
 
 
 def rect(pos=(0, 0), size=(100, 100), anchor=(0.5, 0.5), stretch=False):
@@ -108,400 +953,309 @@ def rect(pos=(0, 0), size=(100, 100), anchor=(0.5, 0.5), stretch=False):
             "anchoredPosition": list(pos), "sizeDelta": list(size)}
 
 
-def image(color=WHITE):
-    return {"type": "Image", "color": color}
+def image(color=WHITE, sprite=None, raycast=True):
+    c = {"type": "Image", "color": color}
+    if sprite:
+        c["sprite"] = sprite
+    if not raycast:
+        c["raycastTarget"] = False
+    return c
 
 
-def text(value, size=36):
-    return {"type": "Text", "text": value, "fontSize": size, "alignment": 4, "raycastTarget": False}
+def text(value, size=36, color=WHITE):
+    return {"type": "Text", "text": value, "fontSize": size, "color": color, "raycastTarget": False}
 
 
-def label(value, pos=(0, 0), box_size=(600, 80), size=36, name="Label"):
-    return obj(name, [rect(pos, box_size), text(value, size)])
+def label(value, size=36, pos=(0, 0), box_size=(400, 80), name="Label", anchor=(0.5, 0.5), color=WHITE):
+    return obj(name, [rect(pos, box_size, anchor), text(value, size, color)])
 
 
-def button(name, pos, caption, on_click, size=(320, 110), extra=None, active=True):
-    comps = [rect(pos, size), image(BLUE), dict({"type": "Button", "onClick": on_click}, **(extra or {}))]
-    return obj(name, comps, [label(caption, box_size=size)] if caption else None, active=active)
+def button(name, pos, size, caption, on_click=None, color=BLUE, active=True, anchor=(0.5, 0.5),
+           extra=None, children=None, events=None):
+    btn = {"type": "Button"}
+    if on_click:
+        btn["onClick"] = on_click
+    btn.update(events or {})
+    kids = ([label(caption, 34, box_size=size)] if caption else []) + (children or [])
+    return obj(name, [rect(pos, size, anchor), image(color), btn] + (extra or []), kids, active=active)
 
 
-def panel(name, children, active=False):
-    return obj(name, [rect(stretch=True), image(DARK)], children, active=active)
+def gm_cmd(cmd):
+    return [call(GM, "GameManager", "BtnActions", cmd)]
 
 
-def spot(name, position, yaw=0, children=None, active=True):
-    return obj(name, position=position, rotation=[0, yaw, 0], children=children, active=active)
+def panel(name, title, buttons, color=DARK):
+    kids = [label(title, 64, pos=(0, 300), box_size=(1200, 120), name="Title")] + buttons
+    return obj(name, [rect(stretch=True), image(color)], kids, active=False)
 
 
-def park_point(name, position, yaw=0, active=False, replace_car=None, size=None):
-    """A park point (the level objects' prefab), optionally sized and with a replacement car.
-    Positions are local to the parent, as for every object."""
-    o = {"prefab": "ParkPoint", "name": name, "position": [round(v, 3) for v in position], "rotation": [0, yaw, 0]}
-    if not active:
-        o["active"] = False
-    root = {}
-    if replace_car:
-        root["PointActivityController"] = {"ReplaceCar": ref(replace_car)}
-    if size:
-        root["BoxCollider"] = {"size": list(size), "center": [0, size[1] / 2, 0]}
-    if root:
-        o["overrides"] = {".": root}
-    return o
+def steering_choice(y=0):
+    return [
+        button("Buttons", (-420, y), (360, 120), "Buttons", gm_cmd("buttons")),
+        button("Wheel", (0, y), (360, 120), "Wheel", gm_cmd("wheel")),
+        button("Tilt", (420, y), (360, 120), "Tilt", gm_cmd("tilt")),
+    ]
 
 
-def wheels(track, base, radius):
-    out = []
-    for wname, x, z, front in (("WheelFL", -track, base, True), ("WheelFR", track, base, True),
-                               ("WheelRL", -track, -base, False), ("WheelRR", track, -base, False)):
-        out.append(obj(wname, [{"type": "VehicleWheel", "radius": radius, "steer": front, "power": not front,
-                                "handbrake": not front}], position=[x, radius, z]))
-    return out
+def canvas():
+    hud = [
+        obj("TimerObject", [rect((0, -60), (260, 90), (0.5, 1)), image(DARK)],
+            [label("00:00", 54, box_size=(260, 90), name="TimerText")], active=False),
+        button("PauseBtn", (90, -90), (120, 120), "II", gm_cmd("pause"), anchor=(0, 1)),
+        button("ResetPositionBtn", (-90, -90), (140, 120), "Reset",
+               [call(GM, "GameManager", "ResetCurrentCar")], color=ACCENT, active=False, anchor=(1, 1)),
+        button("HornBtn", (-120, 420), (150, 150), "Horn", color=ACCENT, active=False, anchor=(1, 0), events={
+            "onPointerEnter": [call(GM, "GameManager", "PointerEnterBtn")],
+            "onPointerDown": [call(GM, "GameManager", "PointerEnterBtn")],
+            "onPointerUp": [call(GM, "GameManager", "PointerUpBtn")]}),
+        obj("LevelBadge", [rect((-200, -60), (280, 90), (1, 1)), image(BLUE)],
+            [label("Level 1", 44, box_size=(280, 90), name="LevelText")], active=False),
+        obj("CoinsBar", [rect((-200, -170), (280, 80), (1, 1)), image(DARK)],
+            [obj("Coin", [rect((-100, 0), (60, 60)), image([1, 0.8, 0.1, 1])]),
+             label("0", 44, pos=(40, 0), box_size=(180, 80), name="CoinsText")], active=False),
+        obj("CashPopup", [rect((0, 200), (360, 110)), image([1, 0.8, 0.1, 0.95])],
+            [label("+10", 56, box_size=(360, 110), color=BLACK)], active=False),
+    ]
+    # The kit's on-screen driving controls; the accelerator and brake also run the ship's engine
+    # sound through the level controller.
+    engine = {"onPointerDown": [call(GM, "GameManager", "RaceOrBrakeBtnDown")],
+              "onPointerUp": [call(GM, "GameManager", "RaceOrBrakeBtnUP")]}
+    controls = obj("DrivingControls", [
+        rect(stretch=True),
+        {"type": "OnScreenControls", "gasButton": ref("./Gas", "Button"), "brakeButton": ref("./Brake", "Button"),
+         "leftButton": ref("./Left", "Button"), "rightButton": ref("./Right", "Button"),
+         "handbrakeButton": ref("./Handbrake", "Button"),
+         "steeringWheel": [ref("./WheelPanel/Wheel", "SteeringWheel"),
+                           ref("./WheelPanel/DashWheel", "SteeringWheel")],
+         "steeringWheelPanel": ref("./WheelPanel"),
+         "steerSprite": f"{SPRITE_DIR}/ship_wheel.png"},
+        {"type": "CommonOnScreenControl"},
+    ], [
+        button("Gas", (-150, 170), (180, 260), "Gas", color=GREEN, anchor=(1, 0), events=engine),
+        button("Brake", (-360, 140), (180, 200), "Brake", color=RED, anchor=(1, 0), events=engine),
+        button("Handbrake", (-260, 420), (150, 110), "HB", color=GLASS, anchor=(1, 0)),
+        button("Left", (140, 150), (180, 180), "<", anchor=(0, 0)),
+        button("Right", (360, 150), (180, 180), ">", anchor=(0, 0)),
+        button("CameraBtn", (-90, -230), (120, 120), "Cam", [call("/DrivingCam", "DrivingCamera", "ChangeCamera")],
+               anchor=(1, 1)),
+        # Both steering wheels sit in one panel that is shown for wheel steering.
+        obj("WheelPanel", [rect(stretch=True)], [
+            obj("Wheel", [rect((260, 230), (340, 340), (0, 0)), image(WHITE, f"{SPRITE_DIR}/steering_wheel.png"),
+                          {"type": "SteeringWheel", "image": ref(".", "Image")}]),
+            obj("DashWheel", [rect((-300, 260), (300, 300), (0.5, 0)),
+                              image(WHITE, f"{SPRITE_DIR}/steering_wheel.png"),
+                              {"type": "SteeringWheel", "image": ref(".", "Image")}], active=False),
+        ], active=False),
+    ])
+    dashboard = obj("Dashboard", [rect((0, 160), (1920, 320), (0.5, 0)), image([0.1, 0.1, 0.1, 0.95], raycast=False)],
+                    [obj("SteerInside", [rect((-300, 100), (300, 300)),
+                                         image(WHITE, f"{SPRITE_DIR}/steering_wheel.png", raycast=False)])],
+                    active=False)
+    on_foot = obj("OnFootControls", [rect(stretch=True)], [
+        obj("MoveStick", [rect((260, 260), (360, 360), (0, 0)), image([1, 1, 1, 0.3]),
+                          {"type": "Joystick", "handle": ref("./Handle", "RectTransform")}],
+            [obj("Handle", [rect((0, 0), (140, 140)), image([1, 1, 1, 0.7], raycast=False)])]),
+        # The orbit camera reads the axes by name; this pad on the right provides them.
+        obj("LookPad", [rect((-320, 300), (480, 480), (1, 0)), image([1, 1, 1, 0.12]),
+                        {"type": "Joystick", "handle": ref("./Handle", "RectTransform"),
+                         "horizontalAxisName": "Horizontal", "verticalAxisName": "Vertical"}],
+            [obj("Handle", [rect((0, 0), (100, 100)), image([1, 1, 1, 0.4], raycast=False)])]),
+    ], active=False)
+    objective = obj("ObjPanel", [rect(stretch=True), image([0, 0, 0, 0.6])], [
+        obj("Box", [rect((0, 0), (1200, 500)), image(DARK)], [
+            label("Objective", 56, pos=(0, 180), box_size=(1000, 90), name="Heading"),
+            label("", 48, pos=(0, 20), box_size=(1100, 200), name="ObjText"),
+            button("OKButton", (0, -170), (300, 110), "OK",
+                   [call("/Canvas", "ObjectivePanelController", "OK")], color=GREEN),
+        ]),
+    ], active=False)
+    panels = [
+        panel("HowToPlayPanel", "Choose your controls", steering_choice()),
+        panel("PausePanel", "Paused", [
+            button("Resume", (0, 120), (420, 110), "Resume", gm_cmd("resume"), color=GREEN),
+            button("Restart", (-240, -20), (420, 110), "Restart", gm_cmd("restart")),
+            button("Home", (240, -20), (420, 110), "Home", gm_cmd("home")),
+        ] + steering_choice(-200)),
+        panel("GameCompletePanel", "Level Complete!", [
+            label("+500", 72, pos=(0, 150), box_size=(600, 100), name="Reward", color=[1, 0.8, 0.1, 1]),
+            button("Next", (0, 0), (420, 110), "Next", gm_cmd("next"), color=GREEN),
+            button("Restart", (-240, -160), (420, 110), "Restart", gm_cmd("restart")),
+            button("Home", (240, -160), (420, 110), "Home", gm_cmd("home")),
+        ]),
+        panel("GameOverPanel", "Level Failed", [
+            button("Restart", (-240, 0), (420, 110), "Restart", gm_cmd("restart"), color=GREEN),
+            button("Home", (240, 0), (420, 110), "Home", gm_cmd("home")),
+        ]),
+        panel("TimeUpPanel", "Time Up!", [
+            button("Restart", (-240, 0), (420, 110), "Restart", gm_cmd("restart"), color=GREEN),
+            button("Home", (240, 0), (420, 110), "Home", gm_cmd("home")),
+        ]),
+        # Drawn above the completion panel, which stays behind it.
+        panel("RateNowPanel", "Enjoying the game? Rate us!", [
+            button("Now", (-240, 0), (420, 110), "Rate now", gm_cmd("now"), color=GREEN),
+            button("Later", (240, 0), (420, 110), "Later", gm_cmd("later")),
+        ], color=[0.05, 0.08, 0.12, 0.96]),
+    ]
+    fade = obj("FadeImage", [rect(stretch=True), image(BLACK, raycast=False)], active=False)
+    return obj("Canvas", [
+        {"type": "Canvas", "referenceResolution": [1920, 1080], "matchWidthOrHeight": 0.5},
+        rect(stretch=True),
+        {"type": "TimerController", "TimerText": ref("/Canvas/TimerObject/TimerText", "Text"),
+         "TimerObject": ref("/Canvas/TimerObject")},
+        {"type": "ObjectivePanelController", "ObjText": ref("/Canvas/ObjPanel/Box/ObjText", "Text"),
+         "ObjPanel": ref("/Canvas/ObjPanel"), "OKButton": ref("/Canvas/ObjPanel/Box/OKButton")},
+        {"type": "UiObjectController", "dashBoardImg": ref("/Canvas/Dashboard", "Image"),
+         "steerInsideDBImg": ref("/Canvas/Dashboard/SteerInside", "Image")},
+    ], [dashboard] + hud + [controls, on_foot, objective] + panels + [fade])
 
 
-def vehicle(name, size, mass, color, active=False, extra=None, children=None, truck=False):
-    """A drivable vehicle tagged "Player", its sounds under "All Audio Sources"."""
-    track, base, radius = (1.05, 2.9, 0.5) if truck else (0.8, 1.35, 0.35)
-    comps = [{"type": "RigidBody", "mass": mass, "centerOfMass": [0, 0.45, 0]},
-             {"type": "BoxCollider", "size": size, "center": [0, size[1] / 2 + 0.3, 0]},
-             {"type": "VehicleController"},
-             {"type": "TriggerEnterScript"}]
-    comps += extra or []
-    kids = [obj("Body", [box(size, color)], position=[0, size[1] / 2 + 0.3, 0]),
-            obj("HoodCam", position=[0, size[1] + 0.6, size[2] / 4]),
-            obj("All Audio Sources", [source(loop=True) for _ in range(8)])]
-    kids += wheels(track, base, radius) + (children or [])
-    v = obj(name, comps, kids, active=active, tag="Player")
-    v["components"][2]["hoodCamera"] = ref("./HoodCam")
-    return v
+# ---------------------------------------------------------------------------------------------
+# The level controller and the control switcher
+# ---------------------------------------------------------------------------------------------
 
-
-# ---- the world ----
-
-def lane_x(cycle):
-    """Loading lane of truck-mode cycle 1..7."""
-    return (cycle - 4) * 60
-
-
-def mode1_x(row):
-    return HARBOUR_X + row * 50
-
-
-def world():
-    # The ground in tiles: wheel ray casts lose precision against one very large box.
-    kids = [obj(f"Ground{gx}_{gz}", [{"type": "BoxCollider", "size": [500, 1, 500]},
-                                     box([500, 1, 500], [0.3, 0.32, 0.3, 1], "Ground")],
-                position=[-250 + 500 * gx, -0.5, -250 + 500 * gz]) for gx in range(4) for gz in range(4)]
-    # Truck mode: per cycle a dummy transporter spot, car places, destination spot and places.
-    for k in range(1, CYCLES + 1):
-        x = lane_x(k)
-        # The transporter's rear (and its ramps) faces the cars, which stand in line behind it.
-        kids.append(spot(f"DummyLoadSpot{k}", [x, 0, 0], 180))
-        kids.append(spot(f"LoadLevel{k}Pos", [x, 0, 0],
-                         children=[spot(f"Place{i}", [0, 0, 40 + 10 * i], 180) for i in range(k)]))
-        if k < CYCLES:
-            kids.append(spot(f"DummyUnloadSpot{k}", [x, 0, 800]))
-            kids.append(spot(f"UnloadLevel{k}Pos", [x, 0, 800], active=False,
-                             children=[park_point(f"Place{i}", [8, 0, 30 + 10 * i], active=False)
-                                       for i in range(k)]))
-    for j in range(CYCLES):  # driving level 3j + 2
-        x = lane_x(j + 1)
-        kids.append(spot(f"TruckStart{j}", [x - 12, 0, 60]))
-        kids.append(spot(f"DriverStart{j}", [x - 20, 0, 60], 90))
-        kids.append(park_point(f"TruckParkPoint{j}", [x - 12, 0, 760], size=(5, 4, 14)))
-    # Harbour: loading levels 1, 5, 8; unloading 3, 7, 10; driving 2, 6, 9; the ship level 4.
-    for r, level in enumerate(MODE1_LOADING):
-        n = MODE1_ENTRIES[level - 1]
-        x = mode1_x(r)
-        kids.append(spot(f"DummyLoadSpotM2_{r}", [x, 0, 0], 180))
-        kids.append(spot(f"loadLevel{r + 1}PosMode2", [x, 0, 0],
-                         children=[spot(f"Place{i}", [0, 0, 40 + 10 * i], 180) for i in range(n)]))
-        kids.append(spot(f"DummyUnloadSpotM2_{r}", [x, 0, 600]))
-        kids.append(spot(f"unloadLevel{r + 1}PosMode2", [x, 0, 600], active=False,
-                         children=[park_point(f"Place{i}", [8, 0, 30 + 10 * i]) for i in range(n)]))
-        kids.append(spot(f"TruckStartM2_{r}", [x - 12, 0, 60]))
-        kids.append(spot(f"DriverStartM2_{r}", [x - 20, 0, 60], 90))
-        kids.append(park_point(f"TruckParkPointM2_{r}", [x - 12, 0, 560], size=(5, 4, 14)))
-    kids.append(spot("DummyShipPos", [HARBOUR_X + 320, 0, 300]))
-    kids.append(park_point("ShipParking", [HARBOUR_X + 300, 0, 1400], size=(30, 10, 60)))
-    kids.append({"prefab": "WaterPlane", "name": "Water", "position": [HARBOUR_X + 450, 0, 700],
-                 "overrides": {".": {"BoxCollider": {"size": [600, 4, 3000], "center": [0, -2, 0]}}}})
-    kids.append({"prefab": "HarbourGate", "name": "Gate", "position": [HARBOUR_X + 100, 0, 300]})
-    for b in range(12):  # cash bags along the harbour road
-        kids.append({"prefab": "CashBag", "name": f"CashBag{b}", "position": [HARBOUR_X - 20, 1, 80 + 40 * b]})
-    kids.append(obj("ShipEnterDoor", [{"type": "Animator"}], position=[HARBOUR_X + 180, 0, 300]))
-    kids.append(obj("ShipGarageDoor", [{"type": "Animator"}], position=[HARBOUR_X + 190, 0, 310]))
-    kids.append(obj("Mode2EnvAndTraffic", [box([100, 8, 100], [0.5, 0.5, 0.55, 1], "Warehouse")],
-                    position=[HARBOUR_X + 60, 4, -120]))
-    kids.append(obj("DummyShip", [box([20, 8, 60], [0.7, 0.7, 0.75, 1], "Hull")],
-                    position=[HARBOUR_X + 300, 0, 200]))
-    # Guides: one per level, a child per stage pointing at its car or park point.
-    for level in range(1, MODE0_LEVELS + 1):
-        kids.append(obj(f"Guide{level}", active=False,
-                        children=[obj(f"Arrow{i}", active=False) for i in range(mode0_entry(level))]))
-    for level in range(1, MODE1_LEVELS + 1):
-        kids.append(obj(f"GuideM2_{level}", active=False,
-                        children=[obj(f"Arrow{i}", active=False) for i in range(MODE1_ENTRIES[level - 1])]))
-    return obj("World", children=kids)
-
-
-LOWER_DECK = 1.8  # top of the transporter's body
-UPPER_DECK = 4.0
-
-
-def deck_place(i):
-    """Where carried car i stands: three on the lower deck, four above (front places first)."""
-    if i < 3:
-        return [0, LOWER_DECK, -4 + 4 * i]
-    return [0, UPPER_DECK, -6 + 4 * (i - 3)]
-
-
-def ramp(name, top, length, rear=-8):
-    """A ramp from the ground up to `top` at the transporter's rear (`rear` is its z)."""
-    angle = math.degrees(math.asin(top / length))
-    half = length / 2
-    centre = [0, top / 2, rear - half * math.cos(math.radians(angle))]
-    return obj(name, [{"type": "BoxCollider", "size": [2.6, 0.2, length]},
-                      box([2.6, 0.2, length], [0.4, 0.4, 0.42, 1], "Ramp")],
-               active=False, position=centre, rotation=[-round(angle, 3), 0, 0])
-
-
-def dummy_transporter(t):
-    """The non-driving copy of truck t with its carried cars, deck park points and planes.
-    SetPlane(1) opens Plane0, the ramp to the upper deck (cars 4 and up); SetPlane(2) Plane1, the
-    ramp to the lower deck."""
-    kids = [obj("Body", [{"type": "BoxCollider", "size": [2.6, 1.2, 16]}, box([2.6, 1.2, 16], TRUCK_PAINT[t])],
-                position=[0, LOWER_DECK - 0.6, 0]),
-            obj("UpperDeck", [{"type": "BoxCollider", "size": [2.6, 0.2, 16]}, box([2.6, 0.2, 16], TRUCK_PAINT[t])],
-                position=[0, UPPER_DECK - 0.1, 0])]
-    for set_name in ("DummyCar", "DummyCarNew"):
-        kids += [obj(f"{set_name}{i}", [box([1.8, 1.2, 3.8], WHITE)], active=False, position=deck_place(i))
-                 for i in range(MAX_CARS)]
-    for set_name in ("ParkPoint", "ParkPointNew"):
-        for i in range(MAX_CARS):
-            carried = "DummyCarNew" if "New" in set_name else "DummyCar"
-            kids.append(park_point(f"{set_name}{i}", deck_place(i), replace_car=f"/Vehicles/DummyTruck{t}/{carried}{i}",
-                                   size=(2.4, 2, 4)))
-    kids += [ramp("Plane0", UPPER_DECK, 16), ramp("Plane1", LOWER_DECK, 8)]
-    kids += [spot(f"UnloadStart{i}", deck_place(i)) for i in range(CYCLES - 1)]
-    comp = {"type": "DummyTruckController"}
-    for field, prefix in (("DummyCars", "DummyCar"), ("DummyCarsNew", "DummyCarNew"), ("ParkPoints", "ParkPoint"),
-                          ("ParkPointsNew", "ParkPointNew")):
-        comp[field] = [ref(f"./{prefix}{i}") for i in range(MAX_CARS)]
-    comp["Planes"] = [ref(f"./Plane{p}") for p in range(2)]
-    # Kinematic: the level start moves it into place, and its decks and ramps move with it.
-    body = {"type": "RigidBody", "isKinematic": True, "useGravity": False}
-    return obj(f"DummyTruck{t}", [body, comp], kids, active=False)
-
-
-def vehicles():
-    kids = []
-    for t in range(TRUCKS):
-        carried = [obj(f"Carried{g}", children=[obj(f"Car{i}", [box([1.8, 1.2, 3.8], WHITE)],
-                                                     position=[0, 2.4, -6 + 4 * i]) for i in range(3)])
-                   for g in range(2)]
-        # Boarding: when the driver reaches the cab door, the fade swaps walking for driving.
-        boarding = obj("Boarding", [{"type": "BoxCollider", "isTrigger": True, "size": [4, 3, 4]},
-                                    {"type": "TruckInHandler",
-                                     "CharacterObjs": [ref("/Driver"), ref("/DriverCam"), ref("/Canvas/LeftJoystick")],
-                                     "TruckObjs": [ref("/DrivingCam"), ref("/Canvas/DrivingControls")],
-                                     "FadeInFadeOutImage": ref("/Canvas/Fade", "Image"),
-                                     "dummyDriver": ref(f"/Vehicles/Truck{t}/DummyDriver")}],
-                       position=[-2.5, 0, 6])
-        driver_figure = obj("DummyDriver", [box([0.5, 0.8, 0.4], [0.9, 0.6, 0.3, 1], "Overall")], active=False,
-                            position=[-0.6, 2.6, 6.5])
-        carried += [boarding, driver_figure]
-        kids.append(vehicle(f"Truck{t}", [2.6, 2.4, 16], 9000, TRUCK_PAINT[t], truck=True, children=carried,
-                            extra=[{"type": "TruckInsideDummyCar",
-                                    "DummyCarParent": [ref("./Carried0"), ref("./Carried1")]}]))
-        kids.append(dummy_transporter(t))
-    for set_name in ("Car", "CarNew"):
-        for i in range(MAX_CARS):
-            kids.append(vehicle(f"{set_name}{i}", [1.8, 1.2, 4.2], 1200, [0.9, 0.9, 0.92, 1] if set_name == "Car"
-                                else [0.25, 0.3, 0.8, 1]))
-    ship = vehicle("RealShip", [20, 8, 60], 200000, [0.7, 0.7, 0.75, 1])
-    ship["components"][2].update({"floating": True, "hullLength": 60, "hullWidth": 20})
-    ship["children"] = [c for c in ship["children"] if not c["name"].startswith("Wheel")]
-    ship["position"] = [HARBOUR_X + 300, 0, 200]
-    kids.append(ship)
-    return obj("Vehicles", children=kids)
-
-
-# ---- the level controller ----
 
 def game_manager():
-    W = "/World"
-    V = "/Vehicles"
-    C = "/Canvas"
+    def arr(paths, component=None):
+        return [ref(p, component) for p in paths]
+
+    unload_starts = {}
+    for t in range(TRUCKS):
+        key = "UnloadLevelStartPoints" + ("" if t == 0 else str(t))
+        unload_starts[key] = arr([f"/Vehicles/DummyTruck{t}/UnloadStart/Car{k}" for k in range(1, CAR_SLOTS + 1)])
     gm = {
         "type": "GameManager",
-        "PausePanel": ref(f"{C}/PausePanel"), "GameCompletePanel": ref(f"{C}/GameCompletePanel"),
-        "GameOverPanel": ref(f"{C}/GameOverPanel"), "HowToPlayPanel": ref(f"{C}/HowToPlayPanel"),
-        "TimeUpPanel": ref(f"{C}/TimeUpPanel"), "RateNowPanel": ref(f"{C}/RateNowPanel"),
-        "TruckParkPoints": [ref(f"{W}/TruckParkPoint{j}") for j in range(CYCLES)],
-        # Working array: as many places as the largest cycle; staging overwrites the entries.
-        "LoadCarStartPositions": [ref(f"{W}/LoadLevel{CYCLES}Pos/Place{i}") for i in range(MAX_CARS)],
-        "DummyTruckLoadPos": [ref(f"{W}/DummyLoadSpot{k}") for k in range(1, CYCLES + 1)],
-        "DummyTruckUnloadPos": [ref(f"{W}/DummyUnloadSpot{k}") for k in range(1, CYCLES)],
-        "TruckLevelStartPos": [ref(f"{W}/TruckStart{j}") for j in range(CYCLES)],
-        "DriverPositions": [ref(f"{W}/DriverStart{j}") for j in range(CYCLES)],
-        "dummyTruckController": [ref(f"{V}/DummyTruck{t}", "DummyTruckController") for t in range(TRUCKS)],
-        "DummyTruckObject": [ref(f"{V}/DummyTruck{t}") for t in range(TRUCKS)],
-        "PointsArray": [mode0_entry(n) for n in range(1, MODE0_LEVELS + 1)],
-        "GameTime": [game_time(mode0_entry(n)) for n in range(1, MODE0_LEVELS + 1)],
-        "ResetPositionBtn": ref(f"{C}/ResetPositionBtn"), "hornTruckBtn": ref(f"{C}/HornBtn"),
-        "ClickSound": "audio/menu/click.wav",
-        "trucks": [ref(f"{V}/Truck{t}") for t in range(TRUCKS)],
-        "drivingCam": ref("/DrivingCam"), "drivingControls": ref(f"{C}/DrivingControls"),
-        "driverCam": ref("/DriverCam"), "driver": ref("/Driver"), "leftJoyStick": ref(f"{C}/LeftJoystick"),
-        "LevelsForArrows": [ref(f"{W}/Guide{n}") for n in range(1, MODE0_LEVELS + 1)],
-        "hornSound": ref("/GameManager", "AudioSource", 6),
-        "LevelsForArrowsMode2": [ref(f"{W}/GuideM2_{n}") for n in range(1, MODE1_LEVELS + 1)],
-        "truckParkPointMode2": [ref(f"{W}/TruckParkPointM2_{r}") for r in range(3)],
-        "dummyTruckLoadPosMode2": [ref(f"{W}/DummyLoadSpotM2_{r}") for r in range(3)],
-        "dummyTruckUnloadPosMode2": [ref(f"{W}/DummyUnloadSpotM2_{r}") for r in range(3)],
-        "truckLevelStarPosMode2": [ref(f"{W}/TruckStartM2_{r}") for r in range(3)],
-        "driverPosMode2": [ref(f"{W}/DriverStartM2_{r}") for r in range(3)],
+        "PausePanel": ref("/Canvas/PausePanel"),
+        "GameCompletePanel": ref("/Canvas/GameCompletePanel"),
+        "GameOverPanel": ref("/Canvas/GameOverPanel"),
+        "HowToPlayPanel": ref("/Canvas/HowToPlayPanel"),
+        "TimeUpPanel": ref("/Canvas/TimeUpPanel"),
+        "RateNowPanel": ref("/Canvas/RateNowPanel"),
+        **unload_starts,
+        "TruckParkPoints": arr([f"/ParkPoints/Truck{j}" for j in range(7)]),
+        # Staging overwrites the first entries with the level's places; the rest (and the ship
+        # level, which stages nothing) keep aiming the pointer at the ship's park point. One more
+        # entry than a transporter holds: the pointer reads [Points] after the last unloading.
+        "LoadCarStartPositions": arr(["/ParkPoints/Ship"] * (CAR_SLOTS + 1)),
+        "DummyTruckLoadPos": arr([f"/Spots/DummyLoad/Spot{i}" for i in range(7)]),
+        "DummyTruckUnloadPos": arr([f"/Spots/DummyUnload/Spot{i}" for i in range(6)]),
+        "TruckLevelStartPos": arr([f"/Spots/TruckStart/Spot{i}" for i in range(7)]),
+        "DriverPositions": arr([f"/Spots/DriverStart/Spot{i}" for i in range(7)]),
+        **{f"LoadLevel{c}Pos": ref(f"/Containers/LoadLevel{c}Pos") for c in range(1, 8)},
+        **{f"UnloadLevel{c}Pos": ref(f"/Containers/UnloadLevel{c}Pos") for c in range(1, 7)},
+        "dummyTruckController": arr([f"/Vehicles/DummyTruck{t}" for t in range(TRUCKS)], "DummyTruckController"),
+        "DummyTruckObject": arr([f"/Vehicles/DummyTruck{t}" for t in range(TRUCKS)]),
+        "PointsArray": POINTS_ARRAY,
+        "GameTime": GAME_TIME,
+        "ResetPositionBtn": ref("/Canvas/ResetPositionBtn"),
+        "hornTruckBtn": ref("/Canvas/HornBtn"),
+        "AllAudiosources": None,  # found at the level start on the player's vehicle
+        "ClickSound": snd("click.wav"),
+        "ThisSources": [ref(GM, "AudioSource", 0), ref(GM, "AudioSource", 1)],
+        "trucks": arr([f"/Vehicles/Truck{t}" for t in range(TRUCKS)]),
+        "drivingCam": ref("/DrivingCam"),
+        "drivingControls": ref("/Canvas/DrivingControls"),
+        "driverCam": ref("/DriverCam"),
+        "driver": ref("/Driver"),
+        "leftJoyStick": ref("/Canvas/OnFootControls"),
+        "LevelsForArrows": arr([f"/Guides/Level{n:02d}" for n in range(1, MODE0_LEVELS + 1)]),
+        "hornSound": ref("/Sounds/Horn", "AudioSource"),
+        "LevelsForArrowsMode2": arr([f"/Guides/Mode2Level{n:02d}" for n in range(1, MODE1_LEVELS + 1)]),
+        **{f"loadLevel{c}PosMode2": ref(f"/Containers/loadLevel{c}PosMode2") for c in range(1, 4)},
+        **{f"unloadLevel{c}PosMode2": ref(f"/Containers/unloadLevel{c}PosMode2") for c in range(1, 4)},
+        "truckParkPointMode2": arr(["/Harbour/ShipGarageParkPoint", "/ParkPoints/Mode2Truck1",
+                                    "/ParkPoints/Mode2Truck2"]),
+        "dummyTruckLoadPosMode2": arr([f"/Spots/Mode2DummyLoad/Spot{i}" for i in range(3)]),
+        "dummyTruckUnloadPosMode2": arr([f"/Spots/Mode2DummyUnload/Spot{i}" for i in range(3)]),
+        "truckLevelStarPosMode2": arr([f"/Spots/Mode2TruckStart/Spot{i}" for i in range(3)]),
+        "driverPosMode2": arr([f"/Spots/Mode2DriverStart/Spot{i}" for i in range(3)]),
         "PointsArrayMode2": MODE1_ENTRIES,
-        "dummyShip": ref(f"{W}/DummyShip"), "realShip": ref(f"{V}/RealShip"), "dummyShipPos": ref(f"{W}/DummyShipPos"),
-        "gateAnim": ref(f"{W}/Gate", "Animator"), "shiGarageDoorAnim": ref(f"{W}/ShipGarageDoor", "Animator"),
-        "shipEnterDoorAnim": ref(f"{W}/ShipEnterDoor", "Animator"),
-        "shipParkingObject": ref(f"{W}/ShipParking"), "mode2EnvAndTraffic": ref(f"{W}/Mode2EnvAndTraffic"),
-        "levelNoImg": ref(f"{C}/LevelBadge", "Image"), "coinsImg": ref(f"{C}/CoinsPopup", "Image"),
-        "coinsTxt": ref(f"{C}/CoinsBar/Coins", "Text"), "coinsBarImg": ref(f"{C}/CoinsBar", "Image"),
-        "levelNoTxt": ref(f"{C}/LevelBadge/Caption", "Text"),
-        "gateOpenCloseSound": ref("/GameManager", "AudioSource", 2),
-        "cashCollectSound": ref("/GameManager", "AudioSource", 3),
-        "shipHornSound": ref("/GameManager", "AudioSource", 4),
-        "shipSound": ref("/GameManager", "AudioSource", 5),
+        "dummyShip": ref("/Harbour/DummyShip"),
+        "realShip": ref("/Vehicles/RealShip"),
+        "dummyShipPos": ref("/Harbour/DummyShipPos"),
+        "gateAnim": ref("/Harbour/Gate", "Animator"),
+        "shiGarageDoorAnim": ref("/Harbour/GarageDoor", "Animator"),
+        "shipEnterDoorAnim": ref("/Harbour/EntryDoor", "Animator"),
+        "shipParkingObject": ref("/ParkPoints/Ship"),
+        "mode2EnvAndTraffic": ref("/Harbour"),
+        "levelNoImg": ref("/Canvas/LevelBadge", "Image"),
+        "coinsImg": ref("/Canvas/CashPopup", "Image"),
+        "coinsTxt": ref("/Canvas/CoinsBar/CoinsText", "Text"),
+        "coinsBarImg": ref("/Canvas/CoinsBar", "Image"),
+        "levelNoTxt": ref("/Canvas/LevelBadge/LevelText", "Text"),
+        "gateOpenCloseSound": ref("/Sounds/Gate", "AudioSource"),
+        "cashCollectSound": ref("/Sounds/Cash", "AudioSource"),
+        "shipHornSound": ref("/Sounds/ShipHorn", "AudioSource"),
+        "shipSound": ref("/Sounds/ShipEngine", "AudioSource"),
     }
-    for level in range(1, CYCLES + 1):
-        gm[f"LoadLevel{level}Pos"] = ref(f"{W}/LoadLevel{level}Pos")
-    for level in range(1, CYCLES):
-        gm[f"UnloadLevel{level}Pos"] = ref(f"{W}/UnloadLevel{level}Pos")
-    for r in range(3):
-        gm[f"loadLevel{r + 1}PosMode2"] = ref(f"{W}/loadLevel{r + 1}PosMode2")
-        gm[f"unloadLevel{r + 1}PosMode2"] = ref(f"{W}/unloadLevel{r + 1}PosMode2")
-    for t in range(TRUCKS):
-        gm["UnloadLevelStartPoints" + (str(t) if t else "")] = [ref(f"{V}/DummyTruck{t}/UnloadStart{i}")
-                                                              for i in range(CYCLES - 1)]
-    # Sources: 0 music, 1 clicks, 2 gate, 3 cash, 4 ship horn, 5 ship engine, 6 truck horn.
-    music = dict(source(loop=True, volume=0.6), clip="audio/menu/music.wav")
-    sources = [music, source()] + [source() for _ in range(5)]
-    return obj("GameManager", sources + [gm])
+    # ThisSources[0] plays the level music, [1] the clicks: the controller collects the sources of
+    # its own object at start, so these two are the only ones on it.
+    return obj("GameManager", [source(snd("music.wav"), loop=True, volume=0.5), source(), gm])
+
+
+def sounds():
+    return obj("Sounds", children=[
+        obj("Gate", [source(snd("gate.wav"))]),
+        obj("Cash", [source(snd("cash.wav"))]),
+        obj("Horn", [source(snd("horn.wav"), loop=True)]),
+        obj("ShipHorn", [source(snd("ship_horn.wav"), loop=True)]),
+        obj("ShipEngine", [source(snd("ship_engine.wav"), loop=True)]),
+    ])
 
 
 def car_control_changer():
-    return obj("CarControlChanger", [{"type": "CarControlChanger",
-                                      "Cars": [ref(f"/Vehicles/Car{i}") for i in range(MAX_CARS)],
-                                      "CarsNew": [ref(f"/Vehicles/CarNew{i}") for i in range(MAX_CARS)]}])
-
-
-# ---- UI ----
-
-def canvas():
-    kids = [
-        obj("Timer", [rect((0, -60), (260, 80), (0.5, 1)), {"type": "TimerController",
-                                                           "TimerText": ref("./TimerText", "Text"),
-                                                           "TimerObject": ref("./TimerText")}],
-            [obj("TimerText", [rect(size=(260, 80)), text("00:00", 48)])]),
-        obj("CoinsBar", [rect((-200, -60), (300, 80), (1, 1)), image(DARK)], [label("0", name="Coins")], active=False),
-        obj("CoinsPopup", [rect((0, 200), (300, 120)), image([1, 0.85, 0.2, 1])], [label("+10")], active=False),
-        obj("LevelBadge", [rect((200, -60), (300, 80), (0, 1)), image(DARK)], [label("Level 1", name="Caption")],
-            active=False),
-        obj("DrivingControls", [rect(stretch=True), {"type": "OnScreenControls",
-                                                     "gasButton": ref("./Gas", "Button"),
-                                                     "brakeButton": ref("./Brake", "Button"),
-                                                     "leftButton": ref("./Left", "Button"),
-                                                     "rightButton": ref("./Right", "Button"),
-                                                     "steeringWheel": [ref("./Wheel", "SteeringWheel"),
-                                                                       ref("/Canvas/Dashboard/DashboardWheel",
-                                                                           "SteeringWheel")]},
-                                {"type": "CommonOnScreenControl"}],
-            [button("Gas", (-160, 160), "GAS", [], (200, 200), {"onPointerDown": [call("RaceOrBrakeBtnDown")],
-                                                                 "onPointerUp": [call("RaceOrBrakeBtnUP")]}),
-             button("Brake", (-400, 160), "BRAKE", [], (200, 200),
-                    {"onPointerDown": [call("RaceOrBrakeBtnDown")], "onPointerUp": [call("RaceOrBrakeBtnUP")]}),
-             button("Left", (160, 160), "<", [], (180, 180)),
-             button("Right", (380, 160), ">", [], (180, 180)),
-             obj("Wheel", [rect((300, 220), (320, 320), (0, 0)), image(WHITE), {"type": "SteeringWheel"}]),
-             button("CameraBtn", (-120, -120), "CAM", [call("ChangeCamera", path="/Canvas/DrivingControls",
-                                                           component="OnScreenControls")], (160, 100))]),
-        obj("Dashboard", [rect(stretch=True), {"type": "UiObjectController",
-                                               "dashBoardImg": ref("./DashBoardImg", "Image"),
-                                               "steerInsideDBImg": ref("./SteerInsideDBImg", "Image")}],
-            [obj("DashBoardImg", [rect((0, 160), (1920, 320), (0.5, 0)), image(DARK)], active=False),
-             obj("SteerInsideDBImg", [rect((0, 180), (240, 240), (0.5, 0)), image(WHITE)]),
-             obj("DashboardWheel", [rect((0, 180), (260, 260), (0.5, 0)), image(WHITE), {"type": "SteeringWheel"}],
-                 active=False)]),
-        obj("LeftJoystick", [rect((260, 260), (360, 360), (0, 0)), image([1, 1, 1, 0.3]), {"type": "Joystick"}],
-            active=False),
-        button("ResetPositionBtn", (-120, -240), "RESET", [call("ResetCurrentCar")], (200, 100), active=False),
-        button("HornBtn", (-640, 160), "HORN", [], (180, 180),
-               {"onPointerEnter": [call("PointerEnterBtn")], "onPointerDown": [call("PointerEnterBtn")],
-                "onPointerUp": [call("PointerUpBtn")]}, active=False),
-        button("PauseBtn", (120, -120), "II", [call("BtnActions", "pause")], (140, 100)),
-        obj("Objective", [rect(stretch=True), {"type": "ObjectivePanelController", "ObjText": ref("./ObjPanel/ObjText", "Text"),
-                                               "ObjPanel": ref("./ObjPanel"), "OKButton": ref("./ObjPanel/OK")}],
-            [panel("ObjPanel", [label("", name="ObjText", box_size=(1400, 200), size=48),
-                                button("OK", (0, -250), "OK", [call("OK", path="/Canvas/Objective",
-                                                                    component="ObjectivePanelController")],
-                                       active=False)])]),
-        panel("HowToPlayPanel", [label("Choose your controls", (0, 300)),
-                                 button("Buttons", (-400, 0), "BUTTONS", [call("BtnActions", "buttons")]),
-                                 button("Wheel", (0, 0), "WHEEL", [call("BtnActions", "wheel")]),
-                                 button("Tilt", (400, 0), "TILT", [call("BtnActions", "tilt")])]),
-        panel("PausePanel", [label("Paused", (0, 350)),
-                             button("Resume", (0, 150), "RESUME", [call("BtnActions", "resume")]),
-                             button("Restart", (-360, 0), "RESTART", [call("BtnActions", "restart")]),
-                             button("Home", (360, 0), "HOME", [call("BtnActions", "home")]),
-                             button("Buttons", (-400, -200), "BUTTONS", [call("BtnActions", "buttons")]),
-                             button("Wheel", (0, -200), "WHEEL", [call("BtnActions", "wheel")]),
-                             button("Tilt", (400, -200), "TILT", [call("BtnActions", "tilt")])]),
-        panel("GameCompletePanel", [label("Level Complete!", (0, 300), size=64), label("+500", (0, 180)),
-                                    button("Next", (0, 0), "NEXT", [call("BtnActions", "next")]),
-                                    button("Restart", (-400, -200), "RESTART", [call("BtnActions", "restart")]),
-                                    button("Home", (400, -200), "HOME", [call("BtnActions", "home")])]),
-        panel("GameOverPanel", [label("Game Over", (0, 300), size=64),
-                                button("Restart", (-300, 0), "RESTART", [call("BtnActions", "restart")]),
-                                button("Home", (300, 0), "HOME", [call("BtnActions", "home")])]),
-        panel("TimeUpPanel", [label("Time Up!", (0, 300), size=64),
-                              button("Restart", (-300, 0), "RESTART", [call("BtnActions", "restart")]),
-                              button("Home", (300, 0), "HOME", [call("BtnActions", "home")])]),
-        panel("RateNowPanel", [label("Enjoying the game? Rate us!", (0, 250)),
-                               button("Now", (-300, 0), "RATE NOW", [call("BtnActions", "now")]),
-                               button("Later", (300, 0), "LATER", [call("BtnActions", "later")])]),
-        obj("Fade", [rect(stretch=True), image([0, 0, 0, 0])], active=False),
-    ]
-    return obj("Canvas", [{"type": "Canvas", "referenceResolution": [1920, 1080]}, rect(stretch=True)], kids)
-
-
-def actors():
-    driver = obj("Driver", [{"type": "RigidBody", "mass": 80, "freezeRotation": True},
-                            {"type": "CapsuleCollider", "radius": 0.4, "height": 1.8, "center": [0, 0.9, 0]},
-                            {"type": "LeftJoystickPlayerController", "leftJoystick": ref("/Canvas/LeftJoystick", "Joystick"),
-                             "rotationTarget": ref("./Model"), "animator": ref("./Model", "Animator"),
-                             "walkingsound": ref(".", "AudioSource")},
-                            source(loop=True)],
-                 [obj("Model", [box([0.6, 1.8, 0.4], [0.9, 0.6, 0.3, 1], "Overall"), {"type": "Animator"}],
-                      position=[0, 0.9, 0])], active=False, tag="Character")
-    driver_cam = obj("DriverCam", [{"type": "MouseOrbitImproved", "target": ref("/Driver")}],
-                     [obj("Lens", [{"type": "Camera", "farClipPlane": 800}])], active=False)
-    driving_cam = obj("DrivingCam", [{"type": "DrivingCamera", "playerCar": ref("/Vehicles/Truck0")}],
-                      [obj("Pivot", children=[obj("Lens", [{"type": "Camera", "farClipPlane": 1000}])])])
-    return [driver, driver_cam, driving_cam]
+    return obj("CarControlChanger", [{
+        "type": "CarControlChanger",
+        "Cars": [ref(f"/Vehicles/Cars/Car{k}") for k in range(1, CAR_SLOTS + 1)],
+        "CarsNew": [ref(f"/Vehicles/CarsNew/Car{k}") for k in range(1, CAR_SLOTS + 1)],
+    }])
 
 
 def scene():
-    return {"scene": "GamePlay",
-            "objects": [game_manager(), car_control_changer(), world(), vehicles()] + actors() + [canvas()]}
+    objects = [
+        game_manager(),
+        sounds(),
+        car_control_changer(),
+        obj("Sun", [{"type": "Light", "lightType": 0, "intensity": 1.1}], rotation=[50, -30, 0]),
+        world(),
+        spots(),
+        containers(),
+        park_points(),
+        guides(),
+        vehicles(),
+        harbour(),
+        traffic(),
+        cash_bags(),
+        driver(),
+    ] + cameras() + [canvas()]
+    return {"scene": "GamePlay", "objects": objects}
+
+
+# ---------------------------------------------------------------------------------------------
+# Output
+# ---------------------------------------------------------------------------------------------
+
+
+def write_json(path, data):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w", encoding="utf-8", newline="\n") as f:
+        json.dump(data, f, indent=1)
+        f.write("\n")
+
+
+def write_bytes(path, data):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "wb") as f:
+        f.write(data)
 
 
 def main():
-    os.makedirs(os.path.dirname(OUT), exist_ok=True)
-    with open(OUT, "w") as f:
-        json.dump(scene(), f, indent=1)
-        f.write("\n")
-    print(f"wrote {os.path.relpath(OUT, ROOT)}")
+    for name, make in PREFABS.items():
+        write_json(os.path.join(ASSETS, "prefabs", name + ".json"), make())
+    write_json(os.path.join(ASSETS, "scenes", "GamePlay.json"), scene())
+    for name, make in SOUNDS.items():
+        write_bytes(os.path.join(ASSETS, SOUND_DIR, name), wav(make()))
+    for name, make in SPRITES.items():
+        write_bytes(os.path.join(ASSETS, SPRITE_DIR, name), make())
 
 
 if __name__ == "__main__":

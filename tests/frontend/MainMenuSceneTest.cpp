@@ -1,13 +1,13 @@
 // The shipped "MainMenu" scene: it loads and validates cleanly, and the scripted walk of
 // tools/scripts/menu_to_gameplay.jsonl goes from the menu through garage, mode and level selection
 // to the loading screen (and into "GamePlay" once that scene exists).
-#include <filesystem>
 #include <fstream>
 
 #include "MenuRig.h"
 #include "ads/ConstantClass.h"
 #include "frontend/LoadingController.h"
 #include "frontend/TruckSelectionController.h"
+#include "platform/engine/SceneLoader.h"
 #include "platform/physics/Collider.h"
 #include "platform/ui/RectTransform.h"
 
@@ -33,7 +33,8 @@ class MainMenuSceneTest : public MenuRig {
         MenuRig::SetUp();
         engine.SetAssetsDir(kAssets);
     }
-    static bool HaveGamePlay() { return std::filesystem::exists(kAssets + "/scenes/GamePlay.json"); }
+    /// The level scene loads in this build (it exists, and every component type it names is in).
+    static bool HaveGamePlay() { return LoadSceneFile(kAssets, "GamePlay").Ok(); }
 
     /// Run the script's commands in order, each answered ok and each click taken; stops before
     /// the loading screen's part when there is no "GamePlay" to load.
@@ -92,13 +93,18 @@ TEST_F(MainMenuSceneTest, AReturningPlayerWalksFromTheMenuToTheLevel) {
     EXPECT_EQ(Pref("Equiped", -1), 1);
     EXPECT_EQ(Pref("ModeNo", -1), 0);
     EXPECT_EQ(Pref("LevelNo0", -1), 1);
-    std::vector<std::string> ads{"start", "banner top_left", "hide_banner", "banner top_left",
-                                 "interstitial EngineNetwork", "interstitial Admob"};
-    if (HaveGamePlay()) ads.push_back("banner top_left");  // the level start asks for its banner
-    EXPECT_EQ(AdKinds(), ads);
+    std::vector<std::string> ads{"start",
+                                 "banner top_left",
+                                 "hide_banner",
+                                 "banner top_left",
+                                 "interstitial EngineNetwork",
+                                 "interstitial Admob"};
     if (HaveGamePlay()) {
+        ads.push_back("banner top_left");  // the level's own, at its start
+        EXPECT_EQ(AdKinds(), ads);
         EXPECT_EQ(engine.Scenes().ActiveSceneName(), "GamePlay");
     } else {
+        EXPECT_EQ(AdKinds(), ads);
         auto& loading = Comp<LoadingController>("/LoadingManager");
         ASSERT_TRUE(loading.Operation());
         EXPECT_EQ(loading.Operation()->sceneName, "GamePlay");
