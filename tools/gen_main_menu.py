@@ -150,7 +150,7 @@ def shape_mesh(shape, size, color, name):
 GARAGE_AT = [200, 0, 0]
 INTRO_PATH = [[0, 0, 60], [0, 0, 35], [0, 0, 10], [0, 0, -20], [0, 0, -60]]  # toward the camera
 INTRO_STOP = [0, 0.8, 0]
-INTRO_STOP_READY = False  # the intro stop component (WheelTireStopRot) is not in the game yet
+INTRO_STOP_READY = True  # the intro stop ends the intro and opens the main menu
 
 
 def car(name, tag=None, active=True, moving=False, position=None, rotation=None):

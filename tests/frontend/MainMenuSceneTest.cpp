@@ -84,6 +84,25 @@ TEST_F(MainMenuSceneTest, TheIntroCarDrivesInToItsStopAfterTheSplash) {
     EXPECT_LT(probe.arrivedAt, 8.0);
 }
 
+TEST_F(MainMenuSceneTest, AColdStartWalksFromTheIntroToTheLevel) {
+    Walk();  // the intro car's stop opens the main menu
+    EXPECT_EQ(Pref("Equiped", -1), 1);
+    EXPECT_EQ(Pref("LevelNo0", -1), 1);
+    EXPECT_TRUE(ConstantClass::appOpenAdOneTime);
+    std::vector<std::string> ads{"start",
+                                 "banner top_left",
+                                 "app_open_show",
+                                 "hide_banner",
+                                 "banner top_left",
+                                 "interstitial EngineNetwork",
+                                 "interstitial Admob"};
+    if (HaveGamePlay()) {
+        ads.push_back("banner top_left");  // the level's own, at its start
+        EXPECT_EQ(engine.Scenes().ActiveSceneName(), "GamePlay");
+    }
+    EXPECT_EQ(AdKinds(), ads);
+}
+
 TEST_F(MainMenuSceneTest, AReturningPlayerWalksFromTheMenuToTheLevel) {
     ProcessFlags::returnMM = true;  // back from a level: the menu comes up after the splash
     ConstantClass::appOpenAdOneTime = true;
