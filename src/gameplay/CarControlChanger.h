@@ -7,7 +7,7 @@
 namespace ah {
 
 class CarControlChanger : public Component {
-public:
+  public:
     /// Starts before the level controller, which calls it from its own start.
     static constexpr int kStartPriority = -100;
 

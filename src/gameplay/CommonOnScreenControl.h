@@ -6,7 +6,7 @@
 namespace ah {
 
 class CommonOnScreenControl : public Component {
-public:
+  public:
     static void Reflect(TypeBuilder<CommonOnScreenControl>&) {}
 };
 

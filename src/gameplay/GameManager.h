@@ -19,7 +19,7 @@ class Text;
 class DummyTruckController;
 
 class GameManager : public Component {
-public:
+  public:
     // Panels.
     Ref<SceneObject> PausePanel;         // in-game pause menu
     Ref<SceneObject> GameCompletePanel;  // shown when the level is completed
@@ -59,14 +59,14 @@ public:
     int levelNo = 0;         // the level being played, 1-based
     int pauseClick = 0;      // 1 once the pause menu was opened in this run
 
-    std::shared_ptr<AudioClip> ClickSound;  // the button click
-    Array<Ref<AudioSource>> ThisSources;    // collected at start: [0] level music, [1] clicks
-    Array<Ref<SceneObject>> trucks;         // per truck: the drivable truck
-    Ref<SceneObject> drivingCam;            // the kit's driving camera
-    Ref<SceneObject> drivingControls;       // the kit's on-screen driving controls
-    Ref<SceneObject> driverCam;             // the on-foot camera
-    Ref<SceneObject> driver;                // the on-foot driver
-    Ref<SceneObject> leftJoyStick;          // the on-foot joystick
+    std::shared_ptr<AudioClip> ClickSound;    // the button click
+    Array<Ref<AudioSource>> ThisSources;      // collected at start: [0] level music, [1] clicks
+    Array<Ref<SceneObject>> trucks;           // per truck: the drivable truck
+    Ref<SceneObject> drivingCam;              // the kit's driving camera
+    Ref<SceneObject> drivingControls;         // the kit's on-screen driving controls
+    Ref<SceneObject> driverCam;               // the on-foot camera
+    Ref<SceneObject> driver;                  // the on-foot driver
+    Ref<SceneObject> leftJoyStick;            // the on-foot joystick
     Array<Ref<SceneObject>> LevelsForArrows;  // mode 0: guide object per level; child i guides stage i
     Ref<AudioSource> hornSound;               // the truck horn
 
@@ -104,9 +104,11 @@ public:
 
     static void Reflect(TypeBuilder<GameManager>& t);
 
+    void Awake() override;
     void OnEnable() override;
     void Start() override;
     void Update() override;
+    void OnDestroy() override;
 
     /// Find the player vehicle's sound group and switch it by the "Sound" setting.
     void FindSources();
@@ -137,7 +139,7 @@ public:
     void RaceOrBrakeBtnDown();
     void RaceOrBrakeBtnUP();
 
-private:
+  private:
     void StartMode1();
     void StartMode0();
     void ShowObjective(const std::string& message);
@@ -146,6 +148,7 @@ private:
     void DrivingStage(int spot, Array<Ref<Transform>>& driverSpots, Array<Ref<Transform>>& truckSpots,
                       Array<Ref<SceneObject>>& parkPoints);
     Array<Ref<Transform>>& UnloadStartPointsOf(int truck, bool* found);
+    void SetVehicleSounds(bool on);
     void ChooseSteering(bool tilt, bool wheel, bool showDashboardSteering);
     Ref<SceneObject>& GuideOfLevel(int mode);
     bool PlaysShipLevel() const;

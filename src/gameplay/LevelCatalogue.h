@@ -18,10 +18,18 @@ namespace LevelCatalogue {
 
 /// Kind of `level` (1-based) in `mode` (0 truck: 20 levels in cycles of three; 1 harbour: 10 levels).
 LevelKind KindOf(int mode, int level);
-inline bool IsLoading(int mode, int level) { return KindOf(mode, level) == LevelKind::Loading; }
-inline bool IsDriving(int mode, int level) { return KindOf(mode, level) == LevelKind::Driving; }
-inline bool IsUnloading(int mode, int level) { return KindOf(mode, level) == LevelKind::Unloading; }
-inline bool IsShip(int mode, int level) { return KindOf(mode, level) == LevelKind::Ship; }
+inline bool IsLoading(int mode, int level) {
+    return KindOf(mode, level) == LevelKind::Loading;
+}
+inline bool IsDriving(int mode, int level) {
+    return KindOf(mode, level) == LevelKind::Driving;
+}
+inline bool IsUnloading(int mode, int level) {
+    return KindOf(mode, level) == LevelKind::Unloading;
+}
+inline bool IsShip(int mode, int level) {
+    return KindOf(mode, level) == LevelKind::Ship;
+}
 
 /// The objective shown at the level start; `points` is the counter at that moment (the level's
 /// entry). Empty for a level outside the catalogue. The singular "Car" follows the level number.

@@ -4,6 +4,7 @@
 
 #include "../level/LevelFixture.h"
 #include "actors/TruckInHandler.h"
+#include "gameplay/GameManager.h"
 #include "platform/ui/Image.h"
 
 using namespace ah;
@@ -123,6 +124,22 @@ TEST_F(BoardingFadeTest, OnlyTheWalkingDriverStartsTheFade) {
     RunFor(3.5f);
     EXPECT_FALSE(walker->ActiveSelf());
     EXPECT_FALSE(volume.ActiveSelf());
+}
+
+TEST_F(BoardingFadeTest, OnlyTheHarbourModeShowsTheLevelBadgeAtTheEnd) {
+    GameManager& gm = MakeLevelController(2);
+    SceneObject& badge = Make("LevelNoImg");
+    gm.levelNoImg = badge.AddComponent<Image>();
+    badge.SetActive(false);
+    Play();
+    for (int mode : {0, 1}) {
+        SetLevel(mode, 2);
+        handler->Object().SetActive(true);
+        handler->StartSequence(handler->FadeInOut());
+        RunFor(3.5f);
+        EXPECT_FALSE(handler->Object().ActiveSelf());
+        EXPECT_EQ(badge.ActiveSelf(), mode == 1) << "mode " << mode;
+    }
 }
 
 }  // namespace

@@ -57,6 +57,15 @@ class MainMenuSceneTest : public MenuRig {
 TEST_F(MainMenuSceneTest, LoadsValidatesAndStartsWithoutErrors) {
     Load("MainMenu");
     EXPECT_EQ(Run({{"cmd", "validate"}})["problems"], Json::array());
+    // The start state a cold start's intro needs.
+    for (const char* on : {"/mmCam", "/mm3D/carAnim", "/mm3D/plane1", "/LoadingManager", "/AdsManager"})
+        EXPECT_TRUE(Obj(on).ActiveSelf()) << on;
+    for (const char* off :
+         {"/mm3D", "/vsCam", "/mm3D/carWithoutAnim", "/Canvas/Splash", "/Canvas/MMPanel", "/Canvas/MSPanel",
+          "/Canvas/LSPanel", "/Canvas/VSPanel", "/Canvas/ExitPanel", "/Canvas/SettingPanel",
+          "/Canvas/LoadImg", "/Canvas/LoadImg/StartToContinueBtn", "/Canvas/MMPanel/PromoCityBus",
+          "/Canvas/MMPanel/PromoRotating", "/Canvas/MMPanel/PromoPanel", "/Canvas/LoadImg/LoadingPromo0"})
+        EXPECT_FALSE(Obj(off).ActiveSelf()) << off;
     Seconds(4);
     for (const LogLine& l : Log::Since(0)) EXPECT_NE(l.level, LogLevel::Error) << l.text;
     EXPECT_TRUE(Shown("/mm3D"));
@@ -84,18 +93,13 @@ TEST_F(MainMenuSceneTest, AReturningPlayerWalksFromTheMenuToTheLevel) {
     EXPECT_EQ(Pref("Equiped", -1), 1);
     EXPECT_EQ(Pref("ModeNo", -1), 0);
     EXPECT_EQ(Pref("LevelNo0", -1), 1);
-    std::vector<std::string> ads{"start",
-                                 "banner top_left",
-                                 "hide_banner",
-                                 "banner top_left",
-                                 "interstitial EngineNetwork",
-                                 "interstitial Admob"};
+    std::vector<std::string> ads{"start", "banner top_left", "hide_banner", "banner top_left",
+                                 "interstitial EngineNetwork", "interstitial Admob"};
+    if (HaveGamePlay()) ads.push_back("banner top_left");  // the level start asks for its banner
+    EXPECT_EQ(AdKinds(), ads);
     if (HaveGamePlay()) {
-        ads.push_back("banner top_left");  // the level's own, at its start
-        EXPECT_EQ(AdKinds(), ads);
         EXPECT_EQ(engine.Scenes().ActiveSceneName(), "GamePlay");
     } else {
-        EXPECT_EQ(AdKinds(), ads);
         auto& loading = Comp<LoadingController>("/LoadingManager");
         ASSERT_TRUE(loading.Operation());
         EXPECT_EQ(loading.Operation()->sceneName, "GamePlay");

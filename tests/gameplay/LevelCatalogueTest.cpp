@@ -1,9 +1,9 @@
 // The level catalogue of both modes and the choices made from the level number alone.
-#include "gameplay/LevelCatalogue.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
+
+#include "gameplay/LevelCatalogue.h"
 
 using namespace ah;
 using namespace ah::LevelCatalogue;

@@ -9,6 +9,7 @@
 
 #include "AllTypes.h"
 #include "core/Settings.h"
+#include "gameplay/GameManager.h"
 #include "platform/Platform.h"
 #include "platform/engine/Core.h"
 #include "platform/engine/MemoryStore.h"
@@ -61,11 +62,32 @@ class LevelFixture : public ::testing::Test {
         rb.useGravity = false;
         return rb;
     }
+    /// The level controller, switched off so it stages nothing: the level objects only reach it
+    /// through `instance` and call it. Guide objects for every level let its counter steps run.
+    GameManager& MakeLevelController(int level) {
+        SceneObject& o = Make("GameManager");
+        GameManager& gm = o.AddComponent<GameManager>();
+        gm.SetEnabled(false);
+        gm.levelNo = level;
+        for (auto* guides : {&gm.LevelsForArrows, &gm.LevelsForArrowsMode2}) {
+            SceneObject& group = Make("Guides", &o);
+            for (int l = 0; l < 21; ++l) {
+                SceneObject& g = Make("Guide" + std::to_string(l), &group);
+                for (int k = 0; k < 8; ++k) Make("Stage" + std::to_string(k), &g);
+                guides->Add(g);
+            }
+        }
+        GameManager::instance = gm;
+        return gm;
+    }
+
     /// Frames of exactly one physics step each.
     void Steps(int n) { Frames(n, Time::fixedDeltaTime); }
 
-    /// Activate the built scene (Awake/OnEnable now, Start on the first frame).
-    void Play() { engine.ActivateScene(std::move(scene_)); }
+    /// Activate the built scene (Awake/OnEnable now, Start on the first frame); once live, nothing.
+    void Play() {
+        if (scene_) engine.ActivateScene(std::move(scene_));
+    }
     void Frames(int n, float dt = kFrameDt) {
         for (int i = 0; i < n; ++i) engine.Tick(dt);
     }

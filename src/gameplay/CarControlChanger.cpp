@@ -1,0 +1,40 @@
+#include "gameplay/CarControlChanger.h"
+
+#include "core/Settings.h"
+#include "gameplay/GameManager.h"
+#include "gameplay/LevelCatalogue.h"
+#include "gameplay/PlayerVehicle.h"
+
+namespace ah {
+
+void CarControlChanger::Reflect(TypeBuilder<CarControlChanger>& t) {
+    t.Field<&CarControlChanger::Cars>("Cars")
+        .Field<&CarControlChanger::CarsNew>("CarsNew")
+        .Field<&CarControlChanger::levelNo>("levelNo");
+}
+
+void CarControlChanger::Start() {
+    instance = this;
+}
+
+void CarControlChanger::ChangeCarControlTo(int index, Transform& NewPosition) {
+    const int mode = Settings::Get(Settings::ModeNo);
+    levelNo = Settings::Get(Settings::LevelNoKey(mode));
+    if (mode != 0 && mode != 1) return;
+    const bool second = LevelCatalogue::UsesSecondCarSet(mode, levelNo);
+    Log::Info(second ? "AboveCall" : "BelowCall");
+    Array<Ref<SceneObject>>& cars = second ? CarsNew : Cars;
+    for (Ref<SceneObject>& car : cars) car->SetActive(false);
+
+    SceneObject& car = cars[index - 1].Value();
+    car.SetActive(true);
+    GameManager& level = GameManager::instance.Value();
+    Ref<SceneObject>& guide =
+        mode == 1 ? level.LevelsForArrowsMode2[levelNo - 1] : level.LevelsForArrows[levelNo - 1];
+    guide->Xform().GetChild(index - 1).Object().SetActive(true);
+    car.Xform().SetPosition(NewPosition.Position());
+    car.Xform().SetRotation(NewPosition.Rotation());
+    HandVehicleToPlayer(car);
+}
+
+}  // namespace ah

@@ -1,0 +1,88 @@
+// GameManager: staging of loading and unloading levels. The dummy transporter of the equipped
+// truck is put at the level's spot and the level's car places are copied into
+// LoadCarStartPositions (the transforms themselves, so later moves of a place are seen).
+#include "core/Settings.h"
+#include "gameplay/GameManager.h"
+#include "gameplay/LevelCatalogue.h"
+
+namespace ah {
+
+namespace {
+
+void PlaceAt(SceneObject& object, const Transform& spot) {
+    object.Xform().SetPosition(spot.Position());
+    object.Xform().SetRotation(spot.Rotation());
+}
+
+/// Copies children 0 .. count - 1 of `places`; entries at and above `count` keep what they held.
+void CopyPlaces(Array<Ref<Transform>>& into, const Transform& places, int count) {
+    for (int i = 0; i < count; ++i) into[i].Reset(&places.GetChild(i));  // keeps the entry's label
+}
+
+}  // namespace
+
+void GameManager::SetLoadDummyTruckPosition() {
+    const int mode = Settings::Get(Settings::ModeNo);
+    if (!LevelCatalogue::IsLoading(mode, levelNo)) return;
+    SceneObject& dummy = DummyTruckObject[Settings::Get(Settings::Equiped)].Value();
+    dummy.SetActive(true);
+    if (mode == 1) {
+        PlaceAt(dummy, dummyTruckLoadPosMode2[Points - 1].Value());
+        return;
+    }
+    // Levels 16 and 19 have spots of their own; the others use the spot of their car count.
+    const int spot = levelNo == 16 ? 5 : levelNo == 19 ? 6 : Points - 1;
+    PlaceAt(dummy, DummyTruckLoadPos[spot].Value());
+}
+
+void GameManager::SetLoadLevelPos() {
+    const int mode = Settings::Get(Settings::ModeNo);
+    Ref<Transform>* container = nullptr;
+    if (mode == 0) {
+        Ref<Transform>* byCycle[] = {&LoadLevel1Pos, &LoadLevel2Pos, &LoadLevel3Pos, &LoadLevel4Pos,
+                                     &LoadLevel5Pos, &LoadLevel6Pos, &LoadLevel7Pos};
+        if (LevelCatalogue::IsLoading(0, levelNo)) container = byCycle[(levelNo - 1) / 3];
+    } else if (mode == 1) {
+        if (levelNo == 1) container = &loadLevel1PosMode2;
+        if (levelNo == 5) container = &loadLevel2PosMode2;
+        if (levelNo == 8) container = &loadLevel3PosMode2;
+    }
+    if (!container) return;
+    const Transform& places = container->Value();
+    CopyPlaces(LoadCarStartPositions, places, places.ChildCount());
+}
+
+void GameManager::SetUnLoadLevelPos() {
+    const int mode = Settings::Get(Settings::ModeNo);
+    SceneObject& dummy = DummyTruckObject[Settings::Get(Settings::Equiped)].Value();
+    dummy.SetActive(true);
+
+    // Each unloading level is paired with the loading level of its cycle, whose car count it uses.
+    Ref<Transform>* unload = nullptr;
+    Ref<Transform>* paired = nullptr;
+    if (mode == 1) {
+        int row = levelNo == 3 ? 0 : levelNo == 7 ? 1 : levelNo == 10 ? 2 : -1;
+        if (row < 0) return;
+        Ref<Transform>* unloads[] = {&unloadLevel1PosMode2, &unloadLevel2PosMode2, &unloadLevel3PosMode2};
+        Ref<Transform>* loads[] = {&loadLevel1PosMode2, &loadLevel2PosMode2, &loadLevel3PosMode2};
+        PlaceAt(dummy, dummyTruckUnloadPosMode2[row].Value());
+        unload = unloads[row];
+        paired = loads[row];
+    } else if (mode == 0) {
+        PlaceAt(dummy, DummyTruckUnloadPos[levelNo / 3 - 1].Value());
+        if (!LevelCatalogue::IsUnloading(0, levelNo)) return;
+        Ref<Transform>* unloads[] = {&UnloadLevel1Pos, &UnloadLevel2Pos, &UnloadLevel3Pos,
+                                     &UnloadLevel4Pos, &UnloadLevel5Pos, &UnloadLevel6Pos};
+        Ref<Transform>* loads[] = {&LoadLevel1Pos, &LoadLevel2Pos, &LoadLevel3Pos,
+                                   &LoadLevel4Pos, &LoadLevel5Pos, &LoadLevel6Pos};
+        unload = unloads[levelNo / 3 - 1];
+        paired = loads[levelNo / 3 - 1];
+    } else {
+        return;
+    }
+    const Transform& places = unload->Value();
+    places.Object().SetActive(true);
+    CopyPlaces(LoadCarStartPositions, places, paired->Value().ChildCount());
+}
+
+}  // namespace ah

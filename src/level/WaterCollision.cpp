@@ -1,0 +1,30 @@
+#include "level/WaterCollision.h"
+
+#include "gameplay/GameManager.h"
+#include "gameplay/LevelCatalogue.h"
+#include "level/LevelSettings.h"
+#include "level/Require.h"
+#include "level/TriggerTags.h"
+#include "platform/physics/BoxCollider.h"
+
+namespace ah {
+
+void WaterCollision::Start() {
+    // The ship sails on this water: make it a surface rather than a hazard for the whole level.
+    if (LevelCatalogue::IsShip(StoredMode(), StoredLevel()))
+        Require(GetComponent<BoxCollider>(), "BoxCollider").isTrigger = false;
+}
+
+void WaterCollision::OnTriggerEnter(Collider& other) {
+    SceneObject& o = other.Object();
+    if (!o.CompareTag(Tags::Player)) return;
+    if (o.Name() == Tags::RealShipName) {
+        Log::Info("Ship Running");
+        return;
+    }
+    GameManager::instance->GameOver();
+}
+
+void WaterCollision::Reflect(TypeBuilder<WaterCollision>&) {}
+
+}  // namespace ah
