@@ -1,7 +1,7 @@
 // autohaul: the windowed game. An SDL2 window with an OpenGL ES 3 context, SDL2_mixer sound and
 // SDL input around the same engine, scenes and components the headless harness runs.
 //
-//   autohaul [--assets DIR] [--data-dir DIR] [--seed N] [--size WxH]
+//   autohaul [--assets DIR] [--data-dir DIR] [--seed N] [--size WxH] [--scene NAME]
 //            [--frames N] [--screenshot FILE.bmp]   (run N frames, save the last one, quit)
 #include <SDL2/SDL.h>
 #include <GLES3/gl3.h>
@@ -28,14 +28,15 @@
 namespace {
 
 struct AppOptions {
-    std::string assetsDir, dataDir, screenshot;
+    std::string assetsDir, dataDir, screenshot, scene = "MainMenu";
     uint64_t seed = 0;
     int width = 1280, height = 720;
     long frames = -1;  // < 0: run until the window closes
 };
 
 const char* kUsage =
-    "usage: autohaul [--assets DIR] [--data-dir DIR] [--seed N] [--size WxH] [--frames N] [--screenshot FILE.bmp]\n";
+    "usage: autohaul [--assets DIR] [--data-dir DIR] [--seed N] [--size WxH] [--scene NAME] [--frames N]\n"
+    "                [--screenshot FILE.bmp]\n";
 
 bool ParseArgs(int argc, char** argv, AppOptions& o, std::string& error) {
     for (int i = 1; i < argc; ++i) {
@@ -50,7 +51,9 @@ bool ParseArgs(int argc, char** argv, AppOptions& o, std::string& error) {
         };
         std::string v;
         try {
-            if (a == "--assets") {
+            if (a == "--scene") {
+                if (!value(o.scene)) return false;
+            } else if (a == "--assets") {
                 if (!value(o.assetsDir)) return false;
             } else if (a == "--data-dir") {
                 if (!value(o.dataDir)) return false;
@@ -154,8 +157,8 @@ int main(int argc, char** argv) {
         render::SceneRenderer sceneRenderer;
         render::UiRenderer uiRenderer(FindFont(opt.assetsDir));
         SdlInputBridge input;
-        if (!engine.Scenes().LoadSceneNow("MainMenu")) {
-            std::cerr << "autohaul: the MainMenu scene could not be loaded (see the log above)\n";
+        if (!engine.Scenes().LoadSceneNow(opt.scene)) {
+            std::cerr << "autohaul: the " << opt.scene << " scene could not be loaded (see the log above)\n";
             status = 1;
         }
         Uint64 last = SDL_GetPerformanceCounter();

@@ -1,6 +1,7 @@
 // Physics step cost: our world step (scene sync, Bullet, transform write-back, trigger and
 // collision events) against plain Bullet stepping the very same world, in the same run.
-// Scene: flat ground, 40 bodies dropped in a grid, 6 driving vehicles, 4 trigger volumes.
+// Scene: flat ground, 40 bodies dropped in a grid, 6 driving vehicles, 4 trigger volumes, and
+// (the argument) that many static scenery boxes, two levels deep, as a city block has them.
 // Each iteration builds the scene afresh (untimed) and times 100 steps (2 s of simulated time).
 #include <benchmark/benchmark.h>
 
@@ -19,7 +20,7 @@ namespace {
 constexpr int kSteps = 100;
 
 // ---- Initialization ----
-void BuildScene(Scene& s) {
+void BuildScene(Scene& s, int scenery) {
     SceneObject& ground = s.CreateObject("Ground");
     ground.Xform().SetPosition(Vec3(0, -0.5f, 0));
     ground.AddComponent<BoxCollider>().size = Vec3(1000, 1, 1000);
@@ -29,6 +30,14 @@ void BuildScene(Scene& s) {
         auto& b = zone.AddComponent<BoxCollider>();
         b.size = Vec3(8, 2, 8);
         b.isTrigger = true;
+    }
+    SceneObject& city = s.CreateObject("City");
+    for (int i = 0; i < scenery; ++i) {
+        SceneObject& block = s.CreateObject("Block", &city.Xform());
+        block.Xform().SetPosition(Vec3(-200 + (i % 40) * 10, 0, 60 + (i / 40) * 10));
+        SceneObject& wall = s.CreateObject("Wall", &block.Xform());
+        wall.Xform().SetLocalPosition(Vec3(0, 2, 0));
+        wall.AddComponent<BoxCollider>().size = Vec3(4, 4, 4);
     }
     for (int i = 0; i < 40; ++i) {
         SceneObject& o = s.CreateObject("Crate");
@@ -65,12 +74,12 @@ void BuildScene(Scene& s) {
 struct World {
     Engine engine;
     std::unique_ptr<EngineModule> physics = CreatePhysicsModule();
-    World() {
+    explicit World(int scenery) {
         RegisterAllTypes();
         Log::SetEcho(false);
         engine.AddModule(physics.get());
         engine.ActivateScene(std::make_unique<Scene>("Bench"));
-        BuildScene(*engine.ActiveScene());
+        BuildScene(*engine.ActiveScene(), scenery);
         // Two frames: components start, vehicles build their rigs and set their pedals.
         engine.Tick(Time::fixedDeltaTime);
         engine.Tick(Time::fixedDeltaTime);
@@ -83,7 +92,7 @@ struct World {
 void BM_OurPhysicsStep(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
-        auto w = std::make_unique<World>();
+        auto w = std::make_unique<World>(static_cast<int>(state.range(0)));
         PhysicsWorld& pw = w->Physics();
         state.ResumeTiming();
         for (int i = 0; i < kSteps; ++i) pw.Step(Time::fixedDeltaTime);
@@ -99,7 +108,7 @@ void BM_OurPhysicsStep(benchmark::State& state) {
 void BM_PlainBulletStep(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
-        auto w = std::make_unique<World>();
+        auto w = std::make_unique<World>(static_cast<int>(state.range(0)));
         PhysicsWorld& pw = w->Physics();
         pw.SyncFromScene();
         btDiscreteDynamicsWorld& bw = *pw.GetImpl().world;
@@ -114,8 +123,8 @@ void BM_PlainBulletStep(benchmark::State& state) {
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-BENCHMARK(BM_PlainBulletStep)->Unit(benchmark::kMillisecond)->MinTime(2);
-BENCHMARK(BM_OurPhysicsStep)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_PlainBulletStep)->Arg(0)->Arg(500)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_OurPhysicsStep)->Arg(0)->Arg(500)->Unit(benchmark::kMillisecond)->MinTime(2);
 
 }  // namespace
 }  // namespace ah

@@ -12,6 +12,7 @@
 #include "actors/UiObjectController.h"
 #include "actors/WaterAnim.h"
 #include "actors/WayPointHandler.h"
+#include "actors/WheelTireStopRot.h"
 
 namespace ah {
 
@@ -23,6 +24,7 @@ void RegisterActorsTypes() {
     r.Add<TruckInHandler>("TruckInHandler");
     r.Add<WayPointHandler>("WayPointHandler");
     r.Add<StoppingPointHandler>("StoppingPointHandler");
+    r.Add<WheelTireStopRot>("WheelTireStopRot");
     r.Add<GizmosWayPointShower>("GizmosWayPointShower");
     r.Add<HeliFanRotation>("HeliFanRotation");
     r.Add<RotatingAroundXAxis>("RotatingAroundXAxis");

@@ -10,8 +10,8 @@ constexpr float kSlowDownRate = -5000;
 
 void HeliFanRotation::Start() {
     Body = Xform();
-    // The start angle is the quaternion component of the axis, not an Euler angle: the models are
-    // authored at rest, where the two agree closely enough.
+    // The start angle is the quaternion's component of the axis, not an Euler angle; both are 0
+    // for a part authored at rest.
     Quat q = Body->LocalRotation();
     switch (HeliAxisToRotate) {
         case Axis::X:

@@ -88,6 +88,17 @@ TEST_F(BoardingFadeTest, PausedGameHoldsTheFade) {
     EXPECT_FALSE(walker->ActiveSelf());
 }
 
+TEST_F(BoardingFadeTest, MissingFadeImageStopsTheFadeBeforeAnythingIsSwitched) {
+    handler->FadeInFadeOutImage = nullptr;
+    Play();
+    Frames(1);
+    handler->StartSequence(handler->FadeInOut());
+    RunFor(3.5f);
+    EXPECT_TRUE(Log::Contains("FadeInFadeOutImage is missing"));
+    EXPECT_TRUE(walker->ActiveSelf());
+    EXPECT_FALSE(truck->ActiveSelf());
+}
+
 TEST_F(BoardingFadeTest, MissingDummyDriverStopsOnlyTheEndOfTheFade) {
     handler->dummyDriver = nullptr;  // the end step needs it
     Play();

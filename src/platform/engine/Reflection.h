@@ -98,7 +98,10 @@ public:
 
 template <class T>
 std::shared_ptr<T> Assets::Get(const std::string& relPath) {
-    auto key = std::string(typeid(T).name()) + ":" + relPath;
+    // Appended piecewise: GCC 12 at -O3 reports a false array-bounds error on name() + ":".
+    std::string key = typeid(T).name();
+    key += ':';
+    key += relPath;
     auto& cache = Cache();
     auto it = cache.find(key);
     if (it != cache.end()) return std::static_pointer_cast<T>(it->second);

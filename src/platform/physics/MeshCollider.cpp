@@ -17,11 +17,20 @@ ShapeDesc MeshCollider::Shape() const {
             cachedTris_.assign(mesh->indices.begin(), mesh->indices.end());
             ++version_;
         }
-    } else if (cachedMesh_ || cachedVerts_ != vertices.Items() || cachedTris_ != triangles.Items()) {
-        cachedMesh_ = nullptr;
-        cachedVerts_ = vertices.Items();
-        cachedTris_ = triangles.Items();
-        ++version_;
+    } else if (cachedMesh_ || seenVerts_ != vertices.Items().data() ||
+               seenVertCount_ != vertices.Items().size() || seenTris_ != triangles.Items().data() ||
+               seenTriCount_ != triangles.Items().size()) {
+        // Checked every physics step: compare the arrays' identity, and the contents only then.
+        seenVerts_ = vertices.Items().data();
+        seenVertCount_ = vertices.Items().size();
+        seenTris_ = triangles.Items().data();
+        seenTriCount_ = triangles.Items().size();
+        if (cachedMesh_ || cachedVerts_ != vertices.Items() || cachedTris_ != triangles.Items()) {
+            cachedMesh_ = nullptr;
+            cachedVerts_ = vertices.Items();
+            cachedTris_ = triangles.Items();
+            ++version_;
+        }
     }
     ShapeDesc d;
     d.kind = convex ? ShapeDesc::Kind::ConvexHull : ShapeDesc::Kind::TriangleMesh;

@@ -17,7 +17,8 @@ class MeshCollider : public Collider {
     Array<Vec3> vertices;        // local space; overrides `mesh`
     Array<int> triangles;        // three vertex indices per triangle; bad indices are dropped
 
-    /// Replace the mesh (the world rebuilds the shape before the next step).
+    /// Replace the mesh (the world rebuilds the shape before the next step). A new `mesh`, or new
+    /// arrays (SetMesh, the scene loader), are noticed; editing array elements in place is not.
     void SetMesh(std::vector<Vec3> verts, std::vector<int> tris);
 
     ShapeDesc Shape() const override;
@@ -28,6 +29,11 @@ class MeshCollider : public Collider {
     mutable std::vector<int> cachedTris_;
     mutable uint32_t version_ = 0;
     mutable const Mesh* cachedMesh_ = nullptr;
+    // Identity of the arrays last read: a replaced array has a new buffer.
+    mutable const Vec3* seenVerts_ = nullptr;
+    mutable size_t seenVertCount_ = 0;
+    mutable const int* seenTris_ = nullptr;
+    mutable size_t seenTriCount_ = 0;
 };
 
 }  // namespace ah
