@@ -93,8 +93,12 @@ TEST_F(MainMenuSceneTest, AReturningPlayerWalksFromTheMenuToTheLevel) {
     EXPECT_EQ(Pref("Equiped", -1), 1);
     EXPECT_EQ(Pref("ModeNo", -1), 0);
     EXPECT_EQ(Pref("LevelNo0", -1), 1);
-    std::vector<std::string> ads{"start", "banner top_left", "hide_banner", "banner top_left",
-                                 "interstitial EngineNetwork", "interstitial Admob"};
+    std::vector<std::string> ads{"start",
+                                 "banner top_left",
+                                 "hide_banner",
+                                 "banner top_left",
+                                 "interstitial EngineNetwork",
+                                 "interstitial Admob"};
     if (HaveGamePlay()) ads.push_back("banner top_left");  // the level start asks for its banner
     EXPECT_EQ(AdKinds(), ads);
     if (HaveGamePlay()) {
