@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
-"""Writes the "GamePlay" scene (assets/scenes/GamePlay.json), the prefabs it instances
-(assets/prefabs/*.json) and its small generated sounds and pictures (assets/audio/gameplay,
-assets/sprites/gameplay). Every level of both modes is played in this one scene.
+"""Writes the "GamePlay" scene (assets/scenes/GamePlay.json), the vehicle prefabs it instances
+(assets/prefabs/Car, CarModel, Truck, DummyTruck) and its small generated sounds and pictures
+(assets/audio/gameplay, assets/sprites/gameplay). Every level of both modes is played in this one
+scene. The level objects' own prefabs (park point, cash bag, gate, water, traffic) are instanced
+as they are, with overrides.
 
 Deterministic: the same script always writes the same bytes, so the output is committed next to
 it and reviewed like code. Regenerate after any change:  python3 tools/make_gameplay_scene.py
@@ -44,7 +46,6 @@ MODE0_LEVELS = 20
 MODE1_LEVELS = 10
 TRUCKS = 5          # matches the garage's trucks
 CAR_SLOTS = 6       # places on a transporter: lower deck cars 1-3, upper deck cars 4-6
-PARK_HOLD = 3.0     # seconds a vehicle must stay inside a park point
 
 # Truck mode: cycle k (1..7) loads k cars on level 3k-2 and unloads them on level 3k; the seventh
 # cycle has no unloading level and loads a full transporter. Driving levels park one truck.
@@ -114,7 +115,6 @@ ASPHALT = [0.22, 0.22, 0.24, 1]
 GRASS = [0.32, 0.5, 0.28, 1]
 CONCRETE = [0.62, 0.62, 0.6, 1]
 GUIDE = [1.0, 0.85, 0.1, 0.5]
-WATER = [0.12, 0.35, 0.6, 0.85]
 TRUCK_PAINT = [[0.85, 0.2, 0.15, 1], [0.15, 0.45, 0.85, 1], [0.3, 0.6, 0.25, 1],
                [0.9, 0.7, 0.1, 1], [0.2, 0.2, 0.22, 1]]
 # The two car sets: the control switcher's Cars / CarsNew and the transporters' DummyCars /

@@ -118,12 +118,11 @@ TEST_F(MainMenuSceneTest, AReturningPlayerWalksFromTheMenuToTheLevel) {
                                  "banner top_left",
                                  "interstitial EngineNetwork",
                                  "interstitial Admob"};
+    if (HaveGamePlay()) ads.push_back("banner top_left");  // the level start asks for its banner
+    EXPECT_EQ(AdKinds(), ads);
     if (HaveGamePlay()) {
-        ads.push_back("banner top_left");  // the level's own, at its start
-        EXPECT_EQ(AdKinds(), ads);
         EXPECT_EQ(engine.Scenes().ActiveSceneName(), "GamePlay");
     } else {
-        EXPECT_EQ(AdKinds(), ads);
         auto& loading = Comp<LoadingController>("/LoadingManager");
         ASSERT_TRUE(loading.Operation());
         EXPECT_EQ(loading.Operation()->sceneName, "GamePlay");

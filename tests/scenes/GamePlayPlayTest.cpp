@@ -10,17 +10,14 @@
 #include <vector>
 
 #include "AllTypes.h"
-#include "GamePlaySceneSupport.h"
+#include "gameplay/KitAdditions.h"
 #include "platform/Platform.h"
 #include "platform/engine/Core.h"
 #include "platform/engine/MemoryStore.h"
-#include "platform/engine/SceneLoader.h"
 #include "platform/sim/Harness.h"
 
 namespace ah::test {
 namespace {
-
-constexpr float kDt = 1.f / 60;
 
 class GamePlayPlayTest : public ::testing::Test {
   protected:
@@ -32,10 +29,11 @@ class GamePlayPlayTest : public ::testing::Test {
         engine.SetAssetsDir(AH_SOURCE_DIR "/assets");
         platform = std::make_unique<Platform>(engine);
         harness = std::make_unique<Harness>(engine);
-        std::string missing = TypesStillMissing(LoadSceneFile(AH_SOURCE_DIR "/assets", "GamePlay").errors);
-        if (!missing.empty()) GTEST_SKIP() << "GamePlay names types not in this build yet: " << missing;
     }
-    void TearDown() override { Time::SetTimeScale(1); }
+    void TearDown() override {
+        Time::SetTimeScale(1);
+        RemoveKitAdditions();  // the level controller installs them for the process
+    }
 
     Json Do(const Json& command) {
         Json reply = harness->Execute(command);

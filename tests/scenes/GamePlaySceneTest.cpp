@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "AllTypes.h"
-#include "GamePlaySceneSupport.h"
 #include "gameplay/LevelCatalogue.h"
 #include "platform/engine/Core.h"
 #include "platform/engine/SceneLoader.h"
@@ -37,11 +36,7 @@ class GamePlaySceneTest : public ::testing::Test {
         scene_ = nullptr;
         errors_ = nullptr;
     }
-    void SetUp() override {
-        if (!scene_ && !TypesStillMissing(*errors_).empty())
-            GTEST_SKIP() << "GamePlay names types not in this build yet: " << TypesStillMissing(*errors_);
-        ASSERT_NE(scene_, nullptr) << "GamePlay failed to load:\n" << Joined(*errors_);
-    }
+    void SetUp() override { ASSERT_NE(scene_, nullptr) << "GamePlay failed to load:\n" << Joined(*errors_); }
 
     static std::string Joined(const std::vector<std::string>& lines) {
         std::string s;
