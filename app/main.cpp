@@ -1,8 +1,9 @@
 // autohaul: the windowed game. An SDL2 window with an OpenGL ES 3 context, SDL2_mixer sound and
 // SDL input around the same engine, scenes and components the headless harness runs.
 //
-//   autohaul [--assets DIR] [--data-dir DIR] [--seed N] [--size WxH] [--scene NAME]
+//   autohaul [--assets DIR] [--data-dir DIR] [--seed N] [--size WxH] [--scene NAME] [--overlay]
 //            [--frames N] [--screenshot FILE.bmp]   (run N frames, save the last one, quit)
+// F3 (or --overlay) switches the developer overlay of waypoint paths on and off.
 #include <SDL2/SDL.h>
 #include <GLES3/gl3.h>
 
@@ -14,11 +15,13 @@
 #include <vector>
 
 #include "AllTypes.h"
+#include "actors/GizmosWayPointShower.h"
 #include "platform/Platform.h"
 #include "platform/audio/AudioBackend.h"
 #include "platform/audio/sdl/SdlMixerBackend.h"
 #include "platform/engine/Core.h"
 #include "platform/engine/SqliteStore.h"
+#include "platform/input/Input.h"
 #include "platform/input/sdl/SdlInputBridge.h"
 #include "platform/render/SceneRenderer.h"
 #include "platform/render/UiRenderer.h"
@@ -34,8 +37,29 @@ struct AppOptions {
     long frames = -1;  // < 0: run until the window closes
 };
 
+// The developer overlay (F3): waypoint paths as their components describe them.
+std::vector<ah::render::OverlayShape> OverlayShapes(ah::Scene& scene) {
+    using ah::GizmoShape;
+    using ah::render::OverlayShape;
+    std::vector<OverlayShape> out;
+    for (auto* shower : scene.FindObjectsOfType<ah::GizmosWayPointShower>()) {
+        for (const GizmoShape& g : shower->DrawGizmos()) {
+            OverlayShape o;
+            o.kind = g.kind == GizmoShape::Kind::Line     ? OverlayShape::Kind::Line
+                     : g.kind == GizmoShape::Kind::Sphere ? OverlayShape::Kind::Sphere
+                                                          : OverlayShape::Kind::Cube;
+            o.from = g.from;
+            o.to = g.to;
+            o.size = g.size;
+            o.color = g.color;
+            out.push_back(o);
+        }
+    }
+    return out;
+}
+
 const char* kUsage =
-    "usage: autohaul [--assets DIR] [--data-dir DIR] [--seed N] [--size WxH] [--scene NAME] [--frames N]\n"
+    "usage: autohaul [--assets DIR] [--data-dir DIR] [--seed N] [--size WxH] [--scene NAME] [--overlay] [--frames N]\n"
     "                [--screenshot FILE.bmp]\n";
 
 bool ParseArgs(int argc, char** argv, AppOptions& o, std::string& error) {
@@ -51,7 +75,9 @@ bool ParseArgs(int argc, char** argv, AppOptions& o, std::string& error) {
         };
         std::string v;
         try {
-            if (a == "--scene") {
+            if (a == "--overlay") {
+                ah::GizmosWayPointShower::showGizmos = true;
+            } else if (a == "--scene") {
                 if (!value(o.scene)) return false;
             } else if (a == "--assets") {
                 if (!value(o.assetsDir)) return false;
@@ -178,8 +204,10 @@ int main(int argc, char** argv) {
             float dt = opt.frames >= 0 ? 1.f / 60.f : static_cast<float>(static_cast<double>(now - last) / freq);
             last = now;
             engine.Tick(dt);
+            if (Input::GetKeyDown("f3")) GizmosWayPointShower::showGizmos = !GizmosWayPointShower::showGizmos;
             if (Scene* s = engine.ActiveScene()) {
                 sceneRenderer.Draw(*s, w, h);
+                if (GizmosWayPointShower::showGizmos) sceneRenderer.DrawOverlay(OverlayShapes(*s));
                 uiRenderer.Draw(*s, w, h);
             }
             if (opt.frames >= 0 && frame + 1 >= opt.frames) {

@@ -51,6 +51,17 @@ void main() {
     fragColor = vec4(c * light, uColor.a);
 })";
 
+const char* kOverlayVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPos;
+uniform mat4 uMvp;
+void main() { gl_Position = uMvp * vec4(aPos, 1.0); })";
+
+const char* kOverlayFragment = R"(#version 300 es
+precision mediump float;
+uniform vec4 uColor;
+out vec4 fragColor;
+void main() { fragColor = uColor; })";
+
 // Our world is X right, Y up, Z forward; GL eye space looks down -Z.
 Mat4 ViewFor(const Transform& t) {
     Mat4 camToWorld = glm::translate(Mat4(1), t.Position()) * glm::mat4_cast(t.Rotation());
@@ -66,9 +77,22 @@ SceneRenderer::SceneRenderer() {
     uColor_ = shader_->Uniform("uColor");
     uLightDir_ = shader_->Uniform("uLightDir");
     uOffset_ = shader_->Uniform("uOffset");
+    overlayShader_ = std::make_unique<GlShader>(kOverlayVertex, kOverlayFragment, "overlay");
+    uOverlayMvp_ = overlayShader_->Uniform("uMvp");
+    uOverlayColor_ = overlayShader_->Uniform("uColor");
+    glGenVertexArrays(1, &lineVao_);
+    glBindVertexArray(lineVao_);
+    glGenBuffers(1, &lineVbo_);
+    glBindBuffer(GL_ARRAY_BUFFER, lineVbo_);
+    glBufferData(GL_ARRAY_BUFFER, 6 * sizeof(float), nullptr, GL_DYNAMIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 3 * sizeof(float), nullptr);
+    glBindVertexArray(0);
 }
 
 SceneRenderer::~SceneRenderer() {
+    glDeleteBuffers(1, &lineVbo_);
+    glDeleteVertexArrays(1, &lineVao_);
     for (auto& [_, m] : meshes_) {
         glDeleteVertexArrays(1, &m.vao);
         glDeleteBuffers(1, &m.vbo);
@@ -123,6 +147,7 @@ void SceneRenderer::Draw(Scene& scene, int width, int height) {
     for (Camera* c : scene.FindObjectsOfType<Camera>())
         if (c->IsEnabled()) cameras.push_back(c);
     std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+    haveView_ = false;
     Color bg = cameras.empty() ? Color{0.1f, 0.1f, 0.12f, 1} : cameras.front()->backgroundColor;
     glClearColor(bg.r, bg.g, bg.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -144,6 +169,8 @@ void SceneRenderer::Draw(Scene& scene, int width, int height) {
 void SceneRenderer::DrawFrom(Scene& scene, Camera& camera, float aspect) {
     Mat4 proj = glm::perspective(glm::radians(camera.fieldOfView), aspect, camera.nearClipPlane, camera.farClipPlane);
     Mat4 viewProj = proj * ViewFor(camera.Xform());
+    lastViewProj_ = viewProj;
+    haveView_ = true;
     glUseProgram(shader_->Program());
     glEnable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);  // the Z flip of the view reverses winding; planes are one-sided anyway
@@ -165,6 +192,37 @@ void SceneRenderer::DrawFrom(Scene& scene, Camera& camera, float aspect) {
         glDrawElements(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr);
     }
     glBindVertexArray(0);
+}
+
+}  // namespace ah::render
+
+namespace ah::render {
+
+void SceneRenderer::DrawOverlay(const std::vector<OverlayShape>& shapes) {
+    if (!haveView_ || shapes.empty() || !overlayShader_->IsValid()) return;
+    glUseProgram(overlayShader_->Program());
+    glDisable(GL_DEPTH_TEST);
+    for (const OverlayShape& sh : shapes) {
+        glUniform4f(uOverlayColor_, sh.color.r, sh.color.g, sh.color.b, sh.color.a);
+        if (sh.kind == OverlayShape::Kind::Line) {
+            const float pts[] = {sh.from.x, sh.from.y, sh.from.z, sh.to.x, sh.to.y, sh.to.z};
+            glUniformMatrix4fv(uOverlayMvp_, 1, GL_FALSE, &lastViewProj_[0][0]);
+            glBindVertexArray(lineVao_);
+            glBindBuffer(GL_ARRAY_BUFFER, lineVbo_);
+            glBufferSubData(GL_ARRAY_BUFFER, 0, sizeof pts, pts);
+            glDrawArrays(GL_LINES, 0, 2);
+            continue;
+        }
+        auto mesh = Mesh::Make(sh.kind == OverlayShape::Kind::Sphere ? Mesh::Shape::Sphere : Mesh::Shape::Box,
+                               Vec3(sh.kind == OverlayShape::Kind::Sphere ? sh.size * 2 : sh.size));
+        const GpuMesh& g = Upload(*mesh);
+        Mat4 mvp = lastViewProj_ * glm::translate(Mat4(1), sh.from);
+        glUniformMatrix4fv(uOverlayMvp_, 1, GL_FALSE, &mvp[0][0]);
+        glBindVertexArray(g.vao);
+        glDrawElements(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr);
+    }
+    glBindVertexArray(0);
+    glEnable(GL_DEPTH_TEST);
 }
 
 }  // namespace ah::render

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/engine/Math.h"
 
@@ -17,6 +18,16 @@ namespace ah::render {
 
 class GlShader;
 
+/// A developer overlay shape in world space, drawn unlit on top of the scene.
+struct OverlayShape {
+    enum class Kind { Line, Sphere, Cube };
+    Kind kind = Kind::Line;
+    Vec3 from{0};    // line start, or the centre of a sphere or cube
+    Vec3 to{0};      // line end
+    float size = 1;  // sphere radius or cube edge
+    Color color{1, 1, 1, 1};
+};
+
 class SceneRenderer {
 public:
     SceneRenderer();
@@ -27,6 +38,8 @@ public:
     bool IsValid() const;
     /// Draw `scene` into the current framebuffer of `width` x `height` pixels.
     void Draw(Scene& scene, int width, int height);
+    /// Draw overlay shapes through the view of the last Draw's top camera (no depth test).
+    void DrawOverlay(const std::vector<OverlayShape>& shapes);
 
 private:
     struct GpuMesh {
@@ -37,6 +50,11 @@ private:
     void DrawFrom(Scene& scene, Camera& camera, float aspect);
 
     std::unique_ptr<GlShader> shader_;
+    std::unique_ptr<GlShader> overlayShader_;
+    int uOverlayMvp_ = -1, uOverlayColor_ = -1;
+    unsigned lineVao_ = 0, lineVbo_ = 0;
+    Mat4 lastViewProj_{1};
+    bool haveView_ = false;
     int uMvp_ = -1, uModel_ = -1, uColor_ = -1, uLightDir_ = -1, uOffset_ = -1;
     std::unordered_map<const Mesh*, GpuMesh> meshes_;
     Vec3 lightDir_{0.3f, -1.f, 0.4f};
