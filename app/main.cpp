@@ -181,7 +181,7 @@ int main(int argc, char** argv) {
         engine.SetStore(store.get());
         Platform platform(engine);
         render::SceneRenderer sceneRenderer;
-        render::UiRenderer uiRenderer(FindFont(opt.assetsDir));
+        render::UiRenderer uiRenderer(FindFont(opt.assetsDir), opt.assetsDir);
         SdlInputBridge input;
         if (!engine.Scenes().LoadSceneNow(opt.scene)) {
             std::cerr << "autohaul: the " << opt.scene << " scene could not be loaded (see the log above)\n";

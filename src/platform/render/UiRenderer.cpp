@@ -1,6 +1,7 @@
 #include "platform/render/UiRenderer.h"
 
 #include <GLES3/gl3.h>
+#include <SDL2/SDL_image.h>
 #include <SDL2/SDL_ttf.h>
 
 #include <algorithm>
@@ -46,7 +47,8 @@ constexpr size_t kMaxCachedTexts = 512;
 
 }  // namespace
 
-UiRenderer::UiRenderer(const std::string& fontPath) : fontPath_(fontPath) {
+UiRenderer::UiRenderer(const std::string& fontPath, const std::string& assetsDir)
+    : fontPath_(fontPath), assetsDir_(assetsDir) {
     shader_ = std::make_unique<GlShader>(kVertex, kFragment, "ui");
     uRect_ = shader_->Uniform("uRect");
     uScreen_ = shader_->Uniform("uScreen");
@@ -66,6 +68,8 @@ UiRenderer::UiRenderer(const std::string& fontPath) : fontPath_(fontPath) {
 
 UiRenderer::~UiRenderer() {
     for (auto& [_, t] : texts_) glDeleteTextures(1, &t.texture);
+    for (auto& [_, t] : sprites_)
+        if (t) glDeleteTextures(1, &t);
     for (auto& [_, f] : fonts_) TTF_CloseFont(f);
     glDeleteBuffers(1, &vbo_);
     glDeleteVertexArrays(1, &vao_);
@@ -96,7 +100,8 @@ void UiRenderer::DrawTree(SceneObject& o, float scale) {
         if (auto* img = o.GetComponent<Image>(); img && img->IsEnabled() && img->color.a > 0) {
             Vec2 max = r.max;
             if (img->imageType == Image::Type::Filled) max.x = r.min.x + (r.max.x - r.min.x) * img->fillAmount;
-            DrawRect(r.min, max, img->color);
+            unsigned tex = img->sprite ? SpriteTexture(img->sprite->path) : 0;
+            DrawRect(r.min, max, img->color, tex);
         }
         if (auto* text = o.GetComponent<Text>(); text && text->IsEnabled() && !text->text.empty())
             DrawText(*text, r.min, r.max, scale);
@@ -110,6 +115,29 @@ void UiRenderer::DrawRect(Vec2 min, Vec2 max, Color c, unsigned texture) {
     glUniform1i(uTextured_, texture ? 1 : 0);
     if (texture) glBindTexture(GL_TEXTURE_2D, texture);
     glDrawArrays(GL_TRIANGLES, 0, 6);
+}
+
+unsigned UiRenderer::SpriteTexture(const std::string& relPath) {
+    auto it = sprites_.find(relPath);
+    if (it != sprites_.end()) return it->second;
+    unsigned tex = 0;
+    SDL_Surface* loaded = relPath.empty() ? nullptr : IMG_Load((assetsDir_ + "/" + relPath).c_str());
+    SDL_Surface* rgba = loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0) : nullptr;
+    if (rgba) {
+        glGenTextures(1, &tex);
+        glBindTexture(GL_TEXTURE_2D, tex);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, rgba->w, rgba->h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba->pixels);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    } else if (!relPath.empty()) {
+        Log::Warning("Sprite " + relPath + " is drawn as a plain colour: " + IMG_GetError());
+    }
+    if (rgba) SDL_FreeSurface(rgba);
+    if (loaded) SDL_FreeSurface(loaded);
+    return sprites_[relPath] = tex;
 }
 
 _TTF_Font* UiRenderer::FontFor(int px) {

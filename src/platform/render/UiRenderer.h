@@ -24,8 +24,9 @@ class GlShader;
 
 class UiRenderer {
 public:
-    /// `fontPath`: a TrueType font; without one, texts are not drawn (logged once).
-    explicit UiRenderer(const std::string& fontPath);
+    /// `fontPath`: a TrueType font; without one, texts are not drawn (logged once). Sprites are
+    /// read from `assetsDir`; one that cannot be read is drawn as its plain colour.
+    UiRenderer(const std::string& fontPath, const std::string& assetsDir);
     ~UiRenderer();
     UiRenderer(const UiRenderer&) = delete;
     UiRenderer& operator=(const UiRenderer&) = delete;
@@ -42,12 +43,15 @@ private:
     void DrawText(const Text& text, Vec2 min, Vec2 max, float scale);
     const TextTexture* TextureFor(const std::string& s, int pixelSize, Color c);
     _TTF_Font* FontFor(int pixelSize);
+    unsigned SpriteTexture(const std::string& relPath);
 
     std::unique_ptr<GlShader> shader_;
     int uRect_ = -1, uScreen_ = -1, uColor_ = -1, uTextured_ = -1;
     unsigned vao_ = 0, vbo_ = 0;
     int width_ = 0, height_ = 0;
     std::string fontPath_;
+    std::string assetsDir_;
+    std::unordered_map<std::string, unsigned> sprites_;  // by path; 0: unreadable, drawn as colour
     bool fontMissingLogged_ = false;
     std::unordered_map<int, _TTF_Font*> fonts_;
     std::unordered_map<std::string, TextTexture> texts_;
