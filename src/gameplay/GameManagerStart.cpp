@@ -4,6 +4,7 @@
 #include "gameplay/GameManager.h"
 #include "gameplay/LevelCatalogue.h"
 #include "level/ObjectivePanelController.h"
+#include "level/Require.h"
 #include "level/TimerController.h"
 #include "platform/ads/AdService.h"
 #include "platform/audio/AudioSource.h"
@@ -57,8 +58,9 @@ void GameManager::StartMode1() {
         DrivingCamera& camera = DrivingCamera::instance.Value();
         camera.playerCar.Reset(&realShip->Xform());
         // The ship's route is long: the driving camera sees further on this level.
-        drivingCam->Xform().GetChild(0).GetChild(0).Object().GetComponent<Camera>()->farClipPlane =
-            kShipFarClipPlane;
+        Require(drivingCam->Xform().GetChild(0).GetChild(0).Object().GetComponent<Camera>(),
+                "the driving camera's lens Camera")
+            .farClipPlane = kShipFarClipPlane;
         camera.ReAcquireTarget();
         DashboardInputHub::SetCurrentVehicle(realShip->GetComponent<VehicleController>());
     }
