@@ -130,7 +130,8 @@ TEST_P(GamePlayLevelTest, ParkingEveryStageCompletesTheLevelAndPays) {
     EXPECT_EQ(Pref("TotalCash"), 200 + 500);
     EXPECT_EQ(Time::timeScale(), 0.f);
     // No step of the level stopped on a scene fault on the way.
-    for (const Json& line : Do({{"cmd", "log"}})["lines"])
+    const Json log = Do({{"cmd", "log"}});  // kept: a range-for over a temporary's member dangles
+    for (const Json& line : log["lines"])
         EXPECT_NE(line.value("level", ""), "error") << line.value("text", "");
 }
 

@@ -98,6 +98,11 @@ struct PhysicsWorld::Impl {
     std::unique_ptr<btDiscreteDynamicsWorld> world;
     std::vector<std::unique_ptr<BodyState>> bodies;
     std::vector<std::unique_ptr<ColliderState>> colliders;
+    // States removed while events are being sent: the event pairs still point at them, so they
+    // are freed only once the dispatch is over (a callback may sync the world, e.g. by a ray cast).
+    std::vector<std::unique_ptr<ColliderState>> deadColliders;
+    std::vector<std::unique_ptr<BodyState>> deadBodies;
+    int dispatching = 0;
     bool structureDirty = true;
     int nextId = 1;
     int64_t steps = 0;

@@ -101,6 +101,13 @@ Vec3 VelocityOf(const btCollisionObject* o, bool preStep) {
 }  // namespace
 
 void DispatchPhysicsEvents(PhysicsWorld::Impl& w) {
+    // Callbacks may remove colliders and sync the world; the pairs below keep pointing at the
+    // removed states, which the world keeps alive while this counter is up.
+    struct DispatchScope {
+        PhysicsWorld::Impl& w;
+        explicit DispatchScope(PhysicsWorld::Impl& world) : w(world) { ++w.dispatching; }
+        ~DispatchScope() { --w.dispatching; }
+    } scope(w);
     std::vector<Pair> current;
     struct NewContact {
         ContactKey key;

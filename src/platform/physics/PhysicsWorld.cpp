@@ -173,7 +173,7 @@ struct Sync {
             if (c->object) w.world->removeCollisionObject(c->object.get());
             if (c->owner && c->childIndex >= 0) c->owner->needsRebuild = true;
         }
-        std::erase_if(w.colliders, [](auto& c) { return c->collider == nullptr; });
+        Retire(w.colliders, w.deadColliders, [](auto& c) { return c->collider == nullptr; });
         for (auto& b : w.bodies) {
             if (b->body) continue;
             for (btActionInterface* a : b->actions) w.world->removeAction(a);
@@ -188,7 +188,19 @@ struct Sync {
                     }
                 }
         }
-        std::erase_if(w.bodies, [](auto& b) { return b->body == nullptr; });
+        Retire(w.bodies, w.deadBodies, [](auto& b) { return b->body == nullptr; });
+        if (w.dispatching == 0) {
+            w.deadColliders.clear();
+            w.deadBodies.clear();
+        }
+    }
+
+    // Takes the removed states out of `live`, keeping them allocated in `dead` until it is safe.
+    template <class T, class Pred>
+    static void Retire(std::vector<std::unique_ptr<T>>& live, std::vector<std::unique_ptr<T>>& dead, Pred removed) {
+        for (auto& p : live)
+            if (removed(p)) dead.push_back(std::move(p));
+        std::erase_if(live, [](auto& p) { return p == nullptr; });
     }
 
     // Mode of a collider: compound child of its body, or an object of its own.

@@ -113,6 +113,35 @@ TEST_F(TriggerEvents, VolumeDeactivatedFromItsOwnEnter) {
     EXPECT_EQ(carLog.Count("Exit Zone"), 0);
 }
 
+// A callback that switches another volume off and then casts a ray (the ray syncs the world):
+// the events still owed to the removed volume's pair in this step are dropped, never sent to
+// freed state (the sanitizer build checks the memory side).
+TEST_F(TriggerEvents, VolumeRemovedAndWorldSyncedInsideACallback) {
+    struct Remover : EventLog {
+        Ref<SceneObject> other;
+        void OnTriggerEnter(Collider& c) override {
+            EventLog::OnTriggerEnter(c);
+            if (!other) return;
+            other->SetActive(false);
+            RaycastHit hit;
+            Physics::Raycast(Vec3(0, 10, 0), Vec3(0, -1, 0), 20, hit);
+        }
+    };
+    SceneObject& first = Box("First", Vec3(0), Vec3(4), true);
+    auto& remover = static_cast<Remover&>(first.AddComponent(std::make_unique<Remover>(), nullptr));
+    SceneObject& second = Box("Second", Vec3(0), Vec3(4), true);
+    auto& secondLog = second.AddComponent<EventLog>();
+    remover.other = Ref<SceneObject>(second);
+    SceneObject& car = Box("Car", Vec3(0), Vec3(1));
+    auto& carLog = car.AddComponent<EventLog>();
+    Body(car, true);
+    Steps(3);
+    EXPECT_EQ(remover.Count("Enter Car"), 1);
+    EXPECT_EQ(secondLog.Count("Exit Car"), 0);
+    EXPECT_EQ(carLog.Count("Exit Second"), 0);
+    EXPECT_GE(carLog.Count("Stay First"), 2);
+}
+
 // Switching isTrigger off stops the events without an Exit; a body switched to kinematic and a
 // mesh switched to convex keep their pair (no Exit, no second Enter).
 TEST_F(TriggerEvents, SwitchesWhileInside) {
