@@ -18,6 +18,8 @@ import os
 import struct
 import zlib
 
+from scene_json import call, ref, source
+
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 ASSETS = os.path.join(ROOT, "assets")
 
@@ -62,22 +64,6 @@ def obj(name, components=None, children=None, active=True, tag=None, position=No
     if children:
         o["children"] = children
     return o
-
-
-def ref(path, component=None, index=None):
-    r = {"ref": path}
-    if component:
-        r["component"] = component
-    if index is not None:
-        r["index"] = index
-    return r
-
-
-def call(path, component, method, arg=None):
-    c = {"ref": path, "component": component, "method": method}
-    if arg is not None:
-        c["arg"] = arg
-    return c
 
 
 MENU = "/MainMenu"
@@ -126,13 +112,6 @@ def button(name, pos, size, caption, on_click, color=BLUE, active=True, sprite=N
 
 def panel(name, children, color=DARK, active=False, components=None):
     return obj(name, [rect(stretch=True), image(color)] + (components or []), children, active=active)
-
-
-def source(clip=None, loop=False, volume=1.0):
-    s = {"type": "AudioSource", "playOnAwake": False, "loop": loop, "volume": volume}
-    if clip:
-        s["clip"] = clip
-    return s
 
 
 def box_mesh(size, color, name):

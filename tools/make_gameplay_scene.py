@@ -35,6 +35,8 @@ import os
 import struct
 import zlib
 
+from scene_json import call, ref, source
+
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 ASSETS = os.path.join(ROOT, "assets")
 
@@ -165,22 +167,6 @@ def inst(prefab, name, position=None, rotation=None, active=True, overrides=None
     return o
 
 
-def ref(path, component=None, index=None):
-    r = {"ref": path}
-    if component:
-        r["component"] = component
-    if index is not None:
-        r["index"] = index
-    return r
-
-
-def call(path, component, method, arg=None):
-    c = {"ref": path, "component": component, "method": method}
-    if arg is not None:
-        c["arg"] = arg
-    return c
-
-
 def mesh(shape, size, color, material="Paint"):
     return {"type": "MeshRenderer", "mesh": {"shape": shape, "size": rnd(size)},
             "materials": [{"name": material, "color": color}]}
@@ -207,13 +193,6 @@ def solid(name, size, color, position, rotation=None, material="Paint"):
 def flat(name, size, color, position, material="Paint"):
     """Paint on the ground (roads, yards): seen, not collided with."""
     return obj(name, [box(size, color, material)], position=position)
-
-
-def source(clip=None, loop=False, volume=1.0):
-    s = {"type": "AudioSource", "playOnAwake": False, "loop": loop, "volume": volume}
-    if clip:
-        s["clip"] = clip
-    return s
 
 
 def world_offset(origin, yaw_deg, local):
