@@ -1,4 +1,4 @@
-// autohaul: the windowed game. An SDL2 window with an OpenGL ES 3 context, SDL2_mixer sound and
+// autohaul: the windowed game. An SDL2 window with an OpenGL ES 3 context, OpenAL Soft sound and
 // SDL input around the same engine, scenes and components the headless harness runs.
 //
 //   autohaul [--assets DIR] [--data-dir DIR] [--seed N] [--size WxH] [--scene NAME] [--overlay]
@@ -18,7 +18,7 @@
 #include "actors/GizmosWayPointShower.h"
 #include "platform/Platform.h"
 #include "platform/audio/AudioBackend.h"
-#include "platform/audio/sdl/SdlMixerBackend.h"
+#include "platform/audio/openal/OpenAlBackend.h"
 #include "platform/engine/Core.h"
 #include "platform/engine/SqliteStore.h"
 #include "platform/input/Input.h"
@@ -145,7 +145,7 @@ int main(int argc, char** argv) {
     if (opt.assetsDir.empty())
         opt.assetsDir = sim::FindAssetsDir(ec ? std::string(argv[0]) : exe, std::filesystem::current_path(ec).string());
 
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
         std::cerr << "autohaul: SDL could not start: " << SDL_GetError() << "\n";
         return 1;
     }
@@ -173,7 +173,7 @@ int main(int argc, char** argv) {
     RegisterAllTypes();
     Random::Seed(opt.seed ? opt.seed : static_cast<uint64_t>(SDL_GetPerformanceCounter()));
     auto store = opt.dataDir.empty() ? std::make_unique<SqliteStore>() : std::make_unique<SqliteStore>(opt.dataDir);
-    AudioBackend::Install(std::make_unique<SdlMixerBackend>());
+    AudioBackend::Install(std::make_unique<OpenAlBackend>());
     int status = 0;
     {
         Engine engine;
