@@ -501,7 +501,7 @@ def scene():
                    ref("/Canvas/MMPanel/PromoPanel")],
          "vsCam": ref("/vsCam"), "mm3D": ref("/mm3D"), "mmCam": ref("/mmCam"), "carAnim": ref("/mm3D/carAnim"),
          "carWithoutAnim": ref("/mm3D/carWithoutAnim"), "plane1": ref("/mm3D/plane1")},
-        source("audio/menu/music.wav", loop=True, volume=0.6),
+        source("audio/menu/music.wav", loop=True, volume=0.6, fadeTime=1.5),
         source(),
     ])
     loading = obj("LoadingManager", [{
@@ -542,14 +542,6 @@ def png(path, w, h, pixel):
     write(path, data)
 
 
-def wav(path, seconds, sample, rate=11025):
-    n = int(seconds * rate)
-    frames = bytes(max(0, min(255, int(128 + 127 * sample(i / rate)))) for i in range(n))
-    header = (b"RIFF" + struct.pack("<I", 36 + n) + b"WAVEfmt " +
-              struct.pack("<IHHIIHH", 16, 1, 1, rate, rate, 1, 8) + b"data" + struct.pack("<I", n))
-    write(path, header + frames)
-
-
 def write(rel, data):
     path = os.path.join(ASSETS, rel)
     os.makedirs(os.path.dirname(path), exist_ok=True)
@@ -583,14 +575,6 @@ def art():
         shackle = 9 <= x <= 22 and 3 <= y <= 14 and not (12 <= x <= 19 and y >= 6)
         return [240, 200, 60, 255] if body or shackle else [0, 0, 0, 0]
     png("sprites/ui/lock.png", 32, 32, lock)
-
-    wav("audio/menu/click.wav", 0.04, lambda t: 0.6 * math.sin(2 * math.pi * 1800 * t) * (1 - t / 0.04))
-    notes = [262, 330, 392, 330, 294, 349, 440, 349]
-    wav("audio/menu/music.wav", 4.0,
-        lambda t: 0.25 * math.sin(2 * math.pi * notes[int(t * 2) % len(notes)] * t))
-    wav("audio/menu/purchase.wav", 0.5, lambda t: 0.5 * math.sin(2 * math.pi * (600 + 900 * t) * t))
-    wav("audio/menu/garage_ambience.wav", 2.0,
-        lambda t: 0.15 * math.sin(2 * math.pi * 55 * t) + 0.05 * math.sin(2 * math.pi * 110 * t))
 
 
 def dump(rel, doc):

@@ -20,9 +20,9 @@ def call(path, component, method, arg=None):
     return c
 
 
-def source(clip=None, loop=False, volume=1.0):
-    """An audio source that waits to be played."""
-    s = {"type": "AudioSource", "playOnAwake": False, "loop": loop, "volume": volume}
+def source(clip=None, loop=False, volume=1.0, **fields):
+    """An audio source that waits to be played (fields: other AudioSource settings)."""
+    s = {"type": "AudioSource", "playOnAwake": False, "loop": loop, "volume": volume, **fields}
     if clip:
         s["clip"] = clip
     return s
