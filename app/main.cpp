@@ -180,7 +180,7 @@ int main(int argc, char** argv) {
         engine.SetAssetsDir(opt.assetsDir);
         engine.SetStore(store.get());
         Platform platform(engine);
-        render::SceneRenderer sceneRenderer;
+        render::SceneRenderer sceneRenderer(opt.assetsDir);
         render::UiRenderer uiRenderer(FindFont(opt.assetsDir), opt.assetsDir);
         SdlInputBridge input;
         if (!engine.Scenes().LoadSceneNow(opt.scene)) {
