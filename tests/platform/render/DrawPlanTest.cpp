@@ -82,6 +82,7 @@ TEST_F(DrawPlanTest, OpaqueDrawsGoFrontToBackAndTransparentOnesBackToFront) {
     Add("NearTree", tree, Vec3(0, 0, 8));
     Material glass;
     glass.color = Color{0.6f, 0.8f, 1, 0.4f};
+    glass.transparent = true;
     Add("NearGlass", glassMesh, Vec3(0, 1, 12)).SetMaterial(glass);
     Add("FarGlass", glassMesh, Vec3(0, 1, 40)).SetMaterial(glass);
     DrawList list = Look();
@@ -93,9 +94,59 @@ TEST_F(DrawPlanTest, OpaqueDrawsGoFrontToBackAndTransparentOnesBackToFront) {
     EXPECT_FLOAT_EQ(list.instances[static_cast<size_t>(list.transparent[0].firstInstance)].model[3][2], 40.f);
 }
 
+TEST_F(DrawPlanTest, StaticSceneryIsMergedPerLookAndCellWithItsColoursBakedIn) {
+    auto block = Mesh::Make(Mesh::Shape::Box, Vec3(4, 10, 4));
+    Material brick;
+    brick.texture = "textures/brick.png";
+    brick.tiling = Vec2(2, 5);
+    struct Piece {
+        const char* name;
+        Vec3 at;
+        Color color;
+        bool textured;
+    };
+    // Two plain blocks and a brick one in the first cell, a plain one in the next cell ahead.
+    const Piece pieces[] = {{"A", {6, 0, 20}, {1, 0, 0, 1}, false},
+                            {"B", {18, 0, 20}, {0, 0, 1, 1}, false},
+                            {"C", {2, 0, 30}, {1, 1, 1, 1}, true},
+                            {"D", {2, 0, 20 + DrawPlan::kCellSize}, {1, 1, 1, 1}, false}};
+    for (const Piece& p : pieces) {
+        MeshRenderer& r = Add(p.name, block, p.at, p.color);
+        if (p.textured) r.SetMaterial(brick);
+        r.Object().SetStatic(true);
+    }
+    DrawList list = Look();
+    EXPECT_EQ(list.DrawCalls(), 3);
+    int merged = 0;
+    for (const DrawGroup& g : plan.Groups()) {
+        if (!g.merged) continue;
+        ++merged;
+        EXPECT_EQ(g.colours.size(), g.mesh->positions.size());
+        if (g.members.size() == 2) {
+            // Red and blue blocks in one mesh: the colours travel with the vertices.
+            EXPECT_EQ(g.colours.front(), (Color{1, 0, 0, 1}));
+            EXPECT_EQ(g.colours.back(), (Color{0, 0, 1, 1}));
+            EXPECT_NEAR(g.bounds.max.x - g.bounds.min.x, 16.f, 1e-4f);  // from x 4 to x 20
+        }
+        if (!g.look.texture.empty()) {
+            float maxU = 0;
+            for (Vec2 uv : g.mesh->uvs) maxU = std::max(maxU, uv.x);
+            EXPECT_FLOAT_EQ(maxU, 2.f);  // tiling baked into the uvs
+        }
+    }
+    EXPECT_EQ(merged, 3);
+    // Hiding a merged piece rebuilds the batch without it.
+    uint64_t built = plan.Generation();
+    scene.Find("/B")->SetActive(false);
+    list = Look();
+    EXPECT_NE(plan.Generation(), built);
+    for (const DrawGroup& g : plan.Groups()) EXPECT_LE(g.members.size(), 1u);
+}
+
 TEST_F(DrawPlanTest, ShadowCastersLeaveOutTransparentDraws) {
     Material glass;
     glass.color = Color{1, 1, 1, 0.3f};
+    glass.transparent = true;
     Add("Glass", Mesh::Make(Mesh::Shape::Plane, Vec3(2, 0, 2)), Vec3(0, 1, 12)).SetMaterial(glass);
     Add("Tree", tree, Vec3(0, 0, 12));
     plan.Sync(scene);

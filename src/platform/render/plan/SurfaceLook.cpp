@@ -4,71 +4,23 @@
 #include "platform/engine/SceneObject.h"
 
 namespace ah::render {
-namespace {
-
-// The optional material, mesh and object keys are read through these, so the renderer builds
-// against scene formats with and without them.
-template <class M>
-bool TransparentOf(const M& m) {
-    if constexpr (requires { m.transparent; })
-        return m.transparent;
-    else
-        return m.color.a < 0.999f;
-}
-template <class M>
-bool ClampOf(const M& m) {
-    if constexpr (requires { M::Wrap::Clamp; })
-        return m.wrap == M::Wrap::Clamp;
-    else
-        return false;
-}
-template <class M>
-float EmissiveOf(const M& m) {
-    if constexpr (requires { m.emissive; })
-        return m.emissive;
-    else
-        return 0.f;
-}
-template <class M>
-Vec2 TilingOfT(const M& m) {
-    if constexpr (requires { m.tiling; })
-        return m.tiling;
-    else
-        return Vec2(1);
-}
-template <class T>
-const std::vector<Color>* ColoursOf(const T& mesh) {
-    if constexpr (requires { mesh.colors; })
-        return &mesh.colors;
-    else
-        return nullptr;
-}
-template <class T>
-bool StaticOf(const T& o) {
-    if constexpr (requires { o.IsStaticInHierarchy(); })
-        return o.IsStaticInHierarchy();
-    else
-        return false;
-}
-
-}  // namespace
 
 SurfaceKey KeyOf(const Material& m) {
     SurfaceKey k;
     k.texture = m.texture;
-    k.transparent = TransparentOf(m);
-    k.clamp = ClampOf(m);
-    k.emissive = EmissiveOf(m);
+    k.transparent = m.transparent;
+    k.clamp = m.wrap == Material::Wrap::Clamp;
+    k.emissive = m.emissive;
     return k;
 }
 
 bool SameLook(const SurfaceKey& k, const Material& m) {
-    return k.transparent == TransparentOf(m) && k.clamp == ClampOf(m) && k.emissive == EmissiveOf(m) &&
-           k.texture == m.texture;
+    return k.transparent == m.transparent && k.clamp == (m.wrap == Material::Wrap::Clamp) &&
+           k.emissive == m.emissive && k.texture == m.texture;
 }
 
 Vec2 TilingOf(const Material& m) {
-    return TilingOfT(m);
+    return m.tiling;
 }
 
 Vec2 MainOffsetOf(const Material& m) {
@@ -78,17 +30,15 @@ Vec2 MainOffsetOf(const Material& m) {
 }
 
 bool HasVertexColours(const Mesh& mesh) {
-    const std::vector<Color>* c = ColoursOf(mesh);
-    return c && c->size() == mesh.positions.size() && !c->empty();
+    return !mesh.colors.empty() && mesh.colors.size() == mesh.positions.size();
 }
 
 Color VertexColour(const Mesh& mesh, size_t i) {
-    const std::vector<Color>* c = ColoursOf(mesh);
-    return c && i < c->size() ? (*c)[i] : Color{};
+    return i < mesh.colors.size() ? mesh.colors[i] : Color{};
 }
 
 bool IsStaticScenery(const SceneObject& o) {
-    return StaticOf(o);
+    return o.IsStaticInHierarchy();
 }
 
 }  // namespace ah::render
