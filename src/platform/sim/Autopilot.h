@@ -72,6 +72,8 @@ class Autopilot {
     /// Tap the shown button whose click calls `method` (with `arg` unless null); false if none.
     bool TapCommand(const char* method, const Json& arg);
     Options& GetOptions() { return options_; }
+    /// Where it is going: the target park point, route length left (m), backing and recovery.
+    Json Status() const;
 
   private:
     // Panels and taps (AutopilotPanels.cpp).
@@ -89,7 +91,7 @@ class Autopilot {
     void Drive(VehicleController& vehicle);
     void Pedals(float throttle, float brake, float steer, float handbrake);
     float PursuitSteer(VehicleController& vehicle, const Vec3& aim, bool reverse) const;
-    bool Holding(SceneObject& park) const;
+    bool Holding(SceneObject& park, const Vec3& at) const;
     void StopFeeding();
 
     Harness& harness_;
@@ -117,6 +119,7 @@ class Autopilot {
     int recoveries_ = 0;  // since the last real progress
     float bestRemaining_ = 1e9f;
     float holdTime_ = 0;
+    float push_ = 0;  // extra throttle while the vehicle lags its planned speed
     // Last fed input, so unchanged input is not sent again.
     float fed_[4] = {-1, -1, -1, -1};
     Vec2 fedStick_{1e9f};

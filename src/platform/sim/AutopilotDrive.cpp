@@ -8,6 +8,7 @@
 #include "platform/engine/Scene.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Time.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/sim/Autopilot.h"
 #include "platform/sim/Harness.h"
@@ -61,6 +62,24 @@ void Autopilot::Step(float dt) {
         }
         Drive(*vehicle);
     }
+}
+
+Json Autopilot::Status() const {
+    Json s = {{"phase", phase_}};
+    if (planFor_) s["target"] = planFor_->Path();
+    if (planVehicle_) {
+        Vec3 p = planVehicle_->Xform().Position();
+        s["vehicle"] = planVehicle_->Path();
+        s["position"] = {std::round(p.x * 10) / 10, std::round(p.y * 10) / 10, std::round(p.z * 10) / 10};
+    }
+    if (!route_.empty()) {
+        s["remaining"] = static_cast<int>(route_.size() - 1 - progress_);
+        const Vec3& a = route_[std::min(route_.size() - 1, progress_)].p;
+        s["routeAt"] = {std::round(a.x * 10) / 10, std::round(a.z * 10) / 10};
+        s["speedCap"] = std::round(route_[progress_].speed * 10) / 10;
+    }
+    s["backup"] = backup_;
+    return s;
 }
 
 void Autopilot::StopFeeding() {
@@ -130,11 +149,16 @@ float Autopilot::PursuitSteer(VehicleController& v, const Vec3& aim, bool revers
     return std::clamp(reverse ? -steer : steer, -1.f, 1.f);
 }
 
-bool Autopilot::Holding(SceneObject& park) const {
+bool Autopilot::Holding(SceneObject& park, const Vec3& at) const {
     Component* c = park.GetComponentByType("PointActivityController");
     if (!c) return false;
     Json slider = GetFieldValue(*c, "ProgressSlider");
-    return slider.is_object() && slider.value("activeInHierarchy", false);
+    if (!slider.is_object() || !slider.value("activeInHierarchy", false)) return false;
+    // The bar shows at the first touch; stop only once well inside, so the vehicle stays in.
+    float inside = 1.5f;
+    if (auto* box = park.GetComponent<BoxCollider>()) inside = std::max(inside, 0.45f * std::min(box->size.x, box->size.z));
+    return FlatDistance(at, park.Xform().Position()) < inside ||
+           (!route_.empty() && route_.size() - 1 - progress_ < 2);
 }
 
 void Autopilot::Drive(VehicleController& vehicle) {
@@ -148,7 +172,7 @@ void Autopilot::Drive(VehicleController& vehicle) {
     }
     const float v = vehicle.ForwardSpeed();
 
-    if (Holding(*park)) {
+    if (Holding(*park, pos)) {
         // Inside: stop and stay still until the bar is full (the pedals alone would creep back).
         phase_ = "park";
         holdTime_ += dt_;
@@ -249,8 +273,10 @@ void Autopilot::Drive(VehicleController& vehicle) {
 
     float throttle = 0, brake = 0, handbrake = 0;
     float err = want - v;
+    // A slope or a kerb holds the vehicle back: the pedal goes down further the longer it does.
+    push_ = err > 0.5f ? std::min(push_ + 0.6f * dt_, 1.f) : std::max(push_ - 1.5f * dt_, 0.f);
     if (err > 0.2f)
-        throttle = std::clamp(0.15f + 0.35f * err, 0.f, 1.f);
+        throttle = std::clamp(0.15f + 0.35f * err + push_, 0.f, 1.f);
     else if (err < -0.6f && v > 0.5f)
         brake = std::clamp(-0.25f * err, 0.f, 1.f);
     if (want < 0.3f && std::fabs(v) < 0.5f) throttle = 0, brake = 0, handbrake = 1;
@@ -258,7 +284,7 @@ void Autopilot::Drive(VehicleController& vehicle) {
     Pedals(throttle, brake, steer, handbrake);
 
     // Stuck: the pedal is down and nothing moves.
-    if (throttle > 0.3f && speed < kStuckSpeed)
+    if (throttle > 0.9f && speed < kStuckSpeed)
         stuckTime_ += dt_;
     else
         stuckTime_ = std::max(0.f, stuckTime_ - dt_);

@@ -42,7 +42,7 @@ bool Autopilot::TapBound(Scene&, const char* method, const Json& arg) {
         if (!b.button || !b.button->ActiveInHierarchy() || b.method != method) continue;
         if (!arg.is_null() && b.arg != arg) continue;
         auto* button = b.button->GetComponent<Button>();
-        if (!button || !button->interactable || !button->enabled) continue;
+        if (!button || !button->interactable || !button->IsEnabled()) continue;
         return Tap(*b.button);
     }
     return false;

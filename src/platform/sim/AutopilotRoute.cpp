@@ -8,7 +8,7 @@
 
 #include "platform/engine/Scene.h"
 #include "platform/engine/SceneObject.h"
-#include "platform/physics/Collider.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/sim/Autopilot.h"
 #include "platform/ui/Button.h"
 #include "platform/vehicle/VehicleController.h"
@@ -33,21 +33,21 @@ Vec3 FlatDir(const Vec3& v) {
     return l > 1e-5f ? f / l : Vec3(0, 0, 1);
 }
 
-const Collider* SolidBox(const SceneObject& o) {
+const BoxCollider* SolidBox(const SceneObject& o) {
     for (auto& c : o.Components())
-        if (auto* col = dynamic_cast<const Collider*>(c.get()); col && !col->isTrigger) return col;
+        if (auto* col = dynamic_cast<const BoxCollider*>(c.get()); col && !col->isTrigger) return col;
     return nullptr;
 }
 
-const Collider* AnyCollider(const SceneObject& o) {
+const BoxCollider* AnyBox(const SceneObject& o) {
     for (auto& c : o.Components())
-        if (auto* col = dynamic_cast<const Collider*>(c.get())) return col;
+        if (auto* col = dynamic_cast<const BoxCollider*>(c.get())) return col;
     return nullptr;
 }
 
 /// The ends of a ramp's driving surface: its higher (top) and lower (foot) end, world space.
 void RampEnds(const SceneObject& ramp, Vec3& top, Vec3& foot) {
-    const Collider* c = SolidBox(ramp);
+    const BoxCollider* c = SolidBox(ramp);
     float half = c ? c->size.z * 0.5f : 3.f;
     const Transform& t = ramp.Xform();
     Vec3 a = t.TransformPoint(Vec3(0, 0, half)), b = t.TransformPoint(Vec3(0, 0, -half));
@@ -69,8 +69,8 @@ Handling HandlingOf(const VehicleController& v) {
         rear = std::min(rear, z);
     }
     float base = front > rear ? front - rear : 2.6f;
-    if (base > 5) return {12, 12, 1.8f, 1.6f, 2.2f};  // a truck
-    return {5, 8, 2.8f, 2.5f, 2.2f};                   // a car
+    if (base > 5) return {12, 12, 1.8f, 1.6f, 2.5f};  // a truck
+    return {5, 8, 2.8f, 2.5f, 3.f};                   // a car
 }
 
 }  // namespace
@@ -183,7 +183,7 @@ void Autopilot::Plan(VehicleController& vehicle, SceneObject& park) {
     const Transform& vt = vehicle.Xform();
     const Vec3 start = vt.Position();
     const Vec3 heading = FlatDir(vt.Forward());
-    const Collider* box = AnyCollider(park);
+    const BoxCollider* box = AnyBox(park);
     const Vec3 target = park.Xform().Position();
 
     struct Leg {
@@ -236,7 +236,7 @@ void Autopilot::Plan(VehicleController& vehicle, SceneObject& park) {
     }
 
     std::vector<Leg> legs = head;
-    if (FlatDistance(from, goal) > 60)
+    if (!vehicle.floating && FlatDistance(from, goal) > 60)  // boats have no roads
         for (const Vec3& n : GraphRoute(from, goal)) legs.push_back({Vec3(n.x, from.y, n.z), h.vmax, false});
     if (goal != target || tail.empty()) legs.push_back({goal, tail.empty() ? h.vmax : tail.front().speed, !tail.empty()});
     for (size_t i = tail.empty() ? 0 : 1; i < tail.size(); ++i) legs.push_back(tail[i]);
@@ -252,7 +252,8 @@ void Autopilot::Plan(VehicleController& vehicle, SceneObject& park) {
     route_.clear();
     auto lay = [&](const Vec3& a, const Vec3& b, float speed, bool ramp) {
         float len = FlatDistance(a, b);
-        int steps = std::max(1, static_cast<int>(std::ceil(len)));
+        if (!std::isfinite(len)) return;
+        int steps = std::clamp(static_cast<int>(std::ceil(len)), 1, 100000);
         for (int s = 1; s <= steps; ++s) route_.push_back({a + (b - a) * (static_cast<float>(s) / steps), speed, ramp});
     };
     route_.push_back({pts.front().p, pts.front().speed, pts.front().ramp});
@@ -277,7 +278,7 @@ void Autopilot::Plan(VehicleController& vehicle, SceneObject& park) {
         float cornerSpeed = std::min(pts[i].speed, std::sqrt(h.aLat * radius));
         Vec3 in = v - d1 * t, out = v + d2 * t;
         lay(cursor, in, pts[i - 1].speed, pts[i - 1].ramp && pts[i].ramp);
-        int steps = std::max(2, static_cast<int>(std::ceil(radius * theta)));
+        int steps = std::clamp(static_cast<int>(std::ceil(radius * theta)), 2, 1000);
         for (int s = 1; s <= steps; ++s) {
             float u = static_cast<float>(s) / steps;
             Vec3 q = (1 - u) * (1 - u) * in + 2 * (1 - u) * u * v + u * u * out;  // close to the arc

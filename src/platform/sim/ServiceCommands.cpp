@@ -54,7 +54,10 @@ Json Harness::Autopilot(const Json& c) {
     const char* outcome = pilot.LastOutcome() == sim::Autopilot::Outcome::Won    ? "won"
                           : pilot.LastOutcome() == sim::Autopilot::Outcome::Lost ? "lost"
                                                                                  : "";
-    return {{"on", autopilotOn_}, {"phase", pilot.Phase()}, {"outcome", outcome[0] ? Json(outcome) : Json()}};
+    Json reply = pilot.Status();
+    reply["on"] = autopilotOn_;
+    reply["outcome"] = outcome[0] ? Json(outcome) : Json();
+    return reply;
 }
 
 }  // namespace ah
