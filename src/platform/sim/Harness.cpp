@@ -35,6 +35,7 @@ const std::unordered_map<std::string, Harness::Handler>& Harness::Handlers() {
         {"audio", &Harness::Audio},
         {"input", &Harness::Input},
         {"autopilot", &Harness::Autopilot},
+        {"app", &Harness::App},
         {"click", &Harness::Click},
         {"pointer", &Harness::Pointer},
         {"toggle", &Harness::Toggle},

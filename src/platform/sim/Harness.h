@@ -12,7 +12,7 @@
 //   object {target}   find {tag} -> paths   teleport {target, position?, rotation?}
 //   prefs / pref {key, value?}   time   log {since?} -> lines, next   links   quit_requested
 //   validate -> problems   click / pointer {event} / toggle {on}   ads / ads_config   audio
-//   input {vehicle?, joystick?, axes?, tilt?}   autopilot {on}
+//   input {vehicle?, joystick?, axes?, tilt?}   autopilot {on}   app {event: background|back} -> took
 #pragma once
 
 #include <set>
@@ -77,6 +77,8 @@ class Harness {
     Json Links(const Json& c);
     Json QuitRequested(const Json& c);
     Json Autopilot(const Json& c);
+    // What the system does to the app (AppCommands.cpp).
+    Json App(const Json& c);
     // Player actions on widgets (UiCommands.cpp).
     Json Click(const Json& c);
     Json Pointer(const Json& c);
