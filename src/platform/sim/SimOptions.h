@@ -1,10 +1,10 @@
-// Command line of autohaul-sim:
-//   autohaul-sim [--assets DIR] [--data-dir DIR | --memory-store] [--seed N] [--dt S] [SCRIPT]
+// Command line of autohaul-sim (`autohaul-sim --help` lists it).
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
+
+#include "platform/sim/CommandLine.h"
 
 namespace ah::sim {
 
@@ -15,12 +15,14 @@ struct SimOptions {
     uint64_t seed = 0;         // runs are reproducible by default
     float dt = 1.f / 60;       // frame time of "frames" and "run"
     std::string script;        // empty: read stdin
+    bool playAll = false;      // the autopilot plays every level on a fresh store, no script
+    int playOnly = 0;          // with playAll: only the first N levels of each mode (0: all)
+    std::string record;        // write every input with its frame to this file
+    std::string replay;        // play a recorded file back and print the end state's hash
 };
 
-extern const char* const kSimUsage;
-
-/// Parse argv; nullopt and `error` set on a bad command line.
-std::optional<SimOptions> ParseSimOptions(int argc, const char* const* argv, std::string& error);
+/// Parse argv into `out`; the result says whether to run or exit (help, version, bad command line).
+CommandLineResult ParseSimOptions(int argc, const char* const* argv, SimOptions& out);
 
 /// The assets folder: the first "assets" directory holding scenes/ found walking up from the
 /// executable's folder, then from the current directory; "assets" when there is none.
