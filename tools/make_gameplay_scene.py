@@ -402,7 +402,7 @@ def ramp_surface(deck_y, foot_z, thickness, deck_end):
     center = [0, mid_y - thickness / 2 * math.cos(a), mid_z + thickness / 2 * math.sin(a)]
     size = [LANE_WIDTH, thickness, length]
     # A negative pitch raises the front end.
-    return obj("Surface", [box(size, ACCENT, "Ramp"), collider(size)],
+    return obj("Ramp", [box(size, ACCENT, "Ramp"), collider(size)],
                [rail("RailL", length, -1, thickness / 2), rail("RailR", length, 1, thickness / 2)],
                position=center, rotation=[-math.degrees(a), 0, 0])
 

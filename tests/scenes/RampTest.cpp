@@ -19,7 +19,7 @@ class RampTest : public DrivingRig, public ::testing::WithParamInterface<RampCas
     /// The active ramp surface of the equipped dummy transporter.
     SceneObject* ActiveRampSurface() {
         for (const char* plane : {"UpperRamp", "LowerRamp"}) {
-            std::string path = std::string("/Vehicles/DummyTruck0/Planes/") + plane + "/Surface";
+            std::string path = std::string("/Vehicles/DummyTruck0/Planes/") + plane + "/Ramp";
             if (Active(path)) return Find(path);
         }
         return nullptr;
