@@ -80,10 +80,10 @@ TEST(SimOptions, RejectsBadCommandLinesWithCodeTwoAndTheUsage) {
 
 TEST(GameOptions, ParsesEveryOptionAndKeepsTheDefaults) {
     GameOptions o;
-    auto r =
-        ParseGame({"--assets", "/a", "--data-dir", "/d", "--seed", "7", "--size", "1920x1080", "--scene",
-                   "GamePlay", "--overlay", "--fullscreen", "--frames", "30", "--screenshot", "/tmp/s.bmp"},
-                  o);
+    auto r = ParseGame({"--assets", "/a", "--data-dir", "/d", "--seed", "7", "--size", "1920x1080", "--scene",
+                        "GamePlay", "--overlay", "--fullscreen", "--frames", "30", "--screenshot",
+                        "/tmp/s.bmp", "--script", "/tmp/s.jsonl"},
+                       o);
     ASSERT_TRUE(r.Run()) << r.err;
     EXPECT_EQ(o.assetsDir, "/a");
     EXPECT_EQ(o.dataDir, "/d");
@@ -95,6 +95,7 @@ TEST(GameOptions, ParsesEveryOptionAndKeepsTheDefaults) {
     EXPECT_TRUE(o.fullscreen);
     EXPECT_EQ(o.frames, 30);
     EXPECT_EQ(o.screenshot, "/tmp/s.bmp");
+    EXPECT_EQ(o.script, "/tmp/s.jsonl");
 
     GameOptions d;
     ASSERT_TRUE(ParseGame({}, d).Run());
