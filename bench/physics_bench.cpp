@@ -6,7 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include "AllTypes.h"
-#include "platform/Platform.h"
+#include "platform/engine/PlatformModules.h"
 #include "platform/engine/Core.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/BulletWorld.h"

@@ -8,11 +8,9 @@
 #include "actors/RotatingAroundXAxis.h"
 #include "actors/StoppingPointHandler.h"
 #include "actors/TextureOffsetMovement.h"
-#include "actors/TruckInHandler.h"
 #include "actors/UiObjectController.h"
 #include "actors/WaterAnim.h"
 #include "actors/WayPointHandler.h"
-#include "actors/WheelTireStopRot.h"
 
 namespace ah {
 
@@ -21,10 +19,8 @@ void RegisterActorsTypes() {
     r.Add<LeftJoystickPlayerController>("LeftJoystickPlayerController");
     r.Add<MouseOrbitImproved>("MouseOrbitImproved");
     r.Add<UiObjectController>("UiObjectController");
-    r.Add<TruckInHandler>("TruckInHandler");
     r.Add<WayPointHandler>("WayPointHandler");
     r.Add<StoppingPointHandler>("StoppingPointHandler");
-    r.Add<WheelTireStopRot>("WheelTireStopRot");
     r.Add<GizmosWayPointShower>("GizmosWayPointShower");
     r.Add<HeliFanRotation>("HeliFanRotation");
     r.Add<RotatingAroundXAxis>("RotatingAroundXAxis");

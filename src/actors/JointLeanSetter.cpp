@@ -1,6 +1,6 @@
 #include "actors/JointLeanSetter.h"
 
-#include "level/Require.h"
+#include "core/Require.h"
 #include "platform/vehicle/VehicleController.h"
 
 namespace ah {

@@ -1,6 +1,6 @@
 #include "actors/StoppingPointHandler.h"
 
-#include "level/TriggerTags.h"
+#include "core/TriggerTags.h"
 #include "platform/physics/Collider.h"
 
 namespace ah {

@@ -8,11 +8,13 @@
 #include "frontend/ModeSelection.h"
 #include "frontend/PanelSoundCheck.h"
 #include "frontend/TruckSelectionController.h"
+#include "frontend/WheelTireStopRot.h"
 
 namespace ah {
 
 void RegisterFrontendTypes() {
     auto& r = Registry::Get();
+    r.Add<WheelTireStopRot>("WheelTireStopRot");
     r.Add<MainMenuController>("MainMenuController");
     r.Add<PanelSoundCheck>("PanelSoundCheck");
     r.Add<ModeSelection>("ModeSelection");

@@ -4,7 +4,7 @@
 #include "gameplay/GameManager.h"
 #include "gameplay/LevelCatalogue.h"
 #include "level/ObjectivePanelController.h"
-#include "level/Require.h"
+#include "core/Require.h"
 #include "level/TimerController.h"
 #include "platform/ads/AdService.h"
 #include "platform/audio/AudioSource.h"

@@ -4,6 +4,7 @@
 #include "gameplay/CommonOnScreenControl.h"
 #include "gameplay/DrivingCameraHood.h"
 #include "gameplay/GameManager.h"
+#include "gameplay/TruckInHandler.h"
 #include "gameplay/VehicleResetPoint.h"
 
 namespace ah {
@@ -12,6 +13,7 @@ void RegisterGameplayTypes() {
     Registry& r = Registry::Get();
     r.Add<CarControlChanger>("CarControlChanger", CarControlChanger::kStartPriority);
     r.Add<GameManager>("GameManager", 0);
+    r.Add<TruckInHandler>("TruckInHandler");
     r.Add<CommonOnScreenControl>("CommonOnScreenControl");
     r.Add<VehicleResetPoint>("VehicleResetPoint");
     r.Add<DrivingCameraHood>("DrivingCameraHood");

@@ -1,7 +1,7 @@
 #include "level/DummyTruckLanding.h"
 
-#include "level/Require.h"
-#include "level/TriggerTags.h"
+#include "core/Require.h"
+#include "core/TriggerTags.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/RigidBody.h"
 

@@ -4,7 +4,7 @@
 #include "gameplay/GameManager.h"
 #include "gameplay/LevelCatalogue.h"
 #include "level/LevelSettings.h"
-#include "level/TriggerTags.h"
+#include "core/TriggerTags.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/physics/Collider.h"
 #include "platform/ui/Slider.h"

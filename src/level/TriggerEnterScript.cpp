@@ -3,7 +3,7 @@
 #include "gameplay/GameManager.h"
 #include "level/CashPopup.h"
 #include "level/LevelSettings.h"
-#include "level/TriggerTags.h"
+#include "core/TriggerTags.h"
 #include "platform/animation/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/physics/Collider.h"

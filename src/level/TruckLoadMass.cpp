@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "level/Require.h"
+#include "core/Require.h"
 #include "platform/physics/RigidBody.h"
 
 namespace ah {

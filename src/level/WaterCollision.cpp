@@ -3,8 +3,8 @@
 #include "gameplay/GameManager.h"
 #include "gameplay/LevelCatalogue.h"
 #include "level/LevelSettings.h"
-#include "level/Require.h"
-#include "level/TriggerTags.h"
+#include "core/Require.h"
+#include "core/TriggerTags.h"
 #include "platform/physics/BoxCollider.h"
 
 namespace ah {

@@ -21,10 +21,4 @@ private:
     std::vector<std::unique_ptr<EngineModule>> modules_;
 };
 
-// Each folder provides its module (nullptr when it needs none).
-std::unique_ptr<EngineModule> CreatePhysicsModule();
-std::unique_ptr<EngineModule> CreateInputModule();
-std::unique_ptr<EngineModule> CreateAudioModule();
-std::unique_ptr<EngineModule> CreateAdServiceModule();
-
 }  // namespace ah

@@ -10,7 +10,7 @@
 #include "AllTypes.h"
 #include "core/Settings.h"
 #include "gameplay/GameManager.h"
-#include "platform/Platform.h"
+#include "platform/engine/PlatformModules.h"
 #include "platform/engine/Core.h"
 #include "platform/engine/MemoryStore.h"
 #include "platform/physics/BoxCollider.h"

@@ -1,6 +1,6 @@
 // The input engine module: latches device input at the start of every frame (step 2 of the frame
 // loop), which also delivers the frame's pointer changes to the UI.
-#include "platform/Platform.h"
+#include "platform/engine/PlatformModules.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Ui.h"
 

@@ -1,5 +1,5 @@
 // The physics engine module: steps the running scene's world once per fixed step.
-#include "platform/Platform.h"
+#include "platform/engine/PlatformModules.h"
 #include "platform/physics/PhysicsWorld.h"
 
 namespace ah {

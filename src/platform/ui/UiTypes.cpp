@@ -8,7 +8,6 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
-#include "platform/vehicle/OnScreenControls.h"
 
 namespace ah {
 
@@ -23,9 +22,6 @@ void RegisterUiTypes() {
     r.Add<Button>("Button", 0, "Selectable");
     r.Add<Toggle>("Toggle", 0, "Selectable");
     r.Add<Slider>("Slider", 0, "Selectable");
-    // The kit's on-screen driving controls are UI widgets too; registered here so the vehicle
-    // folder's own list stays with the physics side.
-    RegisterOnScreenControlTypes();
 }
 
 }  // namespace ah

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "AllTypes.h"
-#include "platform/Platform.h"
+#include "platform/engine/PlatformModules.h"
 #include "platform/engine/Core.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsWorld.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "AllTypes.h"
-#include "platform/Platform.h"
+#include "platform/engine/PlatformModules.h"
 #include "platform/engine/Core.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Canvas.h"

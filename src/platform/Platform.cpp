@@ -1,5 +1,7 @@
 #include "platform/Platform.h"
 
+#include "platform/engine/PlatformModules.h"
+
 namespace ah {
 
 Platform::Platform(Engine& engine) : engine_(engine) {

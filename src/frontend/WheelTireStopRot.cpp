@@ -1,9 +1,9 @@
-#include "actors/WheelTireStopRot.h"
+#include "frontend/WheelTireStopRot.h"
 
 #include "actors/RotatingAroundXAxis.h"
 #include "frontend/MainMenuController.h"
-#include "level/Require.h"
-#include "level/TriggerTags.h"
+#include "core/Require.h"
+#include "core/TriggerTags.h"
 #include "platform/physics/Collider.h"
 
 namespace ah {

@@ -1,8 +1,8 @@
-#include "actors/TruckInHandler.h"
+#include "gameplay/TruckInHandler.h"
 
 #include "core/Settings.h"
 #include "gameplay/GameManager.h"
-#include "level/TriggerTags.h"
+#include "core/TriggerTags.h"
 #include "platform/physics/Collider.h"
 #include "platform/ui/Image.h"
 

@@ -3,7 +3,7 @@
 
 #include "../level/LevelFixture.h"
 #include "actors/RotatingAroundXAxis.h"
-#include "actors/WheelTireStopRot.h"
+#include "frontend/WheelTireStopRot.h"
 #include "frontend/MainMenuController.h"
 
 using namespace ah;

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "../level/LevelFixture.h"
-#include "actors/TruckInHandler.h"
+#include "gameplay/TruckInHandler.h"
 #include "gameplay/GameManager.h"
 #include "platform/ui/Image.h"
 
