@@ -8,6 +8,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -27,6 +28,8 @@
 #include "platform/render/SceneRenderer.h"
 #include "platform/render/UiRenderer.h"
 #include "platform/sim/GameOptions.h"
+#include "platform/sim/Harness.h"
+#include "platform/sim/ScriptRunner.h"
 #include "platform/sim/SimOptions.h"
 #include "platform/ui/Ui.h"
 
@@ -160,6 +163,14 @@ int main(int argc, char** argv) {
         if (!engine.Scenes().LoadSceneNow(opt.scene)) {
             std::cerr << "autohaul: the " << opt.scene << " scene could not be loaded (see the log above)\n";
             status = 1;
+        }
+        if (status == 0 && !opt.script.empty()) {
+            int w = 0, h = 0;  // the layout the commands see is the window's
+            SDL_GL_GetDrawableSize(window, &w, &h);
+            Ui::SetScreenSize(Vec2(static_cast<float>(w), static_cast<float>(h)));
+            std::ifstream script(opt.script);
+            Harness harness(engine);
+            RunScript(script, std::cout, harness);
         }
         Uint64 last = SDL_GetPerformanceCounter();
         const double freq = static_cast<double>(SDL_GetPerformanceFrequency());

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes the "GamePlay" scene (assets/scenes/GamePlay.json), the vehicle prefabs it instances
-(assets/prefabs/Car, CarModel, Truck, DummyTruck) and its small generated sounds and pictures
-(assets/audio/gameplay, assets/sprites/gameplay). Every level of both modes is played in this one
+(assets/prefabs/Car, CarModel, Truck, DummyTruck) and its small generated sounds
+(assets/audio/gameplay); its pictures are tools/gen_ui_art.py's. Every level of both modes is played in this one
 scene. The level objects' own prefabs (park point, cash bag, gate, water, traffic) are instanced
 as they are, with overrides.
 
@@ -254,39 +254,6 @@ SOUNDS = {
     "cash.wav": lambda: tone(0.3, [(1568, 0.5), (2093, 0.5)]),
     "parked.wav": lambda: tone(0.5, [(523, 0.5), (784, 0.5)]),
     "footstep.wav": lambda: noise(0.12),
-}
-
-
-def png(width, height, pixel):
-    """RGBA picture from pixel(x, y) -> (r, g, b, a)."""
-    rows = b"".join(b"\x00" + b"".join(bytes(pixel(x, y)) for x in range(width)) for y in range(height))
-
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
-
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
-            + chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b""))
-
-
-def wheel_picture(spokes, rim, hub):
-    def pixel(x, y):
-        dx, dy = x - 31.5, y - 31.5
-        r = math.hypot(dx, dy)
-        if 24 <= r <= 30:
-            return rim
-        if r < 6:
-            return hub
-        if r < 24:
-            a = math.atan2(dy, dx) % (2 * math.pi / spokes)
-            if min(a, 2 * math.pi / spokes - a) * r < 2:
-                return rim
-        return (0, 0, 0, 0)
-    return lambda: png(64, 64, pixel)
-
-
-SPRITES = {
-    "steering_wheel.png": wheel_picture(3, (40, 40, 44, 255), (90, 90, 96, 255)),
-    "ship_wheel.png": wheel_picture(8, (120, 72, 30, 255), (200, 160, 60, 255)),
 }
 
 
@@ -960,59 +927,86 @@ def image(color=WHITE, sprite=None, raycast=True):
     return c
 
 
-def text(value, size=36, color=WHITE):
-    return {"type": "Text", "text": value, "fontSize": size, "color": color, "raycastTarget": False}
+BOLD = "DejaVuSans-Bold.ttf"
+SKIN = "sprites/ui"
+PANEL = [0.11, 0.14, 0.2, 0.97]
 
 
-def label(value, size=36, pos=(0, 0), box_size=(400, 80), name="Label", anchor=(0.5, 0.5), color=WHITE):
-    return obj(name, [rect(pos, box_size, anchor), text(value, size, color)])
+def text(value, size=36, color=WHITE, bold=False, align=4, **extra):
+    t = {"type": "Text", "text": value, "fontSize": size, "color": color, "alignment": align, "raycastTarget": False}
+    if bold:
+        t["font"] = BOLD
+    t.update(extra)
+    return t
+
+
+def label(value, size=36, pos=(0, 0), box_size=(400, 80), name="Label", anchor=(0.5, 0.5), color=WHITE, bold=False,
+          align=4, **extra):
+    return obj(name, [rect(pos, box_size, anchor), text(value, size, color, bold, align, **extra)])
+
+
+def icon(name, size, pos=(0, 0), color=WHITE, obj_name="Icon"):
+    return obj(obj_name, [rect(pos, (size, size)), image(color, f"sprites/icons/{name}.png", raycast=False)])
 
 
 def button(name, pos, size, caption, on_click=None, color=BLUE, active=True, anchor=(0.5, 0.5),
-           extra=None, children=None, events=None):
+           extra=None, children=None, events=None, glyph=None, sprite=f"{SKIN}/button.png", caption_size=34):
+    """A skinned button: a caption (bold), an icon, or an icon at the left of its caption."""
     btn = {"type": "Button"}
     if on_click:
         btn["onClick"] = on_click
     btn.update(events or {})
-    kids = ([label(caption, 34, box_size=size)] if caption else []) + (children or [])
-    return obj(name, [rect(pos, size, anchor), image(color), btn] + (extra or []), kids, active=active)
+    w, h = size
+    kids = []
+    if glyph and caption:
+        kids.append(icon(glyph, h * 0.5, pos=(-w / 2 + h * 0.5, 0)))
+        kids.append(label(caption, caption_size, pos=(h * 0.35, 0), box_size=(w - h * 0.95, h), bold=True))
+    elif glyph:
+        kids.append(icon(glyph, min(w, h) * 0.58))
+    elif caption:
+        kids.append(label(caption, caption_size, box_size=size, bold=True))
+    kids += children or []
+    return obj(name, [rect(pos, size, anchor), image(color, sprite), btn] + (extra or []), kids, active=active)
 
 
 def gm_cmd(cmd):
     return [call(GM, "GameManager", "BtnActions", cmd)]
 
 
-def panel(name, title, buttons, color=DARK):
-    kids = [label(title, 64, pos=(0, 300), box_size=(1200, 120), name="Title")] + buttons
-    return obj(name, [rect(stretch=True), image(color)], kids, active=False)
+def panel(name, title, buttons, color=PANEL):
+    """A full-screen veil that stops the game's taps, with a rounded card holding the title and buttons."""
+    card = obj("Card", [rect((0, 40), (1400, 720)), image(color, f"{SKIN}/panel.png", raycast=False)])
+    kids = [card, label(title, 64, pos=(0, 300), box_size=(1200, 120), name="Title", bold=True)] + buttons
+    return obj(name, [rect(stretch=True), image([0, 0, 0, 0.55])], kids, active=False)
 
 
 def steering_choice(y=0):
     return [
-        button("Buttons", (-420, y), (360, 120), "Buttons", gm_cmd("buttons")),
-        button("Wheel", (0, y), (360, 120), "Wheel", gm_cmd("wheel")),
-        button("Tilt", (420, y), (360, 120), "Tilt", gm_cmd("tilt")),
+        button("Buttons", (-420, y), (360, 130), "Buttons", gm_cmd("buttons"), glyph="gas"),
+        button("Wheel", (0, y), (360, 130), "Wheel", gm_cmd("wheel"), glyph="steering_wheel"),
+        button("Tilt", (420, y), (360, 130), "Tilt", gm_cmd("tilt"), glyph="restart"),
     ]
 
 
 def canvas():
+    pill = f"{SKIN}/pill.png"
     hud = [
-        obj("TimerObject", [rect((0, -60), (260, 90), (0.5, 1)), image(DARK)],
-            [label("00:00", 54, box_size=(260, 90), name="TimerText")], active=False),
-        button("PauseBtn", (90, -90), (120, 120), "II", gm_cmd("pause"), anchor=(0, 1)),
-        button("ResetPositionBtn", (-90, -90), (140, 120), "Reset",
-               [call(GM, "GameManager", "ResetCurrentCar")], color=ACCENT, active=False, anchor=(1, 1)),
-        button("HornBtn", (-120, 420), (150, 150), "Horn", color=ACCENT, active=False, anchor=(1, 0), events={
-            "onPointerEnter": [call(GM, "GameManager", "PointerEnterBtn")],
-            "onPointerDown": [call(GM, "GameManager", "PointerEnterBtn")],
-            "onPointerUp": [call(GM, "GameManager", "PointerUpBtn")]}),
-        obj("LevelBadge", [rect((-200, -60), (280, 90), (1, 1)), image(BLUE)],
-            [label("Level 1", 44, box_size=(280, 90), name="LevelText")], active=False),
-        obj("CoinsBar", [rect((-200, -170), (280, 80), (1, 1)), image(DARK)],
-            [obj("Coin", [rect((-100, 0), (60, 60)), image([1, 0.8, 0.1, 1])]),
-             label("0", 44, pos=(40, 0), box_size=(180, 80), name="CoinsText")], active=False),
-        obj("CashPopup", [rect((0, 200), (360, 110)), image([1, 0.8, 0.1, 0.95])],
-            [label("+10", 56, box_size=(360, 110), color=BLACK)], active=False),
+        # Top left: pause, then the level badge. Top middle: the countdown. Top right: cash, then
+        # reset and the camera below it (the camera is one of the driving controls).
+        obj("TimerObject", [rect((0, -65), (300, 96), (0.5, 1)), image(DARK, pill)],
+            [icon("clock", 54, pos=(-105, 0), color=[1, 0.85, 0.4, 1]),
+             label("00:00", 54, pos=(30, 0), box_size=(200, 90), name="TimerText", bold=True)], active=False),
+        button("PauseBtn", (95, -95), (130, 130), None, gm_cmd("pause"), anchor=(0, 1), glyph="pause", color=GLASS),
+        button("ResetPositionBtn", (-100, -205), (130, 130), None,
+               [call(GM, "GameManager", "ResetCurrentCar")], color=ACCENT, active=False, anchor=(1, 1), glyph="reset"),
+        obj("LevelBadge", [rect((335, -95), (280, 96), (0, 1)), image(BLUE, pill)],
+            [label("Level 1", 44, box_size=(240, 90), name="LevelText", bold=True)], active=False),
+        obj("CoinsBar", [rect((-195, -65), (300, 96), (1, 1)), image(DARK, pill)],
+            [obj("Coin", [rect((-108, 0), (64, 64)), image(WHITE, "sprites/icons/coin_gold.png", raycast=False)]),
+             label("0", 44, pos=(30, 0), box_size=(190, 90), name="CoinsText", bold=True, countUp=True)],
+            active=False),
+        obj("CashPopup", [rect((0, 200), (360, 110)), image([1, 0.8, 0.1, 0.95], pill)],
+            [label("+10", 56, box_size=(360, 110), color=BLACK, bold=True)], active=False),
     ]
     # The kit's on-screen driving controls; the accelerator and brake also run the ship's engine
     # sound through the level controller.
@@ -1029,13 +1023,19 @@ def canvas():
          "steerSprite": f"{SPRITE_DIR}/ship_wheel.png"},
         {"type": "CommonOnScreenControl"},
     ], [
-        button("Gas", (-150, 170), (180, 260), "Gas", color=GREEN, anchor=(1, 0), events=engine),
-        button("Brake", (-360, 140), (180, 200), "Brake", color=RED, anchor=(1, 0), events=engine),
-        button("Handbrake", (-260, 420), (150, 110), "HB", color=GLASS, anchor=(1, 0)),
-        button("Left", (140, 150), (180, 180), "<", anchor=(0, 0)),
-        button("Right", (360, 150), (180, 180), ">", anchor=(0, 0)),
-        button("CameraBtn", (-90, -230), (120, 120), "Cam", [call("/DrivingCam", "DrivingCamera", "ChangeCamera")],
-               anchor=(1, 1)),
+        # Right thumb: gas (tall) and brake, the handbrake over the brake and the horn over the gas.
+        # Left thumb: steering. Every control at least 48 dp with 8 dp between them on a phone.
+        button("Gas", (-130, 170), (180, 260), None, color=GREEN, anchor=(1, 0), events=engine, glyph="gas"),
+        button("Brake", (-350, 130), (180, 180), None, color=RED, anchor=(1, 0), events=engine, glyph="brake"),
+        button("Handbrake", (-350, 345), (180, 130), None, color=GLASS, anchor=(1, 0), glyph="handbrake"),
+        button("HornBtn", (-130, 425), (180, 130), None, color=ACCENT, active=False, anchor=(1, 0), glyph="horn",
+               events={"onPointerEnter": [call(GM, "GameManager", "PointerEnterBtn")],
+                       "onPointerDown": [call(GM, "GameManager", "PointerEnterBtn")],
+                       "onPointerUp": [call(GM, "GameManager", "PointerUpBtn")]}),
+        button("Left", (130, 130), (180, 180), None, anchor=(0, 0), glyph="left", color=GLASS),
+        button("Right", (350, 130), (180, 180), None, anchor=(0, 0), glyph="right", color=GLASS),
+        button("CameraBtn", (-100, -365), (130, 130), None, [call("/DrivingCam", "DrivingCamera", "ChangeCamera")],
+               anchor=(1, 1), glyph="camera", color=GLASS),
         # Both steering wheels sit in one panel that is shown for wheel steering.
         obj("WheelPanel", [rect(stretch=True)], [
             obj("Wheel", [rect((260, 230), (340, 340), (0, 0)), image(WHITE, f"{SPRITE_DIR}/steering_wheel.png"),
@@ -1060,38 +1060,42 @@ def canvas():
             [obj("Handle", [rect((0, 0), (100, 100)), image([1, 1, 1, 0.4], raycast=False)])]),
     ], active=False)
     objective = obj("ObjPanel", [rect(stretch=True), image([0, 0, 0, 0.6])], [
-        obj("Box", [rect((0, 0), (1200, 500)), image(DARK)], [
-            label("Objective", 56, pos=(0, 180), box_size=(1000, 90), name="Heading"),
-            label("", 48, pos=(0, 20), box_size=(1100, 200), name="ObjText"),
-            button("OKButton", (0, -170), (300, 110), "OK",
-                   [call("/Canvas", "ObjectivePanelController", "OK")], color=GREEN),
+        obj("Box", [rect((0, 0), (1300, 560)), image(PANEL, f"{SKIN}/panel.png")], [
+            label("Objective", 56, pos=(0, 200), box_size=(1000, 90), name="Heading", bold=True,
+                  color=[1, 0.8, 0.35, 1]),
+            label("", 46, pos=(0, 30), box_size=(1120, 220), name="ObjText", align=1, cursor=True),
+            button("OKButton", (0, -190), (320, 130), "OK",
+                   [call("/Canvas", "ObjectivePanelController", "OK")], color=GREEN, glyph="tick"),
         ]),
     ], active=False)
     panels = [
         panel("HowToPlayPanel", "Choose your controls", steering_choice()),
         panel("PausePanel", "Paused", [
-            button("Resume", (0, 120), (420, 110), "Resume", gm_cmd("resume"), color=GREEN),
-            button("Restart", (-240, -20), (420, 110), "Restart", gm_cmd("restart")),
-            button("Home", (240, -20), (420, 110), "Home", gm_cmd("home")),
+            button("Resume", (0, 140), (420, 130), "Resume", gm_cmd("resume"), color=GREEN, glyph="play"),
+            button("Restart", (-240, -20), (420, 130), "Restart", gm_cmd("restart"), glyph="restart"),
+            button("Home", (240, -20), (420, 130), "Home", gm_cmd("home"), glyph="home"),
         ] + steering_choice(-200)),
         panel("GameCompletePanel", "Level Complete!", [
-            label("+500", 72, pos=(0, 150), box_size=(600, 100), name="Reward", color=[1, 0.8, 0.1, 1]),
-            button("Next", (0, 0), (420, 110), "Next", gm_cmd("next"), color=GREEN),
-            button("Restart", (-240, -160), (420, 110), "Restart", gm_cmd("restart")),
-            button("Home", (240, -160), (420, 110), "Home", gm_cmd("home")),
+            icon("star", 90, pos=(-130, 170), color=[1, 0.8, 0.1, 1], obj_name="Star1"),
+            icon("star", 110, pos=(0, 180), color=[1, 0.8, 0.1, 1], obj_name="Star2"),
+            icon("star", 90, pos=(130, 170), color=[1, 0.8, 0.1, 1], obj_name="Star3"),
+            label("+500", 64, pos=(0, 70), box_size=(600, 90), name="Reward", color=[1, 0.8, 0.1, 1], bold=True),
+            button("Next", (0, -70), (420, 130), "Next", gm_cmd("next"), color=GREEN, glyph="next"),
+            button("Restart", (-240, -230), (420, 130), "Restart", gm_cmd("restart"), glyph="restart"),
+            button("Home", (240, -230), (420, 130), "Home", gm_cmd("home"), glyph="home"),
         ]),
         panel("GameOverPanel", "Level Failed", [
-            button("Restart", (-240, 0), (420, 110), "Restart", gm_cmd("restart"), color=GREEN),
-            button("Home", (240, 0), (420, 110), "Home", gm_cmd("home")),
+            button("Restart", (-240, 0), (420, 130), "Restart", gm_cmd("restart"), color=GREEN, glyph="restart"),
+            button("Home", (240, 0), (420, 130), "Home", gm_cmd("home"), glyph="home"),
         ]),
         panel("TimeUpPanel", "Time Up!", [
-            button("Restart", (-240, 0), (420, 110), "Restart", gm_cmd("restart"), color=GREEN),
-            button("Home", (240, 0), (420, 110), "Home", gm_cmd("home")),
+            button("Restart", (-240, 0), (420, 130), "Restart", gm_cmd("restart"), color=GREEN, glyph="restart"),
+            button("Home", (240, 0), (420, 130), "Home", gm_cmd("home"), glyph="home"),
         ]),
         # Drawn above the completion panel, which stays behind it.
         panel("RateNowPanel", "Enjoying the game? Rate us!", [
-            button("Now", (-240, 0), (420, 110), "Rate now", gm_cmd("now"), color=GREEN),
-            button("Later", (240, 0), (420, 110), "Later", gm_cmd("later")),
+            button("Now", (-240, 0), (420, 130), "Rate now", gm_cmd("now"), color=GREEN, glyph="rate"),
+            button("Later", (240, 0), (420, 130), "Later", gm_cmd("later")),
         ], color=[0.05, 0.08, 0.12, 0.96]),
     ]
     fade = obj("FadeImage", [rect(stretch=True), image(BLACK, raycast=False)], active=False)
@@ -1145,7 +1149,7 @@ def game_manager():
         "PointsArray": POINTS_ARRAY,
         "GameTime": GAME_TIME,
         "ResetPositionBtn": ref("/Canvas/ResetPositionBtn"),
-        "hornTruckBtn": ref("/Canvas/HornBtn"),
+        "hornTruckBtn": ref("/Canvas/DrivingControls/HornBtn"),
         "AllAudiosources": None,  # found at the level start on the player's vehicle
         "ClickSound": snd("click.wav"),
         "ThisSources": [ref(GM, "AudioSource", 0), ref(GM, "AudioSource", 1)],
@@ -1252,8 +1256,7 @@ def main():
     write_json(os.path.join(ASSETS, "scenes", "GamePlay.json"), scene())
     for name, make in SOUNDS.items():
         write_bytes(os.path.join(ASSETS, SOUND_DIR, name), wav(make()))
-    for name, make in SPRITES.items():
-        write_bytes(os.path.join(ASSETS, SPRITE_DIR, name), make())
+    # The pictures (wheels, icons, skin) are tools/gen_ui_art.py's.
 
 
 if __name__ == "__main__":

@@ -51,6 +51,12 @@ CommandLineResult ParseGameOptions(int argc, const char* const* argv, GameOption
         ->type_name("N");
     app.add_option("--screenshot", o.screenshot, "With --frames: save the last frame as a BMP file")
         ->type_name("FILE");
+    app.add_option(
+           "--script", o.script,
+           "Before the first frame, run these harness commands (one JSON per line, as autohaul-sim takes "
+           "them; replies on stdout)")
+        ->check(CLI::ExistingFile)
+        ->type_name("FILE");
     return ParseCommandLine(app, argc, argv);
 }
 
