@@ -1,4 +1,4 @@
-// autohaul: the windowed game. An SDL2 window with an OpenGL ES 3 context, SDL2_mixer sound and
+// autohaul: the windowed game. An SDL2 window with an OpenGL ES 3 context, OpenAL Soft sound and
 // SDL input around the same engine, scenes and components the headless harness runs.
 //
 // `autohaul --help` lists the command line (platform/sim/GameOptions.cpp).
@@ -20,7 +20,7 @@
 #include "platform/Platform.h"
 #include "platform/audio/AudioBackend.h"
 #include "platform/audio/MuteGate.h"
-#include "platform/audio/sdl/SdlMixerBackend.h"
+#include "platform/audio/openal/OpenAlBackend.h"
 #include "platform/engine/Core.h"
 #include "platform/engine/SqliteStore.h"
 #include "platform/input/Input.h"
@@ -115,8 +115,7 @@ int main(int argc, char** argv) {
         SDL_Quit();
         return 2;
     }
-    // Sound and gamepads are optional: the game runs silent or keyboard-only without them.
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) std::cerr << "autohaul: no sound: " << SDL_GetError() << "\n";
+    // Gamepads are optional (and sound, see OpenAlBackend): the game runs keyboard-only without them.
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
         std::cerr << "autohaul: no gamepads: " << SDL_GetError() << "\n";
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
@@ -146,7 +145,7 @@ int main(int argc, char** argv) {
     Random::Seed(opt.seed ? opt.seed : static_cast<uint64_t>(SDL_GetPerformanceCounter()));
     auto store =
         opt.dataDir.empty() ? std::make_unique<SqliteStore>() : std::make_unique<SqliteStore>(opt.dataDir);
-    auto gate = std::make_unique<MuteGate>(std::make_unique<SdlMixerBackend>());
+    auto gate = std::make_unique<MuteGate>(std::make_unique<OpenAlBackend>());
     MuteGate* sound = gate.get();
     AudioBackend::Install(std::move(gate));
     int status = 0;
@@ -155,7 +154,7 @@ int main(int argc, char** argv) {
         engine.SetAssetsDir(opt.assetsDir);
         engine.SetStore(store.get());
         Platform platform(engine);
-        render::SceneRenderer sceneRenderer;
+        render::SceneRenderer sceneRenderer(opt.assetsDir);
         render::UiRenderer uiRenderer(FindFont(opt.assetsDir), opt.assetsDir);
         SdlInputBridge input;
         DecorateWindow(window, opt.assetsDir);

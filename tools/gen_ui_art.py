@@ -6,17 +6,17 @@ control and action, the level, mode and promotion pictures, and the app icon.
 Shapes are signed-distance functions sampled per pixel, so edges are smooth and the output is the
 same byte for byte on every run. Python 3 standard library only:
 
-    python3 tools/gen_ui_art.py [ASSETS_DIR]
+    python3 tools/gen_ui_art.py [--out DIR]     (DIR stands for assets/; the default is assets/)
 """
+import argparse
+import concurrent.futures
 import json
 import math
 import os
 import struct
-import sys
 import zlib
 
-ASSETS = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..",
-                                                              "assets")
+ASSETS = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets"))
 
 # One palette for the whole game (the scenes tint white skin pieces with these).
 PALETTE = {
@@ -66,6 +66,9 @@ class Canvas:
 
     def paint(self, sdf, color, alpha=1.0, soft=0.75, box=None):
         """Fill where sdf(x, y) < 0; `soft` pixels of anti-aliasing (more for shadows)."""
+        if box is None and hasattr(sdf, "bbox"):
+            m = 2 * soft + 2
+            box = (sdf.bbox[0] - m, sdf.bbox[1] - m, sdf.bbox[2] + m, sdf.bbox[3] + m)
         x0, y0, x1, y1 = box if box else (0, 0, self.w, self.h)
         x0, y0 = max(0, int(x0)), max(0, int(y0))
         x1, y1 = min(self.w, int(math.ceil(x1))), min(self.h, int(math.ceil(y1)))
@@ -103,19 +106,26 @@ class Canvas:
 
 # ---- distance functions (pixels; negative inside) ---------------------------------------------
 
+# Every shape carries the box it lies in (`bbox`), so painting looks at those pixels only.
+def bounded(f, x0, y0, x1, y1):
+    f.bbox = (x0, y0, x1, y1)
+    return f
+
+
 def circle(cx, cy, r):
-    return lambda x, y: math.hypot(x - cx, y - cy) - r
+    return bounded(lambda x, y: math.hypot(x - cx, y - cy) - r, cx - r, cy - r, cx + r, cy + r)
 
 
 def ring(cx, cy, r, half):
-    return lambda x, y: abs(math.hypot(x - cx, y - cy) - r) - half
+    return bounded(lambda x, y: abs(math.hypot(x - cx, y - cy) - r) - half, cx - r - half, cy - r - half,
+                   cx + r + half, cy + r + half)
 
 
 def rbox(cx, cy, hw, hh, rad):
     def f(x, y):
         qx, qy = abs(x - cx) - hw + rad, abs(y - cy) - hh + rad
         return math.hypot(max(qx, 0), max(qy, 0)) + min(max(qx, qy), 0) - rad
-    return f
+    return bounded(f, cx - hw, cy - hh, cx + hw, cy + hh)
 
 
 def seg(ax, ay, bx, by, r):
@@ -123,10 +133,13 @@ def seg(ax, ay, bx, by, r):
         px, py, dx, dy = x - ax, y - ay, bx - ax, by - ay
         t = max(0.0, min(1.0, (px * dx + py * dy) / (dx * dx + dy * dy or 1)))
         return math.hypot(px - dx * t, py - dy * t) - r
-    return f
+    return bounded(f, min(ax, bx) - r, min(ay, by) - r, max(ax, bx) + r, max(ay, by) + r)
 
 
 def poly(pts):
+    xs, ys = [p[0] for p in pts], [p[1] for p in pts]
+
+    @lambda f: bounded(f, min(xs), min(ys), max(xs), max(ys))
     def f(x, y):
         d = min((x - px) ** 2 + (y - py) ** 2 for px, py in pts)
         s = 1
@@ -146,11 +159,13 @@ def poly(pts):
 
 
 def union(*fs):
-    return lambda x, y: min(f(x, y) for f in fs)
+    boxes = [f.bbox for f in fs]
+    return bounded(lambda x, y: min(f(x, y) for f in fs), min(b[0] for b in boxes), min(b[1] for b in boxes),
+                   max(b[2] for b in boxes), max(b[3] for b in boxes))
 
 
 def cut(a, b):
-    return lambda x, y: max(a(x, y), -b(x, y))
+    return bounded(lambda x, y: max(a(x, y), -b(x, y)), *a.bbox)
 
 
 def arc(cx, cy, r, a0, a1, half, steps=24):
@@ -233,7 +248,18 @@ def skin():
 S = 128  # icon size
 
 
+_share = [0, 1, 0]  # this process draws icon number n when n % parts == part: part, parts, n
+
+
+def mine():
+    part, parts, n = _share
+    _share[2] += 1
+    return n % parts == part
+
+
 def icon(name, *shapes):
+    if not mine():
+        return
     c = Canvas(S, S)
     for s in shapes:
         c.paint(s, PALETTE["white"])
@@ -287,7 +313,8 @@ def gear(cx, cy, r):
     return cut(union(*parts), circle(cx, cy, r * 0.3))
 
 
-def icons():
+def icons(part=0, parts=1):
+    _share[:] = [part, parts, 0]
     m = S / 2
     icon("pause", rbox(46, m, 10, 36, 5), rbox(82, m, 10, 36, 5))
     icon("camera", cut(union(rbox(m, 70, 48, 32, 10), rbox(46, 34, 14, 8, 4)), circle(m, 70, 21)), circle(m, 70, 12))
@@ -333,6 +360,8 @@ def icons():
                        poly([(36, 40), (116, 40), (106, 76), (44, 76)])), circle(52, 106, 10), circle(98, 106, 10))
 
     # The coin is drawn in gold on its own (the cash counters show it untinted).
+    if not mine():
+        return
     c = Canvas(S, S)
     c.paint(circle(m, m + 3, 56), (0.55, 0.36, 0.05))
     c.paint(circle(m, m, 56), PALETTE["gold"])
@@ -480,20 +509,31 @@ def app_icon():
     c.save("sprites/ui/app_icon.png")
 
 
+def run(job):
+    fn, args, out = job
+    global ASSETS
+    ASSETS = out
+    fn(*args)
+
+
 def main():
-    skin()
-    icons()
-    for k in range(1, 21):
-        level_picture(k)
-    mode_picture("mode_truck", False)
-    mode_picture("mode_harbour", True)
-    for i in range(4):
-        promo_picture(i)
-    wheel_pictures()
-    app_icon()
+    global ASSETS
+    parser = argparse.ArgumentParser(description="Writes the interface's pictures.")
+    parser.add_argument("--out", default=ASSETS, help="folder to write into, in place of assets/ (default)")
+    out = parser.parse_args().out
+    jobs = [(skin, (), out), (wheel_pictures, (), out), (app_icon, (), out),
+            (mode_picture, ("mode_truck", False), out), (mode_picture, ("mode_harbour", True), out)]
+    jobs += [(icons, (k, 8), out) for k in range(8)]
+    jobs += [(level_picture, (k,), out) for k in range(1, 21)]
+    jobs += [(promo_picture, (i,), out) for i in range(4)]
+    # Each picture is drawn on its own, so they are drawn side by side; the bytes do not depend on it.
+    with concurrent.futures.ProcessPoolExecutor() as pool:
+        list(pool.map(run, jobs))
     # The older lock picture name stays valid for scenes that name it.
-    with open(os.path.join(ASSETS, "sprites/icons/lock.png"), "rb") as f:
-        write("sprites/ui/lock.png", f.read())
+    with open(os.path.join(out, "sprites/icons/lock.png"), "rb") as f:
+        data = f.read()
+    ASSETS = out
+    write("sprites/ui/lock.png", data)
 
 
 if __name__ == "__main__":

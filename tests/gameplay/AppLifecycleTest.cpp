@@ -117,7 +117,8 @@ struct DeviceProbe : AudioBackend {
         (*volumes)[voice] = p.volume;
     }
     void Update(uint64_t voice, const VoiceParams& p) override { (*volumes)[voice] = p.volume; }
-    void Stop(uint64_t voice) override { volumes->erase(voice); }
+    void Stop(uint64_t voice, float) override { volumes->erase(voice); }
+    void SetListener(const Vec3&, const Quat&) override {}
 };
 
 TEST(MuteGate, SilencesEveryVoiceAndBringsBackWhatTheyAskedFor) {
@@ -131,7 +132,7 @@ TEST(MuteGate, SilencesEveryVoiceAndBringsBackWhatTheyAskedFor) {
     // While muted, voices change and start silently; a stopped voice does not come back.
     gate.Update(1, VoiceParams{0.5f, 1, true});
     gate.Start(3, clip, VoiceParams{1, 1, false});
-    gate.Stop(2);
+    gate.Stop(2, 0);
     EXPECT_EQ(device, (std::map<uint64_t, float>{{1, 0.f}, {3, 0.f}}));
     gate.SetMuted(false);
     EXPECT_EQ(device, (std::map<uint64_t, float>{{1, 0.5f}, {3, 1.f}}));

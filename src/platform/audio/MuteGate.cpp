@@ -18,9 +18,9 @@ void MuteGate::Update(uint64_t voice, const VoiceParams& p) {
     inner_->Update(voice, Gated(p));
 }
 
-void MuteGate::Stop(uint64_t voice) {
+void MuteGate::Stop(uint64_t voice, float fadeOut) {
     live_.erase(voice);
-    inner_->Stop(voice);
+    inner_->Stop(voice, fadeOut);
 }
 
 void MuteGate::SetMuted(bool muted) {
