@@ -14,10 +14,13 @@
 #include <string>
 #include <vector>
 
+#include "AdScreen.h"
 #include "AllTypes.h"
 #include "WindowManners.h"
 #include "actors/GizmosWayPointShower.h"
 #include "platform/Platform.h"
+#include "platform/ads/AdOverlay.h"
+#include "platform/ads/LocalAdService.h"
 #include "platform/audio/AudioBackend.h"
 #include "platform/audio/MuteGate.h"
 #include "platform/audio/openal/OpenAlBackend.h"
@@ -157,6 +160,7 @@ int main(int argc, char** argv) {
         render::SceneRenderer sceneRenderer(opt.assetsDir);
         render::UiRenderer uiRenderer(FindFont(opt.assetsDir), opt.assetsDir);
         SdlInputBridge input;
+        ConfigureAdScreen(opt.adSeconds);
         DecorateWindow(window, opt.assetsDir);
         WindowManners manners(window, engine, sound);
         if (!engine.Scenes().LoadSceneNow(opt.scene)) {
@@ -182,7 +186,7 @@ int main(int argc, char** argv) {
             SDL_Event e;
             while (SDL_PollEvent(&e)) {
                 if (manners.Handle(e)) running = false;
-                input.Handle(e);
+                if (!AdScreenTakes(e, w, h)) input.Handle(e);
             }
             Uint64 now = SDL_GetPerformanceCounter();
             float dt =
@@ -195,6 +199,9 @@ int main(int argc, char** argv) {
                 if (GizmosWayPointShower::showGizmos) sceneRenderer.DrawOverlay(OverlayShapes(*s));
                 uiRenderer.Draw(*s, w, h);
             }
+            if (LocalAdService* ads = LocalAdService::Instance())
+                uiRenderer.DrawAds(AdOverlay::View(*ads, Vec2(static_cast<float>(w), static_cast<float>(h))),
+                                   w, h);
             if (opt.frames >= 0 && frame + 1 >= opt.frames) {
                 if (!opt.screenshot.empty() && !SaveScreenshot(opt.screenshot, w, h)) {
                     std::cerr << "autohaul: could not write " << opt.screenshot << ": " << SDL_GetError()

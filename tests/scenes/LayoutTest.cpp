@@ -15,12 +15,16 @@
 #include "AllTypes.h"
 #include "gameplay/KitAdditions.h"
 #include "platform/Platform.h"
+#include "platform/ads/AdOverlay.h"
+#include "platform/ads/LocalAdService.h"
 #include "platform/engine/Core.h"
 #include "platform/engine/MemoryStore.h"
 #include "platform/sim/Harness.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
 #include "platform/ui/Ui.h"
 
@@ -142,6 +146,32 @@ class Layout : public ::testing::Test {
             shown.push_back({w, r});
         }
         EXPECT_FALSE(shown.empty()) << "nothing to tap";
+        // The ad banner covers no control.
+        if (LocalAdService* ads = LocalAdService::Instance()) {
+            AdOverlayView ad = AdOverlay::View(*ads, s.pixels);
+            for (const Control& k : shown)
+                if (ad.banner) {
+                    const Rect& b = ad.bannerRect;
+                    bool apart = k.rect.max.x <= b.min.x || k.rect.min.x >= b.max.x ||
+                                 k.rect.max.y <= b.min.y || k.rect.min.y >= b.max.y;
+                    EXPECT_TRUE(apart) << k.widget->Object().Path() << " is under the ad banner";
+                }
+        }
+        // Every text shown keeps its line on the screen (a title pushed off the top of a wide phone).
+        for (Text* t : engine.ActiveScene()->FindObjectsOfType<Text>()) {
+            auto* rt = t->Object().GetComponent<RectTransform>();
+            Canvas* canvas = Canvas::RootOf(t->Object());
+            if (!rt || !canvas || !t->IsActiveAndEnabled() || t->text.empty()) continue;
+            Rect r = rt->ScreenRect();
+            if (r.max.x <= 0 || r.min.x >= s.pixels.x || r.max.y <= 0 || r.min.y >= s.pixels.y)
+                continue;  // a page
+            float half = 0.6f * static_cast<float>(t->fontSize) * canvas->ScaleFactor();
+            float cy = r.Center().y;
+            EXPECT_GE(cy - half, -0.5f)
+                << t->Object().Path() << " \"" << t->text << "\" leaves the screen at the bottom";
+            EXPECT_LE(cy + half, s.pixels.y + 0.5f)
+                << t->Object().Path() << " \"" << t->text << "\" leaves the screen at the top";
+        }
         if (getenv("AH_LAYOUT_LIST"))
             for (auto& k : shown)
                 std::cerr << s.name << " " << k.widget->Object().Path() << " " << k.rect.min.x << ","

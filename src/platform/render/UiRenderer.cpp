@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "platform/ads/AdOverlay.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Time.h"
@@ -17,6 +18,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Sprite.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/TextFit.h"
 #include "platform/ui/Toggle.h"
@@ -259,6 +261,7 @@ const UiRenderer::SpriteTex& UiRenderer::SpriteTexture(const std::string& relPat
         t.texture = Upload(rgba);
         t.w = rgba->w;
         t.h = rgba->h;
+        t.border = Sprite::Load(relPath)->border;  // for pictures drawn without an Image (the ads)
     } else if (!relPath.empty() && !quiet) {
         Log::Warning("Sprite " + relPath + " is drawn as a plain colour: " +
                      (exists ? std::string(IMG_GetError()) : std::string("no such file")));
@@ -428,6 +431,84 @@ void UiRenderer::DrawText(const Text& text, Vec2 min, Vec2 max, float scale, con
                  Color{0, 0, 0, 0.45f * c.a}, t->texture);
     }
     DrawQuad(Vec2(x, y), Vec2(x + w, y + h), Vec2(0), Vec2(1), c, t->texture);
+}
+
+void UiRenderer::DrawCaption(const std::string& s, Vec2 center, int px, Color c, bool bold) {
+    std::string font = bold ? "DejaVuSans-Bold.ttf" : "";
+    TTF_Font* f = FontFor(font, px);
+    if (!f) return;
+    const TextTexture* t = TextureFor(font, WithKnownGlyphs(f, s), px, 0, 1);
+    if (!t) return;
+    Vec2 half(static_cast<float>(t->w) / 2, static_cast<float>(t->h) / 2);
+    Vec2 at(std::round(center.x - half.x), std::round(center.y - half.y));
+    DrawQuad(at + Vec2(2, -2), at + half * 2.f + Vec2(2, -2), Vec2(0), Vec2(1), Color{0, 0, 0, 0.45f * c.a},
+             t->texture);
+    DrawQuad(at, at + half * 2.f, Vec2(0), Vec2(1), c, t->texture);
+}
+
+void UiRenderer::DrawSprite(const std::string& path, Vec2 min, Vec2 max, Color c, float scale) {
+    const SpriteTex& t = SpriteTexture(path);
+    if (t.texture && t.border != Vec4(0))
+        DrawSliced(min, max, t, t.border, scale, c);
+    else
+        DrawQuad(min, max, Vec2(0), Vec2(1), c, t.texture);
+}
+
+void UiRenderer::DrawAds(const AdOverlayView& v, int width, int height) {
+    if (!shader_->IsValid() || (!v.banner && v.fullScreen.empty())) return;
+    now_ = Time::unscaledTime();
+    const float s = v.scale;
+    const Color white{1, 1, 1, 1};
+    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(shader_->Program());
+    glUniform2f(uScreen_, static_cast<float>(width), static_cast<float>(height));
+    glBindVertexArray(vao_);
+    auto px = [&](float units) { return std::max(8, static_cast<int>(std::lround(units * s))); };
+    if (v.banner) {
+        const Rect& r = v.bannerRect;
+        DrawSprite("sprites/ui/panel.png", r.min, r.max, Color{0.96f, 0.96f, 0.98f, 0.97f}, s * 0.6f);
+        Vec2 tag = Vec2(r.min.x + 60 * s, r.Center().y);
+        DrawSprite("sprites/ui/pill.png", tag - Vec2(40, 24) * s, tag + Vec2(40, 24) * s,
+                   Color{0.98f, 0.78f, 0.18f, 1}, s);
+        DrawCaption("Ad", tag, px(28), Color{0.1f, 0.1f, 0.12f, 1}, true);
+        DrawCaption("Test banner: the ad network's banner shows here",
+                    Vec2(r.Center().x + 50 * s, r.Center().y), px(26), Color{0.15f, 0.17f, 0.22f, 1}, false);
+    }
+    if (!v.fullScreen.empty()) {
+        DrawQuad(Vec2(0), Vec2(static_cast<float>(width), static_cast<float>(height)), Vec2(0), Vec2(1),
+                 Color{0.02f, 0.02f, 0.04f, 0.92f}, 0);
+        const char* picture = v.fullScreen == "rewarded"   ? "sprites/promo/promo3.png"
+                              : v.fullScreen == "app_open" ? "sprites/promo/promo1.png"
+                                                           : "sprites/promo/promo2.png";
+        DrawSprite(picture, v.picture.min, v.picture.max, white, s);
+        const char* title = v.fullScreen == "rewarded"   ? "Rewarded video (test ad)"
+                            : v.fullScreen == "app_open" ? "Welcome back (test ad)"
+                                                         : "Advertisement (test ad)";
+        DrawCaption(title, Vec2(static_cast<float>(width) / 2, v.picture.max.y + 50 * s), px(44), white,
+                    true);
+        if (v.fullScreen == "rewarded") {
+            const Rect& b = v.progressBar;
+            DrawSprite("sprites/ui/bar_track.png", b.min, b.max, Color{0.25f, 0.27f, 0.32f, 1}, s);
+            if (v.progress > 0)
+                DrawSprite("sprites/ui/bar_fill.png", b.min,
+                           Vec2(b.min.x + (b.max.x - b.min.x) * v.progress, b.max.y),
+                           Color{0.98f, 0.78f, 0.18f, 1}, s);
+            DrawCaption(v.progress >= 1 ? "Reward earned" : "Watch to the end for the reward",
+                        Vec2(b.Center().x, b.min.y - 40 * s), px(32), white, false);
+        }
+        const Rect& x = v.close;
+        if (v.closeShown) {
+            DrawSprite("sprites/ui/round_button.png", x.min, x.max, Color{0.36f, 0.39f, 0.45f, 1}, s);
+            Vec2 inset = (x.max - x.min) * 0.22f;
+            DrawSprite("sprites/icons/close.png", x.min + inset, x.max - inset, white, s);
+        } else {
+            DrawSprite("sprites/ui/round_button.png", x.min, x.max, Color{0.2f, 0.22f, 0.26f, 0.9f}, s);
+            DrawCaption(std::to_string(v.closeIn), x.Center(), px(48), white, true);
+        }
+    }
+    glBindVertexArray(0);
 }
 
 }  // namespace ah::render

@@ -23,6 +23,7 @@
 struct _TTF_Font;
 
 namespace ah {
+struct AdOverlayView;
 class Image;
 class Scene;
 class SceneObject;
@@ -44,6 +45,9 @@ class UiRenderer {
     UiRenderer& operator=(const UiRenderer&) = delete;
 
     void Draw(Scene& scene, int width, int height);
+    /// The ad stand-in over everything (AdOverlay lays it out): the banner strip, a full-screen
+    /// ad with its picture, its close button or count, a rewarded video's progress.
+    void DrawAds(const AdOverlayView& view, int width, int height);
 
   private:
     struct TextTexture {
@@ -53,6 +57,7 @@ class UiRenderer {
     struct SpriteTex {
         unsigned texture = 0;  // 0: unreadable, drawn as the plain colour
         int w = 0, h = 0;
+        Vec4 border{0};  // nine-slice border from the picture's sidecar
     };
     // A panel's appearance: its scale about its centre and its opacity.
     struct Look {
@@ -73,6 +78,8 @@ class UiRenderer {
     void DrawQuad(Vec2 min, Vec2 max, Vec2 uv0, Vec2 uv1, Color c, unsigned texture);
     void DrawSliced(Vec2 min, Vec2 max, const SpriteTex& t, Vec4 border, float scale, Color c);
     void DrawText(const Text& text, Vec2 min, Vec2 max, float scale, const Look& look);
+    void DrawCaption(const std::string& s, Vec2 center, int px, Color c, bool bold);
+    void DrawSprite(const std::string& path, Vec2 min, Vec2 max, Color c, float scale);
     std::string Shown(const Text& text);
     const TextTexture* TextureFor(const std::string& font, const std::string& s, int px, int wrap, int align);
     _TTF_Font* FontFor(const std::string& font, int pixelSize);
