@@ -36,7 +36,7 @@ int main(int argc, char** argv) {
     std::string exe = std::filesystem::read_symlink("/proc/self/exe", ec).string();
     std::string assets =
         options->assetsDir.empty()
-            ? sim::FindAssetsDir(ec ? std::string(argv[0]) : exe, std::filesystem::current_path(ec).string())
+            ? sim::DefaultAssetsDir(ec ? std::string(argv[0]) : exe, std::filesystem::current_path(ec).string())
             : options->assetsDir;
 
     RegisterAllTypes();

@@ -10,6 +10,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "platform/engine/SafeInt.h"
 
 namespace ah {
 
@@ -148,7 +149,7 @@ void GameManager::ActiveResetBtn() {
 }
 
 Ref<SceneObject>& GameManager::GuideOfLevel(int mode) {
-    return mode == 1 ? LevelsForArrowsMode2[levelNo - 1] : LevelsForArrows[levelNo - 1];
+    return mode == 1 ? LevelsForArrowsMode2[ZeroBased(levelNo)] : LevelsForArrows[ZeroBased(levelNo)];
 }
 
 bool GameManager::PlaysShipLevel() const {

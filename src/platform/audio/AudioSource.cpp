@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/audio/AudioBackend.h"
+#include "platform/engine/SafeInt.h"
 
 namespace ah {
 
@@ -52,7 +53,7 @@ void AudioSource::Play() {
     mainVoice_ = NextVoice();
     position_ = 0;
     playing_ = true;
-    ++plays;
+    plays = SatAdd(plays, 1);
     b.Start(mainVoice_, *clip, VoiceParams{mute ? 0.f : volume, pitch, loop});
     Register();
 }
@@ -82,7 +83,7 @@ void AudioSource::PlayOneShot(std::shared_ptr<AudioClip> oneShot, float volumeSc
     Voice v{NextVoice(), oneShot, 0, volumeScale};
     b.Start(v.id, *oneShot, VoiceParams{mute ? 0.f : volume * volumeScale, pitch, false});
     voices_.push_back(std::move(v));
-    ++oneShots;
+    oneShots = SatAdd(oneShots, 1);
     Register();
 }
 

@@ -15,14 +15,11 @@ AppState& State() {
     static AppState s;
     return s;
 }
-bool IsWebLink(const std::string& url) {
-    return url.rfind("https://", 0) == 0 || url.rfind("http://", 0) == 0;
-}
 }  // namespace
 
 bool Application::OpenURL(const std::string& url) {
-    if (!IsWebLink(url)) {
-        Log::Warning("Refused to open link '" + url + "': only http and https links are opened");
+    if (!LinkConfig::IsWebUrl(url)) {
+        Log::Warning("Refused to open link '" + url + "': only well-formed http and https links are opened");
         return false;
     }
     State().opened.push_back(url);

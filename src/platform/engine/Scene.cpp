@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/engine/FaultLog.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Reflection.h"
 #include "platform/engine/Time.h"
@@ -18,16 +19,21 @@ Scene::~Scene() {
     if (!unloaded_) Unload();
 }
 
-void Scene::Guard(const Component& c, const char* hook, const std::function<void()>& fn) {
+void Scene::Guard(const Component& c, const char* hook, const std::function<void()>& fn, bool recurring) {
+    std::string line;
     try {
         fn();
+        return;
     } catch (const MissingReference& e) {
-        Log::Error("MissingReference: " + std::string(e.what()) + " in " + c.TypeName() + "." + hook + " on " +
-                   c.Object().Path());
+        line = "MissingReference: " + std::string(e.what());
     } catch (const std::exception& e) {
-        Log::Error("Exception: " + std::string(e.what()) + " in " + c.TypeName() + "." + hook + " on " +
-                   c.Object().Path());
+        line = "Exception: " + std::string(e.what());
     }
+    line += " in " + c.TypeName() + "." + hook + " on " + c.Object().Path();
+    if (recurring)
+        FaultLog::Repeating(line);
+    else
+        Log::Error(line);
 }
 
 SceneObject& Scene::CreateObject(std::string name, Transform* parent) {
@@ -177,7 +183,7 @@ void Scene::RunHook(void (Component::*hook)(), const char* name) {
         try {
             (c->*hook)();
         } catch (const std::exception&) {
-            Guard(*c, name, [] { throw; });
+            Guard(*c, name, [] { throw; }, true);
         }
     }
 }
@@ -275,7 +281,7 @@ void Scene::RunDueWaitsAndInvokes() {
             invokes_[i].dead = true;
         else
             invokes_[i].remaining += std::max(invokes_[i].interval, 0.0001f);
-        Guard(*owner, "Invoke", call);
+        Guard(*owner, "Invoke", call, invokes_[i].interval >= 0);
     }
     // Compact finished entries.
     std::erase_if(sequences_, [](const SeqEntry& e) { return e.dead; });

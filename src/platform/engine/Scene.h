@@ -89,7 +89,9 @@ public:
     bool HasInvokes(const Component& owner) const;
     int SequenceCount() const;
     /// Run `fn` as the hook `hook` of `c`, containing MissingReference (logged, frame goes on).
-    static void Guard(const Component& c, const char* hook, const std::function<void()>& fn);
+    /// `recurring`: a callback that runs every frame or step, whose repeated faults are counted.
+    static void Guard(const Component& c, const char* hook, const std::function<void()>& fn,
+                      bool recurring = false);
 
 private:
     struct SeqEntry {

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/engine/AssetPath.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Scene.h"
 #include "platform/render/GlShader.h"
@@ -121,7 +122,8 @@ unsigned UiRenderer::SpriteTexture(const std::string& relPath) {
     auto it = sprites_.find(relPath);
     if (it != sprites_.end()) return it->second;
     unsigned tex = 0;
-    SDL_Surface* loaded = relPath.empty() ? nullptr : IMG_Load((assetsDir_ + "/" + relPath).c_str());
+    SDL_Surface* loaded =
+        AssetPath::IsSafe(relPath) ? IMG_Load((assetsDir_ + "/" + relPath).c_str()) : nullptr;
     SDL_Surface* rgba = loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0) : nullptr;
     if (rgba) {
         glGenTextures(1, &tex);

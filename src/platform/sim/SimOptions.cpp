@@ -94,4 +94,11 @@ std::string FindAssetsDir(const std::string& executablePath, const std::string& 
     return "assets";
 }
 
+std::string DefaultAssetsDir(const std::string& executablePath, const std::string& currentDir) {
+    std::error_code missing;
+    if (std::filesystem::is_directory(std::filesystem::path(AH_DEFAULT_ASSETS_DIR) / "scenes", missing))
+        return AH_DEFAULT_ASSETS_DIR;
+    return FindAssetsDir(executablePath, currentDir);
+}
+
 }  // namespace ah::sim
