@@ -1,11 +1,10 @@
 // autohaul: the windowed game. An SDL2 window with an OpenGL ES 3 context, SDL2_mixer sound and
 // SDL input around the same engine, scenes and components the headless harness runs.
 //
-//   autohaul [--assets DIR] [--data-dir DIR] [--seed N] [--size WxH] [--scene NAME] [--overlay]
-//            [--frames N] [--screenshot FILE.bmp]   (run N frames, save the last one, quit)
+// `autohaul --help` lists the command line (platform/sim/GameOptions.cpp).
 // F3 (or --overlay) switches the developer overlay of waypoint paths on and off.
-#include <SDL2/SDL.h>
 #include <GLES3/gl3.h>
+#include <SDL2/SDL.h>
 
 #include <cstring>
 #include <filesystem>
@@ -25,17 +24,11 @@
 #include "platform/input/sdl/SdlInputBridge.h"
 #include "platform/render/SceneRenderer.h"
 #include "platform/render/UiRenderer.h"
+#include "platform/sim/GameOptions.h"
 #include "platform/sim/SimOptions.h"
 #include "platform/ui/Ui.h"
 
 namespace {
-
-struct AppOptions {
-    std::string assetsDir, dataDir, screenshot, scene = "MainMenu";
-    uint64_t seed = 0;
-    int width = 1280, height = 720;
-    long frames = -1;  // < 0: run until the window closes
-};
 
 // The developer overlay (F3): waypoint paths as their components describe them.
 std::vector<ah::render::OverlayShape> OverlayShapes(ah::Scene& scene) {
@@ -58,60 +51,10 @@ std::vector<ah::render::OverlayShape> OverlayShapes(ah::Scene& scene) {
     return out;
 }
 
-const char* kUsage =
-    "usage: autohaul [--assets DIR] [--data-dir DIR] [--seed N] [--size WxH] [--scene NAME] [--overlay] [--frames N]\n"
-    "                [--screenshot FILE.bmp]\n";
-
-bool ParseArgs(int argc, char** argv, AppOptions& o, std::string& error) {
-    for (int i = 1; i < argc; ++i) {
-        std::string a = argv[i];
-        auto value = [&](std::string& out) {
-            if (i + 1 >= argc) {
-                error = a + " needs a value";
-                return false;
-            }
-            out = argv[++i];
-            return true;
-        };
-        std::string v;
-        try {
-            if (a == "--overlay") {
-                ah::GizmosWayPointShower::showGizmos = true;
-            } else if (a == "--scene") {
-                if (!value(o.scene)) return false;
-            } else if (a == "--assets") {
-                if (!value(o.assetsDir)) return false;
-            } else if (a == "--data-dir") {
-                if (!value(o.dataDir)) return false;
-            } else if (a == "--screenshot") {
-                if (!value(o.screenshot)) return false;
-            } else if (a == "--seed") {
-                if (!value(v)) return false;
-                o.seed = std::stoull(v);
-            } else if (a == "--frames") {
-                if (!value(v)) return false;
-                o.frames = std::stol(v);
-            } else if (a == "--size") {
-                if (!value(v)) return false;
-                size_t x = v.find('x');
-                if (x == std::string::npos) throw std::invalid_argument(v);
-                o.width = std::stoi(v.substr(0, x));
-                o.height = std::stoi(v.substr(x + 1));
-            } else {
-                error = "unknown argument " + a;
-                return false;
-            }
-        } catch (const std::exception&) {
-            error = "bad value for " + a + ": " + v;
-            return false;
-        }
-    }
-    return true;
-}
-
 // A font every Debian desktop has (fonts-dejavu-core); the game ships no font of its own.
 std::string FindFont(const std::string& assetsDir) {
-    for (const std::string& p : {assetsDir + "/fonts/DejaVuSans.ttf", std::string("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf")})
+    for (const std::string& p : {assetsDir + "/fonts/DejaVuSans.ttf",
+                                 std::string("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf")})
         if (std::filesystem::exists(p)) return p;
     return "";
 }
@@ -123,8 +66,10 @@ bool SaveScreenshot(const std::string& path, int w, int h) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ABGR8888);
     if (!s) return false;
     for (int y = 0; y < h; ++y)  // GL rows start at the bottom
-        std::memcpy(static_cast<unsigned char*>(s->pixels) + static_cast<size_t>(y) * static_cast<size_t>(s->pitch),
-                    pixels.data() + static_cast<size_t>(h - 1 - y) * static_cast<size_t>(w) * 4, static_cast<size_t>(w) * 4);
+        std::memcpy(
+            static_cast<unsigned char*>(s->pixels) + static_cast<size_t>(y) * static_cast<size_t>(s->pitch),
+            pixels.data() + static_cast<size_t>(h - 1 - y) * static_cast<size_t>(w) * 4,
+            static_cast<size_t>(w) * 4);
     bool ok = SDL_SaveBMP(s, path.c_str()) == 0;
     SDL_FreeSurface(s);
     return ok;
@@ -134,27 +79,49 @@ bool SaveScreenshot(const std::string& path, int w, int h) {
 
 int main(int argc, char** argv) {
     using namespace ah;
-    AppOptions opt;
-    std::string error;
-    if (!ParseArgs(argc, argv, opt, error)) {
-        std::cerr << "autohaul: " << error << "\n" << kUsage;
-        return 2;
+    sim::GameOptions opt;
+    sim::CommandLineResult cli = sim::ParseGameOptions(argc, argv, opt);
+    if (!cli.Run()) {
+        std::cout << cli.out;
+        std::cerr << cli.err;
+        return cli.exitCode;
     }
+    GizmosWayPointShower::showGizmos = opt.overlay;
     std::error_code ec;
     std::string exe = std::filesystem::read_symlink("/proc/self/exe", ec).string();
     if (opt.assetsDir.empty())
-        opt.assetsDir = sim::DefaultAssetsDir(ec ? std::string(argv[0]) : exe, std::filesystem::current_path(ec).string());
+        opt.assetsDir =
+            sim::DefaultAssetsDir(ec ? std::string(argv[0]) : exe, std::filesystem::current_path(ec).string());
 
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
-        std::cerr << "autohaul: SDL could not start: " << SDL_GetError() << "\n";
-        return 1;
+    // Without a display there is no window to open: say what to use instead, not SDL's words alone.
+    // SDL falls back to its invisible "offscreen" driver by itself; only an explicit SDL_VIDEODRIVER
+    // may choose that.
+    bool noDisplay = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0;
+    std::string why = noDisplay ? SDL_GetError() : "";
+    if (!noDisplay && !SDL_getenv("SDL_VIDEODRIVER")) {
+        std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+        noDisplay = driver == "offscreen" || driver == "dummy";
+        why = "neither DISPLAY nor WAYLAND_DISPLAY reaches one";
     }
+    if (noDisplay) {
+        std::cerr << "autohaul: no display to open the game's window on (" << why << ").\n"
+                  << "autohaul: to play without a display, use the scripted-play harness autohaul-sim "
+                     "(autohaul-sim --help).\n";
+        SDL_Quit();
+        return 2;
+    }
+    // Sound and gamepads are optional: the game runs silent or keyboard-only without them.
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) std::cerr << "autohaul: no sound: " << SDL_GetError() << "\n";
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+        std::cerr << "autohaul: no gamepads: " << SDL_GetError() << "\n";
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    SDL_Window* window = SDL_CreateWindow("Autohaul", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, opt.width,
-                                          opt.height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    SDL_Window* window =
+        SDL_CreateWindow("Autohaul", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, opt.width, opt.height,
+                         SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                             (opt.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
     if (!window) {
         std::cerr << "autohaul: no window: " << SDL_GetError() << "\n";
         SDL_Quit();
@@ -172,7 +139,8 @@ int main(int argc, char** argv) {
 
     RegisterAllTypes();
     Random::Seed(opt.seed ? opt.seed : static_cast<uint64_t>(SDL_GetPerformanceCounter()));
-    auto store = opt.dataDir.empty() ? std::make_unique<SqliteStore>() : std::make_unique<SqliteStore>(opt.dataDir);
+    auto store =
+        opt.dataDir.empty() ? std::make_unique<SqliteStore>() : std::make_unique<SqliteStore>(opt.dataDir);
     AudioBackend::Install(std::make_unique<SdlMixerBackend>());
     int status = 0;
     {
@@ -201,7 +169,8 @@ int main(int argc, char** argv) {
                 input.Handle(e);
             }
             Uint64 now = SDL_GetPerformanceCounter();
-            float dt = opt.frames >= 0 ? 1.f / 60.f : static_cast<float>(static_cast<double>(now - last) / freq);
+            float dt =
+                opt.frames >= 0 ? 1.f / 60.f : static_cast<float>(static_cast<double>(now - last) / freq);
             last = now;
             engine.Tick(dt);
             if (Input::GetKeyDown("f3")) GizmosWayPointShower::showGizmos = !GizmosWayPointShower::showGizmos;
@@ -212,7 +181,8 @@ int main(int argc, char** argv) {
             }
             if (opt.frames >= 0 && frame + 1 >= opt.frames) {
                 if (!opt.screenshot.empty() && !SaveScreenshot(opt.screenshot, w, h)) {
-                    std::cerr << "autohaul: could not write " << opt.screenshot << ": " << SDL_GetError() << "\n";
+                    std::cerr << "autohaul: could not write " << opt.screenshot << ": " << SDL_GetError()
+                              << "\n";
                     status = 1;
                 }
                 running = false;

@@ -16,18 +16,19 @@
 
 int main(int argc, char** argv) {
     using namespace ah;
-    std::string error;
-    auto options = sim::ParseSimOptions(argc, argv, error);
-    if (!options) {
-        std::cerr << "autohaul-sim: " << error << "\n" << sim::kSimUsage;
-        return 2;
+    sim::SimOptions options;
+    sim::CommandLineResult cli = sim::ParseSimOptions(argc, argv, options);
+    if (!cli.Run()) {
+        std::cout << cli.out;
+        std::cerr << cli.err;
+        return cli.exitCode;
     }
     std::ifstream file;
-    if (!options->script.empty()) {
-        file.open(options->script);
+    if (!options.script.empty()) {
+        file.open(options.script);
         if (!file) {
             std::error_code ec(errno, std::generic_category());
-            std::cerr << "autohaul-sim: cannot read " << options->script << ": " << ec.message() << "\n";
+            std::cerr << "autohaul-sim: cannot read " << options.script << ": " << ec.message() << "\n";
             return 1;
         }
     }
@@ -35,19 +36,19 @@ int main(int argc, char** argv) {
     std::error_code ec;
     std::string exe = std::filesystem::read_symlink("/proc/self/exe", ec).string();
     std::string assets =
-        options->assetsDir.empty()
+        options.assetsDir.empty()
             ? sim::DefaultAssetsDir(ec ? std::string(argv[0]) : exe, std::filesystem::current_path(ec).string())
-            : options->assetsDir;
+            : options.assetsDir;
 
     RegisterAllTypes();
-    Random::Seed(options->seed);
-    std::unique_ptr<Store> store = sim::OpenSimStore(*options);
+    Random::Seed(options.seed);
+    std::unique_ptr<Store> store = sim::OpenSimStore(options);
 
     Engine engine;
     engine.SetAssetsDir(assets);
     engine.SetStore(store.get());
     Platform platform(engine);
-    Harness harness(engine, Harness::Options{options->dt});
+    Harness harness(engine, Harness::Options{options.dt});
     RunScript(file.is_open() ? static_cast<std::istream&>(file) : std::cin, std::cout, harness);
     return 0;
 }

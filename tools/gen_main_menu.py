@@ -392,14 +392,16 @@ def level_slot(k):
 def level_button(mode, k):
     lock = obj("Lock", [rect((110, 60), (64, 64)), image(WHITE, "sprites/ui/lock.png")])  # corner: number stays
     ls_call = call(LS, "LevelSelectionController", "SelectLevel", k)
-    kids = [lock]
-    if mode == 1:
-        # Shown once the level is unlocked: this mode's way to start a level (no select button).
-        play = button("Play", (0, -110), (200, 70), "Play",
-                      [call(LS, "LevelSelectionController", "StartLevel", k)], color=ACCENT, active=False)
-        kids = [play, lock]
-    return button(f"Level{k}", level_slot(k), (300, 200), str(k), [ls_call], sprite=f"sprites/levels/level{k:02d}.png",
-                  children=kids)
+    if mode == 0:
+        return button(f"Level{k}", level_slot(k), (300, 200), str(k), [ls_call],
+                      sprite=f"sprites/levels/level{k:02d}.png", children=[lock])
+    # Shown once the level is unlocked: this mode's way to start a level (no select button). The
+    # level selection shows a harbour tile's first child on unlock, so "Play" comes before the
+    # number label.
+    play = button("Play", (0, -110), (200, 70), "Play",
+                  [call(LS, "LevelSelectionController", "StartLevel", k)], color=ACCENT, active=False)
+    return button(f"Level{k}", level_slot(k), (300, 200), None, [ls_call], sprite=f"sprites/levels/level{k:02d}.png",
+                  children=[play, label(str(k), 34, box=(300, 200)), lock])
 
 
 def level_panel():

@@ -785,6 +785,27 @@ def door(name, param, hinge, yaw, leaf_size, leaf_pos, clip, volume_tag, volume_
     ]
 
 
+SHIP_DECK_TOP = SHIP_HOME[1] + 1.5   # the deck collider's top (centre 1.3, 0.4 thick), ship frame
+SHIP_STERN_Z = -40                   # the hull's stern face, ship frame (the hull is 80 long)
+RAMP_THICKNESS = 0.3
+
+
+def stern_ramp_obj():
+    """The ramp from the quay onto the docked ship's deck. Its driving surface starts level with
+    the quay top (y 0) 6 m before the stern and ends exactly at the deck's top at the stern, so a
+    wheel rolls from quay to deck without a step."""
+    run, foot_top, deck_top = 6.0, 0.0, SHIP_DECK_TOP
+    pitch = math.degrees(math.atan2(deck_top - foot_top, run))
+    length = math.hypot(run, deck_top - foot_top)
+    a = math.radians(pitch)
+    # Centre of the slab: the middle of the top surface, half the thickness down its normal.
+    mid_z, mid_y = SHIP_STERN_Z - run / 2, (foot_top + deck_top) / 2 - SHIP_HOME[1]
+    local = [0, mid_y - RAMP_THICKNESS / 2 * math.cos(a), mid_z + RAMP_THICKNESS / 2 * math.sin(a)]
+    size = [10, RAMP_THICKNESS, length]
+    return obj("SternRamp", [box(size, ACCENT, "Ramp"), collider(size)],
+               position=world_offset(SHIP_HOME, SHIP_YAW, local), rotation=[-pitch, SHIP_YAW, 0])
+
+
 def harbour():
     # The harbour gate across the harbour road (the shared prefab spans its local x).
     gate = [inst("HarbourGate", "Gate", position=[395, 0, 0], rotation=[0, 90, 0])]
@@ -796,9 +817,7 @@ def harbour():
     ship_doors += door("GarageDoor", "door_open", world_offset(SHIP_HOME, SHIP_YAW, [0, 1.5, -21]), SHIP_YAW,
                        [10, 5, 0.4], [0, 2.5, 0], ("position", [0, 0, 0], [0, 5, 0]), "ShipGarageEnter",
                        world_offset(SHIP_HOME, SHIP_YAW, [0, 3.5, -24]), [12, 5, 6])
-    stern_ramp = obj("SternRamp", [box([10, 0.3, 6], ACCENT, "Ramp"), collider([10, 0.3, 6])],
-                     position=world_offset(SHIP_HOME, SHIP_YAW, [0, 0.8, -42.5]),
-                     rotation=[-7, SHIP_YAW, 0])
+    stern_ramp = stern_ramp_obj()
     dummy_ship = obj("DummyShip", [collider([18, 0.4, 80], center=[0, 1.3, 0]),
                                    collider([18, 6, 80], center=[0, -1.7, 0])],
                      ship_shell([0.3, 0.25, 0.2, 1]) + [

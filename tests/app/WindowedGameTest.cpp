@@ -1,6 +1,7 @@
 // The windowed game starts, draws the main menu in a real window (under a virtual X server) and
 // quits: a smoke test of the SDL window, the GL ES renderer and the text drawing.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -11,8 +12,57 @@
 
 namespace {
 
+struct ProcessRun {
+    int exitCode = -1;
+    std::string output;  // stdout and stderr together
+};
+
+ProcessRun RunCommand(const std::string& cmd) {
+    ProcessRun r;
+    FILE* p = popen((cmd + " 2>&1").c_str(), "r");
+    if (!p) return r;
+    char buf[4096];
+    while (size_t n = fread(buf, 1, sizeof buf, p)) r.output.append(buf, n);
+    int status = pclose(p);
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+// Both programs: --help and --version finish with 0, an unknown option prints the usage and
+// finishes with 2, before any window, store or scene is touched.
+TEST(CommandLines, HelpVersionAndUnknownOptionsOfBothPrograms) {
+    std::vector<std::string> programs = {AH_SIM_PATH};
 #ifdef AH_APP_PATH
-bool HaveXvfb() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 0; }
+    programs.push_back(AH_APP_PATH);
+#endif
+    for (const std::string& prog : programs) {
+        std::string q = "'" + prog + "'";
+        ProcessRun help = RunCommand(q + " --help");
+        EXPECT_EQ(help.exitCode, 0) << prog;
+        EXPECT_NE(help.output.find("--version"), std::string::npos) << help.output;
+        ProcessRun version = RunCommand(q + " --version");
+        EXPECT_EQ(version.exitCode, 0) << prog;
+        EXPECT_NE(version.output.find("autohaul"), std::string::npos) << version.output;
+        ProcessRun bad = RunCommand(q + " --no-such-option");
+        EXPECT_EQ(bad.exitCode, 2) << prog;
+        EXPECT_NE(bad.output.find("--no-such-option"), std::string::npos) << bad.output;
+        EXPECT_NE(bad.output.find("Usage:"), std::string::npos) << bad.output;
+    }
+}
+
+#ifdef AH_APP_PATH
+TEST(WindowedGame, WithoutADisplaySaysToUseTheHarnessAndFinishesWithTwo) {
+    ProcessRun r = RunCommand(
+        "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy "
+        "ASAN_OPTIONS=detect_leaks=0 '" +
+        std::string(AH_APP_PATH) + "' --frames 1");
+    EXPECT_EQ(r.exitCode, 2) << r.output;
+    EXPECT_NE(r.output.find("autohaul-sim"), std::string::npos) << r.output;
+}
+
+bool HaveXvfb() {
+    return std::system("command -v xvfb-run >/dev/null 2>&1") == 0;
+}
 
 TEST(WindowedGame, DrawsTheMainMenuAndQuits) {
     if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed (scripts/setup installs it)";
@@ -20,9 +70,10 @@ TEST(WindowedGame, DrawsTheMainMenuAndQuits) {
     std::filesystem::create_directories(dir);
     std::string shot = (dir / "frame.bmp").string();
     // Mesa's drivers keep allocations until exit: leak checking is for our code, not theirs.
-    std::string cmd = "ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 640x360x24' " +
-                      std::string(AH_APP_PATH) + " --data-dir " + dir.string() + " --size 640x360 --frames 20 --screenshot " +
-                      shot + " > " + (dir / "out.txt").string() + " 2>&1";
+    std::string cmd =
+        "ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 640x360x24' " +
+        std::string(AH_APP_PATH) + " --data-dir " + dir.string() +
+        " --size 640x360 --frames 20 --screenshot " + shot + " > " + (dir / "out.txt").string() + " 2>&1";
     int rc = std::system(cmd.c_str());
     std::ifstream out(dir / "out.txt");
     std::string log((std::istreambuf_iterator<char>(out)), std::istreambuf_iterator<char>());

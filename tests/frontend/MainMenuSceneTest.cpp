@@ -177,4 +177,31 @@ TEST_F(MainMenuSceneTest, ADamagedStoreStopsOnlyTheStepThatIndexesWithIt) {
     EXPECT_TRUE(Shown("/Canvas/LSPanel/LevelBtnParent/Mode0Levels/Level1/Lock"));
 }
 
+// Harbour levels start from their tile: an unlocked tile shows its "Play", a locked one does not,
+// and tapping "Play" chooses that level and opens the loading screen.
+TEST_F(MainMenuSceneTest, AnUnlockedHarbourTilePlaysItsLevel) {
+    ProcessFlags::returnMM = true;
+    ConstantClass::appOpenAdOneTime = true;
+    SetPref("LevelCompleted1", 2);
+    Load("MainMenu");
+    Seconds(3.5);
+    ASSERT_TRUE(Click("/Canvas/MMPanel/PlayBtn"));
+    ASSERT_TRUE(Click("/Canvas/VSPanel/UIContainer/SelectBtn"));
+    ASSERT_TRUE(Click("/Canvas/MSPanel/HarbourModeBtn"));
+    const std::string tiles = "/Canvas/LSPanel/LevelBtnParent/Mode1Levels/Level";
+    EXPECT_TRUE(Shown(tiles + "1/Play"));
+    EXPECT_TRUE(Shown(tiles + "2/Play"));
+    EXPECT_FALSE(Shown(tiles + "3/Play")) << "a locked level offers no start";
+    EXPECT_TRUE(Shown(tiles + "3/Lock"));
+    EXPECT_FALSE(Click(tiles + "3/Play"));
+    ASSERT_TRUE(Click(tiles + "2/Play"));
+    EXPECT_EQ(Pref("ModeNo", -1), 1);
+    EXPECT_EQ(Pref("LevelNo1", -1), 2);
+    Frames(2);
+    EXPECT_TRUE(Shown("/Canvas/LoadImg"));
+    auto& loading = Comp<LoadingController>("/LoadingManager");
+    ASSERT_TRUE(loading.Operation());
+    EXPECT_EQ(loading.Operation()->sceneName, "GamePlay");
+}
+
 }  // namespace

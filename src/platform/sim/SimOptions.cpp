@@ -1,5 +1,6 @@
 #include "platform/sim/SimOptions.h"
 
+#include <CLI/CLI.hpp>
 #include <charconv>
 #include <cmath>
 #include <filesystem>
@@ -7,77 +8,39 @@
 
 namespace ah::sim {
 
-const char* const kSimUsage =
-    "usage: autohaul-sim [--assets DIR] [--data-dir DIR | --memory-store] [--seed N] [--dt S] [SCRIPT]\n"
-    "Reads one JSON command per line from SCRIPT (or stdin) and writes one JSON reply per command.\n";
-
 namespace {
-bool ParseU64(const std::string& s, uint64_t& out) {
-    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-    return ec == std::errc() && p == s.data() + s.size() && !s.empty();
-}
+// A frame time in seconds: finite and at least a microsecond.
+const CLI::Validator kFrameTime(
+    [](std::string& s) -> std::string {
+        double d = 0;
+        auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), d);
+        if (ec != std::errc() || p != s.data() + s.size() || !std::isfinite(d) || d < 1e-6)
+            return "needs a frame time in seconds (at least 0.000001), not \"" + s + "\"";
+        return "";
+    },
+    "SECONDS");
 
-bool ParseSeconds(const std::string& s, float& out) {
-    double d = 0;
-    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), d);
-    if (ec != std::errc() || p != s.data() + s.size() || !std::isfinite(d) || d < 1e-6) return false;
-    out = static_cast<float>(d);
-    return true;
-}
+const CLI::Validator kNotEmpty(
+    [](std::string& s) -> std::string { return s.empty() ? "needs a directory" : ""; }, "DIR");
 }  // namespace
 
-std::optional<SimOptions> ParseSimOptions(int argc, const char* const* argv, std::string& error) {
-    SimOptions o;
-    bool dataDirGiven = false;
-    for (int i = 1; i < argc; ++i) {
-        std::string a = argv[i];
-        auto value = [&](std::string& out) {
-            if (i + 1 >= argc) {
-                error = a + " needs a value";
-                return false;
-            }
-            out = argv[++i];
-            return true;
-        };
-        std::string v;
-        if (a == "--assets") {
-            if (!value(o.assetsDir)) return std::nullopt;
-        } else if (a == "--data-dir") {
-            if (!value(o.dataDir)) return std::nullopt;
-            dataDirGiven = true;
-        } else if (a == "--memory-store") {
-            o.memoryStore = true;
-        } else if (a == "--seed") {
-            if (!value(v)) return std::nullopt;
-            if (!ParseU64(v, o.seed)) {
-                error = "--seed needs a whole number >= 0, not \"" + v + "\"";
-                return std::nullopt;
-            }
-        } else if (a == "--dt") {
-            if (!value(v)) return std::nullopt;
-            if (!ParseSeconds(v, o.dt)) {
-                error = "--dt needs a frame time in seconds (at least 0.000001), not \"" + v + "\"";
-                return std::nullopt;
-            }
-        } else if (a.size() > 1 && a[0] == '-') {
-            error = "unknown option " + a;
-            return std::nullopt;
-        } else if (o.script.empty()) {
-            o.script = a;
-        } else {
-            error = "only one SCRIPT may be given";
-            return std::nullopt;
-        }
-    }
-    if (dataDirGiven && o.memoryStore) {
-        error = "--data-dir and --memory-store exclude each other";
-        return std::nullopt;
-    }
-    if (dataDirGiven && o.dataDir.empty()) {
-        error = "--data-dir needs a directory";
-        return std::nullopt;
-    }
-    return o;
+CommandLineResult ParseSimOptions(int argc, const char* const* argv, SimOptions& o) {
+    CLI::App app{
+        "The headless scripted-play harness: reads one JSON command per line from SCRIPT (or stdin)\n"
+        "and writes one JSON reply per command.",
+        "autohaul-sim"};
+    app.add_option("--assets", o.assetsDir,
+                   "The assets folder (default: the assets/ found from the program or here)")
+        ->type_name("DIR");
+    auto* dataDir =
+        app.add_option("--data-dir", o.dataDir, "Keep the settings store in DIR")->check(kNotEmpty);
+    app.add_flag("--memory-store", o.memoryStore, "Keep the settings for this run only")->excludes(dataDir);
+    app.add_option("--seed", o.seed, "Seed of the random numbers (default 0: runs repeat)")
+        ->check(CLI::NonNegativeNumber)
+        ->type_name("N");
+    app.add_option("--dt", o.dt, "Frame time of \"frames\" and \"run\" (default 1/60)")->check(kFrameTime);
+    app.add_option("SCRIPT", o.script, "Script file (default: stdin)");
+    return ParseCommandLine(app, argc, argv);
 }
 
 std::string FindAssetsDir(const std::string& executablePath, const std::string& currentDir) {

@@ -1,10 +1,10 @@
-// Command line of autohaul-sim:
-//   autohaul-sim [--assets DIR] [--data-dir DIR | --memory-store] [--seed N] [--dt S] [SCRIPT]
+// Command line of autohaul-sim (`autohaul-sim --help` lists it).
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
+
+#include "platform/sim/CommandLine.h"
 
 namespace ah::sim {
 
@@ -17,10 +17,8 @@ struct SimOptions {
     std::string script;        // empty: read stdin
 };
 
-extern const char* const kSimUsage;
-
-/// Parse argv; nullopt and `error` set on a bad command line.
-std::optional<SimOptions> ParseSimOptions(int argc, const char* const* argv, std::string& error);
+/// Parse argv into `out`; the result says whether to run or exit (help, version, bad command line).
+CommandLineResult ParseSimOptions(int argc, const char* const* argv, SimOptions& out);
 
 /// The assets folder: the first "assets" directory holding scenes/ found walking up from the
 /// executable's folder, then from the current directory; "assets" when there is none.

@@ -1,9 +1,10 @@
-// autohaul-sim's command line and where it looks for the assets folder.
+// The command lines of autohaul-sim and autohaul, and where they look for the assets folder.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 
+#include "platform/sim/GameOptions.h"
 #include "platform/sim/SimOptions.h"
 
 using namespace ah::sim;
@@ -11,44 +12,121 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::optional<SimOptions> Parse(std::vector<const char*> args, std::string& error) {
+CommandLineResult Parse(std::vector<const char*> args, SimOptions& o) {
     args.insert(args.begin(), "autohaul-sim");
-    return ParseSimOptions(static_cast<int>(args.size()), args.data(), error);
+    return ParseSimOptions(static_cast<int>(args.size()), args.data(), o);
+}
+
+CommandLineResult ParseGame(std::vector<const char*> args, GameOptions& o) {
+    args.insert(args.begin(), "autohaul");
+    return ParseGameOptions(static_cast<int>(args.size()), args.data(), o);
 }
 
 TEST(SimOptions, ParsesEveryOption) {
-    std::string error;
-    auto o = Parse({"--assets", "/a", "--data-dir", "/d", "--seed", "42", "--dt", "0.02", "play.txt"}, error);
-    ASSERT_TRUE(o) << error;
-    EXPECT_EQ(o->assetsDir, "/a");
-    EXPECT_EQ(o->dataDir, "/d");
-    EXPECT_FALSE(o->memoryStore);
-    EXPECT_EQ(o->seed, 42u);
-    EXPECT_FLOAT_EQ(o->dt, 0.02f);
-    EXPECT_EQ(o->script, "play.txt");
+    SimOptions o;
+    auto r = Parse({"--assets", "/a", "--data-dir", "/d", "--seed", "42", "--dt", "0.02", "play.txt"}, o);
+    ASSERT_TRUE(r.Run()) << r.err;
+    EXPECT_EQ(o.assetsDir, "/a");
+    EXPECT_EQ(o.dataDir, "/d");
+    EXPECT_FALSE(o.memoryStore);
+    EXPECT_EQ(o.seed, 42u);
+    EXPECT_FLOAT_EQ(o.dt, 0.02f);
+    EXPECT_EQ(o.script, "play.txt");
 
-    o = Parse({}, error);
-    ASSERT_TRUE(o);
-    EXPECT_FLOAT_EQ(o->dt, 1.f / 60);
-    EXPECT_TRUE(o->script.empty());
+    SimOptions d;
+    ASSERT_TRUE(Parse({}, d).Run());
+    EXPECT_FLOAT_EQ(d.dt, 1.f / 60);
+    EXPECT_TRUE(d.script.empty());
 }
 
-TEST(SimOptions, RejectsBadCommandLines) {
+TEST(SimOptions, RejectsBadCommandLinesWithCodeTwoAndTheUsage) {
     const std::vector<std::pair<std::vector<const char*>, std::string>> cases = {
-        {{"--dt", "0"}, "--dt needs"},
-        {{"--dt", "1e400"}, "--dt needs"},
-        {{"--seed", "x"}, "--seed needs"},
-        {{"--seed"}, "--seed needs a value"},
-        {{"--memory-store", "--data-dir", "/d"}, "exclude each other"},
+        {{"--dt", "0"}, "--dt"},
+        {{"--dt", "1e400"}, "--dt"},
+        {{"--dt", "nan"}, "--dt"},
+        {{"--seed", "x"}, "--seed"},
+        {{"--seed", "-1"}, "--seed"},
+        {{"--seed"}, "--seed"},
+        {{"--memory-store", "--data-dir", "/d"}, "excludes"},
         {{"--data-dir", ""}, "needs a directory"},
-        {{"-x"}, "unknown option -x"},
-        {{"a", "b"}, "only one SCRIPT"},
+        {{"-x"}, "-x"},
+        {{"--help-me"}, "--help-me"},
+        {{"a", "b"}, "b"},
     };
     for (auto& [args, fragment] : cases) {
-        std::string error;
-        EXPECT_FALSE(Parse(args, error)) << args.front();
-        EXPECT_NE(error.find(fragment), std::string::npos) << error;
+        SimOptions o;
+        auto r = Parse(args, o);
+        EXPECT_EQ(r.exitCode, 2) << args.front();
+        EXPECT_NE(r.err.find(fragment), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("Usage: autohaul-sim"), std::string::npos) << r.err;
+        EXPECT_TRUE(r.out.empty());
     }
+}
+
+TEST(GameOptions, ParsesEveryOptionAndKeepsTheDefaults) {
+    GameOptions o;
+    auto r =
+        ParseGame({"--assets", "/a", "--data-dir", "/d", "--seed", "7", "--size", "1920x1080", "--scene",
+                   "GamePlay", "--overlay", "--fullscreen", "--frames", "30", "--screenshot", "/tmp/s.bmp"},
+                  o);
+    ASSERT_TRUE(r.Run()) << r.err;
+    EXPECT_EQ(o.assetsDir, "/a");
+    EXPECT_EQ(o.dataDir, "/d");
+    EXPECT_EQ(o.seed, 7u);
+    EXPECT_EQ(o.width, 1920);
+    EXPECT_EQ(o.height, 1080);
+    EXPECT_EQ(o.scene, "GamePlay");
+    EXPECT_TRUE(o.overlay);
+    EXPECT_TRUE(o.fullscreen);
+    EXPECT_EQ(o.frames, 30);
+    EXPECT_EQ(o.screenshot, "/tmp/s.bmp");
+
+    GameOptions d;
+    ASSERT_TRUE(ParseGame({}, d).Run());
+    EXPECT_EQ(d.scene, "MainMenu");
+    EXPECT_EQ(d.width, 1280);
+    EXPECT_EQ(d.height, 720);
+    EXPECT_LT(d.frames, 0);
+    EXPECT_FALSE(d.fullscreen);
+}
+
+TEST(GameOptions, RejectsBadCommandLinesWithCodeTwo) {
+    const std::vector<std::vector<const char*>> cases = {
+        {"--size", "1280"},
+        {"--size", "0x0"},
+        {"--size", "12x80000"},
+        {"--size", "64x64x64"},
+        {"--frames", "-3"},
+        {"--frames", "many"},
+        {"--bogus"},
+        {"stray"},
+    };
+    for (auto& args : cases) {
+        GameOptions o;
+        auto r = ParseGame(args, o);
+        EXPECT_EQ(r.exitCode, 2) << args.front() << " " << (args.size() > 1 ? args[1] : "");
+        EXPECT_NE(r.err.find("Usage: autohaul"), std::string::npos) << r.err;
+    }
+}
+
+TEST(CommandLine, HelpListsEveryOptionAndVersionPrintsIt) {
+    GameOptions g;
+    auto help = ParseGame({"--help"}, g);
+    EXPECT_EQ(help.exitCode, 0);
+    for (const char* opt : {"--assets", "--data-dir", "--seed", "--size", "--fullscreen", "--scene",
+                            "--overlay", "--frames", "--screenshot", "--version", "--help"})
+        EXPECT_NE(help.out.find(opt), std::string::npos) << opt << " missing from\n" << help.out;
+    auto version = ParseGame({"--version"}, g);
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.out, std::string("autohaul ") + kVersion + "\n");
+
+    SimOptions s;
+    auto simHelp = Parse({"-h"}, s);
+    EXPECT_EQ(simHelp.exitCode, 0);
+    for (const char* opt :
+         {"--assets", "--data-dir", "--memory-store", "--seed", "--dt", "SCRIPT", "--version"})
+        EXPECT_NE(simHelp.out.find(opt), std::string::npos) << opt << " missing from\n" << simHelp.out;
+    EXPECT_EQ(Parse({"--version"}, s).out, std::string("autohaul-sim ") + kVersion + "\n");
 }
 
 TEST(SimOptions, FindsAssetsFromTheExecutableThenTheCurrentDirectory) {
