@@ -19,6 +19,7 @@
 #include "platform/audio/AudioBackend.h"
 #include "platform/audio/sdl/SdlMixerBackend.h"
 #include "platform/engine/Core.h"
+#include "platform/engine/FrameGuard.h"
 #include "platform/engine/SqliteStore.h"
 #include "platform/input/Input.h"
 #include "platform/input/sdl/SdlInputBridge.h"
@@ -158,6 +159,7 @@ int main(int argc, char** argv) {
         Uint64 last = SDL_GetPerformanceCounter();
         const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
         bool running = status == 0;
+        FrameGuard frameGuard;
         for (long frame = 0; running; ++frame) {
             int w = 0, h = 0;
             SDL_GL_GetDrawableSize(window, &w, &h);
@@ -172,12 +174,19 @@ int main(int argc, char** argv) {
             float dt =
                 opt.frames >= 0 ? 1.f / 60.f : static_cast<float>(static_cast<double>(now - last) / freq);
             last = now;
-            engine.Tick(dt);
-            if (Input::GetKeyDown("f3")) GizmosWayPointShower::showGizmos = !GizmosWayPointShower::showGizmos;
-            if (Scene* s = engine.ActiveScene()) {
-                sceneRenderer.Draw(*s, w, h);
-                if (GizmosWayPointShower::showGizmos) sceneRenderer.DrawOverlay(OverlayShapes(*s));
-                uiRenderer.Draw(*s, w, h);
+            const bool frameOk = frameGuard.Run([&] {
+                engine.Tick(dt);
+                if (Input::GetKeyDown("f3")) GizmosWayPointShower::showGizmos = !GizmosWayPointShower::showGizmos;
+                if (Scene* s = engine.ActiveScene()) {
+                    sceneRenderer.Draw(*s, w, h);
+                    if (GizmosWayPointShower::showGizmos) sceneRenderer.DrawOverlay(OverlayShapes(*s));
+                    uiRenderer.Draw(*s, w, h);
+                }
+            });
+            if (!frameOk) {
+                std::cerr << "autohaul: " << frameGuard.QuitMessage() << "\n";
+                status = 1;
+                running = false;
             }
             if (opt.frames >= 0 && frame + 1 >= opt.frames) {
                 if (!opt.screenshot.empty() && !SaveScreenshot(opt.screenshot, w, h)) {

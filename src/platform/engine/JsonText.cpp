@@ -21,7 +21,7 @@ bool OutOfRange(const std::string& token) {
             (void)std::strtoll(token.c_str(), nullptr, 10);
         else
             (void)std::strtoull(token.c_str(), nullptr, 10);
-        if (errno != ERANGE) return false;
+        return errno == ERANGE;
     }
     errno = 0;
     double d = std::strtod(token.c_str(), nullptr);
