@@ -91,8 +91,8 @@ int main(int argc, char** argv) {
     std::error_code ec;
     std::string exe = std::filesystem::read_symlink("/proc/self/exe", ec).string();
     if (opt.assetsDir.empty())
-        opt.assetsDir =
-            sim::DefaultAssetsDir(ec ? std::string(argv[0]) : exe, std::filesystem::current_path(ec).string());
+        opt.assetsDir = sim::DefaultAssetsDir(ec ? std::string(argv[0]) : exe,
+                                              std::filesystem::current_path(ec).string());
 
     // Without a display there is no window to open: say what to use instead, not SDL's words alone.
     // SDL falls back to its invisible "offscreen" driver by itself; only an explicit SDL_VIDEODRIVER
@@ -176,7 +176,8 @@ int main(int argc, char** argv) {
             last = now;
             const bool frameOk = frameGuard.Run([&] {
                 engine.Tick(dt);
-                if (Input::GetKeyDown("f3")) GizmosWayPointShower::showGizmos = !GizmosWayPointShower::showGizmos;
+                if (Input::GetKeyDown("f3"))
+                    GizmosWayPointShower::showGizmos = !GizmosWayPointShower::showGizmos;
                 if (Scene* s = engine.ActiveScene()) {
                     sceneRenderer.Draw(*s, w, h);
                     if (GizmosWayPointShower::showGizmos) sceneRenderer.DrawOverlay(OverlayShapes(*s));

@@ -35,10 +35,10 @@ int main(int argc, char** argv) {
 
     std::error_code ec;
     std::string exe = std::filesystem::read_symlink("/proc/self/exe", ec).string();
-    std::string assets =
-        options.assetsDir.empty()
-            ? sim::DefaultAssetsDir(ec ? std::string(argv[0]) : exe, std::filesystem::current_path(ec).string())
-            : options.assetsDir;
+    std::string assets = options.assetsDir.empty()
+                             ? sim::DefaultAssetsDir(ec ? std::string(argv[0]) : exe,
+                                                     std::filesystem::current_path(ec).string())
+                             : options.assetsDir;
 
     RegisterAllTypes();
     Random::Seed(options.seed);

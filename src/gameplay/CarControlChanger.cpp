@@ -30,8 +30,8 @@ void CarControlChanger::ChangeCarControlTo(int index, Transform& NewPosition) {
     SceneObject& car = cars[ZeroBased(index)].Value();
     car.SetActive(true);
     GameManager& level = GameManager::instance.Value();
-    Ref<SceneObject>& guide =
-        mode == 1 ? level.LevelsForArrowsMode2[ZeroBased(levelNo)] : level.LevelsForArrows[ZeroBased(levelNo)];
+    Ref<SceneObject>& guide = mode == 1 ? level.LevelsForArrowsMode2[ZeroBased(levelNo)]
+                                        : level.LevelsForArrows[ZeroBased(levelNo)];
     guide->Xform().GetChild(ZeroBased(index)).Object().SetActive(true);
     car.Xform().SetPosition(NewPosition.Position());
     car.Xform().SetRotation(NewPosition.Rotation());

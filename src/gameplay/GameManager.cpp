@@ -8,9 +8,9 @@
 #include "platform/animation/Animator.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/engine/SafeInt.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
-#include "platform/engine/SafeInt.h"
 
 namespace ah {
 

@@ -9,12 +9,12 @@
 #include "platform/ads/AdService.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Camera.h"
+#include "platform/engine/SafeInt.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/vehicle/DashboardInputHub.h"
 #include "platform/vehicle/DrivingCamera.h"
 #include "platform/vehicle/VehicleController.h"
-#include "platform/engine/SafeInt.h"
 
 namespace ah {
 

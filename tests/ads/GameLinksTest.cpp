@@ -31,7 +31,7 @@ TEST_F(GameLinksTest, OpensByNameOnlyAndRefusesAnythingButWebLinks) {
     const Case cases[] = {
         {"storePage", true, "https://store.example/autohaul"},
         {"http://games.example/other", false, ""},  // scene data cannot supply a link of its own
-        {"badLink", false, ""},  // a configured link must be a web link too
+        {"badLink", false, ""},                     // a configured link must be a web link too
         {"javascript:alert(1)", false, ""},
         {"notConfigured", false, ""},
     };

@@ -53,11 +53,16 @@ Json Make(Hostile kind, const Json& current) {
 
 const char* Name(Hostile k) {
     switch (k) {
-        case Hostile::Null: return "null";
-        case Hostile::Empty: return "empty";
-        case Hostile::Negative: return "negative";
-        case Hostile::Huge: return "huge";
-        case Hostile::WrongType: return "wrong-typed";
+        case Hostile::Null:
+            return "null";
+        case Hostile::Empty:
+            return "empty";
+        case Hostile::Negative:
+            return "negative";
+        case Hostile::Huge:
+            return "huge";
+        case Hostile::WrongType:
+            return "wrong-typed";
     }
     return "";
 }
@@ -116,7 +121,8 @@ class HostileValuesTest : public ::testing::Test {
 };
 
 TEST_F(HostileValuesTest, EveryFieldOfTheLevelControllerAndParkPointsSpoiledThen600Frames) {
-    const Hostile kinds[] = {Hostile::Null, Hostile::Empty, Hostile::Negative, Hostile::Huge, Hostile::WrongType};
+    const Hostile kinds[] = {Hostile::Null, Hostile::Empty, Hostile::Negative, Hostile::Huge,
+                             Hostile::WrongType};
     for (Hostile kind : kinds) {
         // Spoiled before the level starts, and again in the middle of a running level.
         for (int before : {0, 120}) {
@@ -136,8 +142,8 @@ TEST_F(HostileValuesTest, EveryFieldOfTheLevelControllerAndParkPointsSpoiledThen
 }
 
 TEST_F(HostileValuesTest, StoredSettingsAtTheEndsOfTheIntRangeStartEveryKindOfLevel) {
-    const char* keys[] = {"ModeNo", "LevelNo0", "LevelNo1", "Equiped", "LevelCompleted", "LevelCompleted1",
-                          "TotalCash", "Sound", "Music"};
+    const char* keys[] = {"ModeNo",          "LevelNo0",  "LevelNo1", "Equiped", "LevelCompleted",
+                          "LevelCompleted1", "TotalCash", "Sound",    "Music"};
     for (int value : {INT_MIN, -1, 0, INT_MAX}) {
         for (const char* key : keys) {
             SCOPED_TRACE(std::string(key) + " = " + std::to_string(value));

@@ -11,17 +11,21 @@ bool IsSafe(std::string_view name) {
     size_t start = 0;
     while (true) {
         size_t slash = name.find('/', start);
-        std::string_view part = name.substr(start, slash == std::string_view::npos ? name.npos : slash - start);
+        std::string_view part =
+            name.substr(start, slash == std::string_view::npos ? name.npos : slash - start);
         if (part.empty() || part == "." || part == "..") return false;
         for (char c : part)
-            if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == ' ' || c == '.'))
+            if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == ' ' ||
+                  c == '.'))
                 return false;
         if (slash == std::string_view::npos) return true;
         start = slash + 1;
     }
 }
 
-std::string Dir() { return Engine::Exists() ? Engine::Current().AssetsDir() : std::string("assets"); }
+std::string Dir() {
+    return Engine::Exists() ? Engine::Current().AssetsDir() : std::string("assets");
+}
 
 std::string File(std::string_view relPath) {
     if (!IsSafe(relPath)) return {};

@@ -38,14 +38,18 @@ Engine& Engine::Current() {
     if (!g_engine) throw std::logic_error("no Engine exists");
     return *g_engine;
 }
-bool Engine::Exists() { return g_engine != nullptr; }
+bool Engine::Exists() {
+    return g_engine != nullptr;
+}
 
 Store& Engine::GetStore() {
     if (!store_) throw std::logic_error("no settings store is set");
     return *store_;
 }
 
-void Engine::RemoveModule(EngineModule* m) { modules_.erase(std::remove(modules_.begin(), modules_.end(), m), modules_.end()); }
+void Engine::RemoveModule(EngineModule* m) {
+    modules_.erase(std::remove(modules_.begin(), modules_.end(), m), modules_.end());
+}
 
 void Engine::SwitchTo(std::unique_ptr<Scene> next) {
     FaultLog::Flush();  // the old scene's faults end with it
@@ -61,7 +65,9 @@ void Engine::SwitchTo(std::unique_ptr<Scene> next) {
     }
 }
 
-void Engine::ActivateScene(std::unique_ptr<Scene> scene) { SwitchTo(std::move(scene)); }
+void Engine::ActivateScene(std::unique_ptr<Scene> scene) {
+    SwitchTo(std::move(scene));
+}
 
 void Engine::Tick(float frameDt) {
     auto& t = Time::Mutable();

@@ -11,9 +11,9 @@ namespace ah::FaultLog {
 namespace {
 
 struct Entry {
-    double lastSeen = 0;     // unscaled time
-    double countSince = 0;   // start of the current count
-    long repeats = 0;        // since countSince, not yet reported
+    double lastSeen = 0;    // unscaled time
+    double countSince = 0;  // start of the current count
+    long repeats = 0;       // since countSince, not yet reported
 };
 
 std::unordered_map<std::string, Entry>& Faults() {

@@ -10,14 +10,14 @@
 namespace ah {
 
 class FrameGuard {
-public:
+  public:
     static constexpr int kMaxFaultedFramesInARow = 60;  // about a second of frames
 
     /// Run one frame. False when the game should quit; QuitMessage() then says why.
     bool Run(const std::function<void()>& frame);
     const std::string& QuitMessage() const { return quitMessage_; }
 
-private:
+  private:
     int faultedInARow_ = 0;
     std::string lastFault_;
     std::string quitMessage_;

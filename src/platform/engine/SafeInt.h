@@ -15,6 +15,8 @@ constexpr int SatAdd(int a, int b) {
 
 /// The 0-based index of a 1-based number (a level, a car); -1, an index no array has, for the
 /// lowest int.
-constexpr int ZeroBased(int oneBased) { return oneBased == INT_MIN ? -1 : oneBased - 1; }
+constexpr int ZeroBased(int oneBased) {
+    return oneBased == INT_MIN ? -1 : oneBased - 1;
+}
 
 }  // namespace ah

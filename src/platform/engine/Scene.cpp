@@ -52,7 +52,9 @@ SceneObject& Scene::CreateObject(std::string name, Transform* parent) {
 void Scene::AddRoot(SceneObject& o) {
     if (std::find(roots_.begin(), roots_.end(), &o) == roots_.end()) roots_.push_back(&o);
 }
-void Scene::RemoveRoot(SceneObject& o) { roots_.erase(std::remove(roots_.begin(), roots_.end(), &o), roots_.end()); }
+void Scene::RemoveRoot(SceneObject& o) {
+    roots_.erase(std::remove(roots_.begin(), roots_.end(), &o), roots_.end());
+}
 
 void Scene::OnComponentAdded(Component& c) {
     c.order_ = nextOrder_++;
@@ -183,14 +185,21 @@ void Scene::RunHook(void (Component::*hook)(), const char* name) {
         try {
             (c->*hook)();
         } catch (const std::exception&) {
-            Guard(*c, name, [] { throw; }, true);
+            Guard(
+                *c, name, [] { throw; }, true);
         }
     }
 }
 
-void Scene::RunFixedUpdate() { RunHook(&Component::FixedUpdate, "FixedUpdate"); }
-void Scene::RunUpdate() { RunHook(&Component::Update, "Update"); }
-void Scene::RunLateUpdate() { RunHook(&Component::LateUpdate, "LateUpdate"); }
+void Scene::RunFixedUpdate() {
+    RunHook(&Component::FixedUpdate, "FixedUpdate");
+}
+void Scene::RunUpdate() {
+    RunHook(&Component::Update, "Update");
+}
+void Scene::RunLateUpdate() {
+    RunHook(&Component::LateUpdate, "LateUpdate");
+}
 
 // ---- sequences ----
 
@@ -270,7 +279,8 @@ void Scene::RunDueWaitsAndInvokes() {
     int64_t frame = Time::frameCount();
     size_t n = invokes_.size();
     for (size_t i = 0; i < n; ++i) {
-        if (invokes_[i].dead || invokes_[i].frameQueued >= frame || invokes_[i].remaining > kWaitEpsilon) continue;
+        if (invokes_[i].dead || invokes_[i].frameQueued >= frame || invokes_[i].remaining > kWaitEpsilon)
+            continue;
         if (!invokes_[i].ownerLife->alive) {
             invokes_[i].dead = true;
             continue;
@@ -311,7 +321,8 @@ int Scene::SequenceCount() const {
     return n;
 }
 
-void Scene::AddInvoke(Component& owner, std::function<void()> call, float delay, float interval, const char* name) {
+void Scene::AddInvoke(Component& owner, std::function<void()> call, float delay, float interval,
+                      const char* name) {
     invokes_.push_back(
         InvokeEntry{&owner, owner.LifeToken(), std::move(call), delay, interval, name, Time::frameCount()});
 }
@@ -335,7 +346,9 @@ void Scene::Destroy(SceneObject& o) {
     destroyQueue_.push_back(&o);
 }
 
-void Scene::DestroyComponent(Component& c) { destroyComponentQueue_.push_back(&c); }
+void Scene::DestroyComponent(Component& c) {
+    destroyComponentQueue_.push_back(&c);
+}
 
 void Scene::DestroyNow(SceneObject& o) {
     // Children first go down with their parent.
@@ -393,7 +406,8 @@ void Scene::FlushDestroys() {
         auto queue = std::move(destroyQueue_);
         destroyQueue_.clear();
         for (SceneObject* o : queue) {
-            bool present = std::any_of(objects_.begin(), objects_.end(), [&](auto& p) { return p.get() == o; });
+            bool present =
+                std::any_of(objects_.begin(), objects_.end(), [&](auto& p) { return p.get() == o; });
             if (present) DestroyNow(*o);
         }
     }

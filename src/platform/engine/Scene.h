@@ -18,12 +18,12 @@ namespace ah {
 
 /// Per-scene state owned by a platform module (the physics world, for instance).
 class SceneExtension {
-public:
+  public:
     virtual ~SceneExtension() = default;
 };
 
 class Scene {
-public:
+  public:
     explicit Scene(std::string name);
     ~Scene();
     Scene(const Scene&) = delete;
@@ -84,7 +84,8 @@ public:
     void AddRoot(SceneObject& o);
     void RemoveRoot(SceneObject& o);
     void StartSequence(Component& owner, Sequence seq);
-    void AddInvoke(Component& owner, std::function<void()> call, float delay, float interval, const char* name);
+    void AddInvoke(Component& owner, std::function<void()> call, float delay, float interval,
+                   const char* name);
     void CancelInvokes(const Component& owner);
     bool HasInvokes(const Component& owner) const;
     int SequenceCount() const;
@@ -93,7 +94,7 @@ public:
     static void Guard(const Component& c, const char* hook, const std::function<void()>& fn,
                       bool recurring = false);
 
-private:
+  private:
     struct SeqEntry {
         Sequence::Handle handle;
         Component* owner;

@@ -224,9 +224,10 @@ SceneObject* SceneInstantiator::State::Instance(JsonObject j, Transform* parent,
     auto found = src.docs->prefabs.find(prefabText);
     if (found == src.docs->prefabs.end() || !found->second.error.empty()) {
         Error(file, at, "prefab " + std::string(prefabText),
-              found == src.docs->prefabs.end()                      ? "unknown prefab"
-              : found->second.error.rfind("cannot open", 0) == 0 ? "unknown prefab (" + found->second.error + ")"
-                                                                   : found->second.file + ": " + found->second.error);
+              found == src.docs->prefabs.end() ? "unknown prefab"
+              : found->second.error.rfind("cannot open", 0) == 0
+                  ? "unknown prefab (" + found->second.error + ")"
+                  : found->second.file + ": " + found->second.error);
         return nullptr;
     }
     const std::string& prefabName = found->first;

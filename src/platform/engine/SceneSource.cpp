@@ -17,7 +17,7 @@ namespace ah {
 namespace {
 
 constexpr size_t kMaxFileBytes = size_t(256) << 20;  // far above any scene; a bound on the buffer
-constexpr int kMaxNesting = 512;                       // scenes nest a few dozen levels
+constexpr int kMaxNesting = 512;                     // scenes nest a few dozen levels
 
 // Regular files only: a directory reports a nonsense size and a FIFO blocks the open and the
 // read forever, so the file is opened without blocking and checked before anything is read.

@@ -81,7 +81,9 @@ uint32_t Word(const unsigned char* p, bool bigEndian) {
     return bigEndian ? (uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3])
                      : (uint32_t(p[3]) << 24 | uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0]);
 }
-uint32_t BigEndian(const unsigned char* p) { return Word(p, true); }
+uint32_t BigEndian(const unsigned char* p) {
+    return Word(p, true);
+}
 
 // The WAL checksum: running sums over pairs of 32-bit words.
 void Checksum(const unsigned char* p, size_t n, bool bigEndian, uint32_t& s0, uint32_t& s1) {
@@ -177,14 +179,16 @@ SqliteStore::SqliteStore(const std::string& dataDir) : path_((fs::path(dataDir) 
         std::string ignored;
         if (fs::is_regular_file(path_, ec) && TryOpen(ignored, values_, true) == OpenResult::Ok) {
             Close();
-            Log::Error("Settings store " + path_ + " cannot be written (" + reason + "); its values are read, " +
+            Log::Error("Settings store " + path_ + " cannot be written (" + reason +
+                       "); its values are read, " +
                        (retry_ ? "changes are kept for this run and saved once it can be written"
                                : "changes will not be saved"));
             return;
         }
         Close();
         values_.clear();
-        Log::Error("Settings store " + path_ + " cannot be opened (" + reason + "); starting from defaults, " +
+        Log::Error("Settings store " + path_ + " cannot be opened (" + reason +
+                   "); starting from defaults, " +
                    (retry_ ? "changes are saved once it can be opened" : "changes will not be saved"));
         return;
     }
@@ -221,9 +225,9 @@ void SqliteStore::KeepDamagedWal() {
                    "); the commits after it are lost");
         return;
     }
-    Log::Error("Settings store " + path_ + ": its write-ahead log is damaged at frame " + std::to_string(frame) +
-               "; the commits after it are lost, copies of the files are kept at " + target + " and " + target +
-               "-wal");
+    Log::Error("Settings store " + path_ + ": its write-ahead log is damaged at frame " +
+               std::to_string(frame) + "; the commits after it are lost, copies of the files are kept at " +
+               target + " and " + target + "-wal");
 }
 
 // The -shm file is only an index of the WAL. One left read-only by a read-only run would make
@@ -236,8 +240,8 @@ void SqliteStore::ClearStaleIndex() {
         Log::Warning("Settings store " + path_ + ": removed a read-only index file left by an earlier run (" +
                      shm + ")");
     } else {
-        Log::Error("Settings store " + path_ + ": its index file " + shm + " is read-only and cannot be removed (" +
-                   ec.message() + "); changes may not be saved");
+        Log::Error("Settings store " + path_ + ": its index file " + shm +
+                   " is read-only and cannot be removed (" + ec.message() + "); changes may not be saved");
     }
 }
 
@@ -324,11 +328,13 @@ SqliteStore::OpenResult SqliteStore::TryOpen(std::string& reason, Values& loaded
     // quick_check reads every page: catches truncated and overwritten files that still open. It
     // reports one problem per row (and a row may span lines): the first few, on one line.
     sqlite3_stmt* st = nullptr;
-    if ((rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check(5)", -1, &st, nullptr)) != SQLITE_OK) return fail(rc);
+    if ((rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check(5)", -1, &st, nullptr)) != SQLITE_OK)
+        return fail(rc);
     std::string verdict;
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
         const unsigned char* text = sqlite3_column_text(st, 0);
-        verdict += (verdict.empty() ? "" : "; ") + std::string(text ? reinterpret_cast<const char*>(text) : "");
+        verdict +=
+            (verdict.empty() ? "" : "; ") + std::string(text ? reinterpret_cast<const char*>(text) : "");
     }
     sqlite3_finalize(st);
     if (rc != SQLITE_DONE) return fail(rc);
@@ -373,7 +379,8 @@ SqliteStore::OpenResult SqliteStore::TryOpen(std::string& reason, Values& loaded
             int notNull, pk;
         };
         std::vector<Column> columns;
-        if ((rc = sqlite3_prepare_v2(db_, "SELECT name, type, \"notnull\", pk FROM pragma_table_info('settings')",
+        if ((rc = sqlite3_prepare_v2(db_,
+                                     "SELECT name, type, \"notnull\", pk FROM pragma_table_info('settings')",
                                      -1, &st, nullptr)) != SQLITE_OK)
             return fail(rc);
         while ((rc = sqlite3_step(st)) == SQLITE_ROW)
@@ -441,7 +448,8 @@ namespace {
 std::string DamagedName(const std::string& path) {
     std::string target = path + ".damaged-" + TimeStamp();
     std::error_code ec;
-    for (int n = 2; fs::exists(target, ec); ++n) target = path + ".damaged-" + TimeStamp() + "-" + std::to_string(n);
+    for (int n = 2; fs::exists(target, ec); ++n)
+        target = path + ".damaged-" + TimeStamp() + "-" + std::to_string(n);
     return target;
 }
 }  // namespace
@@ -512,8 +520,8 @@ bool SqliteStore::Reopen() {
     retry_ = false;
     closedReason_.clear();
     StartCheckpointer();
-    Log::Warning("Settings store " + path_ + " can be written again; saving " + std::to_string(unsaved_.size()) +
-                 " unsaved values");
+    Log::Warning("Settings store " + path_ + " can be written again; saving " +
+                 std::to_string(unsaved_.size()) + " unsaved values");
     return true;
 }
 

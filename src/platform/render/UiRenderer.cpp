@@ -64,7 +64,8 @@ UiRenderer::UiRenderer(const std::string& fontPath, const std::string& assetsDir
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
     glBindVertexArray(0);
-    if (TTF_WasInit() == 0 && TTF_Init() != 0) Log::Error(std::string("Text drawing is off: ") + TTF_GetError());
+    if (TTF_WasInit() == 0 && TTF_Init() != 0)
+        Log::Error(std::string("Text drawing is off: ") + TTF_GetError());
 }
 
 UiRenderer::~UiRenderer() {
@@ -83,7 +84,8 @@ void UiRenderer::Draw(Scene& scene, int width, int height) {
     std::vector<Canvas*> roots;
     for (Canvas* c : scene.FindObjectsOfType<Canvas>())
         if (c->IsEnabled() && Canvas::RootOf(c->Object()) == c) roots.push_back(c);
-    std::stable_sort(roots.begin(), roots.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    std::stable_sort(roots.begin(), roots.end(),
+                     [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
     glDisable(GL_DEPTH_TEST);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -100,7 +102,8 @@ void UiRenderer::DrawTree(SceneObject& o, float scale) {
         auto r = rt->ScreenRect();
         if (auto* img = o.GetComponent<Image>(); img && img->IsEnabled() && img->color.a > 0) {
             Vec2 max = r.max;
-            if (img->imageType == Image::Type::Filled) max.x = r.min.x + (r.max.x - r.min.x) * img->fillAmount;
+            if (img->imageType == Image::Type::Filled)
+                max.x = r.min.x + (r.max.x - r.min.x) * img->fillAmount;
             unsigned tex = img->sprite ? SpriteTexture(img->sprite->path) : 0;
             DrawRect(r.min, max, img->color, tex);
         }
@@ -147,7 +150,8 @@ _TTF_Font* UiRenderer::FontFor(int px) {
     if (it != fonts_.end()) return it->second;
     TTF_Font* f = fontPath_.empty() ? nullptr : TTF_OpenFont(fontPath_.c_str(), px);
     if (!f && !fontMissingLogged_) {
-        Log::Warning("Texts are not drawn: font '" + fontPath_ + "' could not be opened (" + TTF_GetError() + ")");
+        Log::Warning("Texts are not drawn: font '" + fontPath_ + "' could not be opened (" + TTF_GetError() +
+                     ")");
         fontMissingLogged_ = true;
     }
     return fonts_[px] = f;

@@ -27,7 +27,8 @@ TEST(AssetPathTest, SpritesClipsAndMeshesWithEscapingPathsAreNeverOpened) {
         EXPECT_FALSE(AudioClip::Load(bad)->found) << bad;
         EXPECT_THROW(Mesh::Load(bad), std::invalid_argument) << bad;
         bool named = false;
-        for (const auto& l : Log::Since(before)) named = named || l.text.find("leaves the assets folder") != std::string::npos;
+        for (const auto& l : Log::Since(before))
+            named = named || l.text.find("leaves the assets folder") != std::string::npos;
         EXPECT_TRUE(named) << bad;
     }
 }

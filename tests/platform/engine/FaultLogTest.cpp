@@ -77,7 +77,8 @@ TEST(FaultLogTest, DifferentFaultsAndOneShotCallbacksAreEachLogged) {
 
     // A button handler is not a recurring callback: every click that fails is logged.
     before = Log::NextIndex();
-    for (int i = 0; i < 3; ++i) Scene::Guard(b, "BtnActions", [] { throw std::runtime_error("click failed"); });
+    for (int i = 0; i < 3; ++i)
+        Scene::Guard(b, "BtnActions", [] { throw std::runtime_error("click failed"); });
     EXPECT_EQ(ErrorsSince(before).size(), 3u);
 }
 

@@ -46,7 +46,8 @@ class StoreRecoveryTest : public ::testing::Test {
     void AsUser(const std::function<void()>& body) {
         if (geteuid() != 0) return body();
         constexpr uid_t kNobody = 65534;
-        for (const auto& e : fs::recursive_directory_iterator(dir)) (void)!chown(e.path().c_str(), kNobody, kNobody);
+        for (const auto& e : fs::recursive_directory_iterator(dir))
+            (void)!chown(e.path().c_str(), kNobody, kNobody);
         ASSERT_EQ(chown(dir.c_str(), kNobody, kNobody), 0);
         const pid_t pid = fork();
         ASSERT_GE(pid, 0);
@@ -57,7 +58,8 @@ class StoreRecoveryTest : public ::testing::Test {
         }
         int status = 0;
         ASSERT_EQ(waitpid(pid, &status, 0), pid);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the unprivileged run failed (see above)";
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+            << "the unprivileged run failed (see above)";
     }
     // A child that writes `n` values and is killed before it closes: its WAL holds every commit.
     void KilledWriter(int n) {
@@ -113,7 +115,10 @@ TEST_F(StoreRecoveryTest, ASoundWalAndOneCutShortByAKillAreNotReported) {
 }
 
 TEST_F(StoreRecoveryTest, AStaleReadOnlyIndexIsRemovedAndWritesWork) {
-    { SqliteStore store(dir); store.SetInt("LevelNo0", 4); }
+    {
+        SqliteStore store(dir);
+        store.SetInt("LevelNo0", 4);
+    }
     std::ofstream(db + "-shm", std::ios::binary) << std::string(32768, '\0');
     fs::permissions(db + "-shm", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     AsUser([&] {
@@ -134,7 +139,11 @@ TEST_F(StoreRecoveryTest, AStaleReadOnlyIndexIsRemovedAndWritesWork) {
 }
 
 TEST_F(StoreRecoveryTest, AFullDiskAtLaunchStillReadsProgressAndSavesOnceSpaceReturns) {
-    { SqliteStore store(dir); store.SetInt("LevelNo0", 7); store.SetInt("TotalCash", 900); }
+    {
+        SqliteStore store(dir);
+        store.SetInt("LevelNo0", 7);
+        store.SetInt("TotalCash", 900);
+    }
     // No file may grow: the WAL index cannot be created, as on a full disk.
     signal(SIGXFSZ, SIG_IGN);
     rlimit old{};
@@ -208,7 +217,8 @@ TEST_F(StoreRecoveryTest, FiftyKillsWhileWritingLoseNoAcknowledgedWrite) {
         SqliteStore check(dir);
         ASSERT_TRUE(check.IsPersistent());
         EXPECT_GE(check.GetInt("Counter", 0), acknowledged) << "round " << round;
-        EXPECT_GE(check.GetInt("Key" + std::to_string(acknowledged % 50), 0), acknowledged) << "round " << round;
+        EXPECT_GE(check.GetInt("Key" + std::to_string(acknowledged % 50), 0), acknowledged)
+            << "round " << round;
     }
     EXPECT_GT(acknowledged, 50) << "the writers wrote";
 }

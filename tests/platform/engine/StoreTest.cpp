@@ -192,10 +192,11 @@ INSTANTIATE_TEST_SUITE_P(
         // that takes a NULL key or a text value (it is not STRICT).
         DamageCase{"TriggerDeletingWrites",
                    [](auto&, auto& db) {
-                       RunSql(db,
-                              "CREATE TABLE settings (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL) "
-                              "STRICT; CREATE TRIGGER eat AFTER INSERT ON settings BEGIN DELETE FROM settings; "
-                              "END");
+                       RunSql(
+                           db,
+                           "CREATE TABLE settings (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL) "
+                           "STRICT; CREATE TRIGGER eat AFTER INSERT ON settings BEGIN DELETE FROM settings; "
+                           "END");
                    }},
         DamageCase{"View",
                    [](auto&, auto& db) {

@@ -37,7 +37,7 @@ struct Seq : Component {
 };
 
 class TimeTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { Log::SetEcho(false); }
     Seq& Make(Transform* parent = nullptr) {
         if (!engine.ActiveScene()) engine.ActivateScene(std::make_unique<Scene>("T"));

@@ -492,8 +492,8 @@ TEST(HarnessProtocol, BadCommandsAreErrorRepliesAndTheRunGoesOn) {
 
 TEST(HarnessProtocol, HostileLinesGetAnErrorReplyNotACrash) {
     HarnessRig rig;
-    const std::string deep = R"({"cmd":"ads_config","rewarded":)" + std::string(50000, '[') +
-                             std::string(50000, ']') + "}";
+    const std::string deep =
+        R"({"cmd":"ads_config","rewarded":)" + std::string(50000, '[') + std::string(50000, ']') + "}";
     const std::string deepArg = R"({"cmd":"call","arg":)" + std::string(50000, '[');  // never closed
     struct Case {
         std::string line;
@@ -512,7 +512,8 @@ TEST(HarnessProtocol, HostileLinesGetAnErrorReplyNotACrash) {
         EXPECT_NE(reply.find(c.error), std::string::npos) << reply.substr(0, 200);
     }
     // A command nested as deep as the limit allows is still parsed and answered.
-    std::string ok = rig.harness.ExecuteLine(R"({"cmd":"time","x":)" + std::string(60, '[') + std::string(60, ']') + "}");
+    std::string ok =
+        rig.harness.ExecuteLine(R"({"cmd":"time","x":)" + std::string(60, '[') + std::string(60, ']') + "}");
     EXPECT_EQ(ok.rfind(R"({"ok":true,)", 0), 0u) << ok;
 }
 
