@@ -145,4 +145,11 @@ TEST(SimOptions, FindsAssetsFromTheExecutableThenTheCurrentDirectory) {
     fs::remove_all(root);
 }
 
+// A build folder anywhere (outside the repository too) finds the source tree's assets.
+TEST(SimOptions, DefaultAssetsAreTheSourceTreesWhereverTheBuildIs) {
+    const fs::path want = fs::path(AH_SOURCE_DIR) / "assets";
+    for (const char* exe : {"/opt/elsewhere/build/app/autohaul-sim", "autohaul-sim"})
+        EXPECT_TRUE(fs::equivalent(DefaultAssetsDir(exe, "/"), want)) << exe;
+}
+
 }  // namespace
