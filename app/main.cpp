@@ -230,14 +230,16 @@ int main(int argc, char** argv) {
                 tickStart = std::chrono::steady_clock::now();
                 engine.Tick(dt);
                 tickEnd = std::chrono::steady_clock::now();
-                if (Input::GetKeyDown("f3")) GizmosWayPointShower::showGizmos = !GizmosWayPointShower::showGizmos;
+                if (Input::GetKeyDown("f3"))
+                    GizmosWayPointShower::showGizmos = !GizmosWayPointShower::showGizmos;
                 sceneEnd = tickEnd;
                 if (Scene* s = engine.ActiveScene()) {
                     sceneRenderer.Draw(*s, w, h);
                     if (GizmosWayPointShower::showGizmos) sceneRenderer.DrawOverlay(OverlayShapes(*s));
                     sceneEnd = std::chrono::steady_clock::now();
                     uiRenderer.Draw(*s, w, h);
-                    if (GizmosWayPointShower::showGizmos) statsOverlay.Draw(frameMs, sceneRenderer.Stats(), w, h);
+                    if (GizmosWayPointShower::showGizmos)
+                        statsOverlay.Draw(frameMs, sceneRenderer.Stats(), w, h);
                 }
             });
             if (!frameOk) {

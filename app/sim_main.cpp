@@ -93,7 +93,9 @@ int main(int argc, char** argv) {
         }
         bool same = !r.recorded || *r.recorded == r.hash;
         std::cout << "replayed " << r.frames << " frames; end state hash " << sim::HashText(r.hash);
-        if (r.recorded) std::cout << (same ? " (as recorded)" : " (recorded " + sim::HashText(*r.recorded) + ": DIFFERENT)");
+        if (r.recorded)
+            std::cout << (same ? " (as recorded)"
+                               : " (recorded " + sim::HashText(*r.recorded) + ": DIFFERENT)");
         std::cout << std::endl;
         return same ? 0 : 1;
     }

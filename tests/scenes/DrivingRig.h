@@ -78,8 +78,8 @@ class DrivingRig : public ::testing::Test {
 
     void Feed(float throttle, float brake, float steer) {
         if (!harness) return;
-        harness->Execute({{"cmd", "input"},
-                          {"vehicle", {{"throttle", throttle}, {"brake", brake}, {"steer", steer}}}});
+        harness->Execute(
+            {{"cmd", "input"}, {"vehicle", {{"throttle", throttle}, {"brake", brake}, {"steer", steer}}}});
     }
 
     /// Set a vehicle down at rest on a measuring strip (a handling measurement, not a route).

@@ -11,7 +11,7 @@
 namespace ah {
 
 namespace {
-constexpr float kWaitEpsilon = 1e-5f;  // absorbs float drift so 60 x 1/60 s reaches 1 s
+constexpr float kWaitEpsilon = 1e-5f;       // absorbs float drift so 60 x 1/60 s reaches 1 s
 std::atomic<uint64_t> g_structureClock{0};  // shared by all scenes: versions never repeat
 }  // namespace
 
@@ -198,9 +198,15 @@ void Scene::RunHook(std::vector<Component*>& list, void (Component::*hook)(), co
     }
 }
 
-void Scene::RunFixedUpdate() { RunHook(fixedUpdaters_, &Component::FixedUpdate, "FixedUpdate"); }
-void Scene::RunUpdate() { RunHook(updaters_, &Component::Update, "Update"); }
-void Scene::RunLateUpdate() { RunHook(lateUpdaters_, &Component::LateUpdate, "LateUpdate"); }
+void Scene::RunFixedUpdate() {
+    RunHook(fixedUpdaters_, &Component::FixedUpdate, "FixedUpdate");
+}
+void Scene::RunUpdate() {
+    RunHook(updaters_, &Component::Update, "Update");
+}
+void Scene::RunLateUpdate() {
+    RunHook(lateUpdaters_, &Component::LateUpdate, "LateUpdate");
+}
 
 // A destroyed component leaves a hole in every list it is on; CompactComponents closes them.
 void Scene::ForgetComponent(Component* c) {

@@ -23,7 +23,7 @@ namespace ah::render {
 class GlShader;
 
 class UiRenderer {
-public:
+  public:
     /// `fontPath`: a TrueType font; without one, texts are not drawn (logged once). Sprites are
     /// read from `assetsDir`; one that cannot be read is drawn as its plain colour.
     UiRenderer(const std::string& fontPath, const std::string& assetsDir);
@@ -33,7 +33,7 @@ public:
 
     void Draw(Scene& scene, int width, int height);
 
-private:
+  private:
     struct TextTexture {
         unsigned texture = 0;
         int w = 0, h = 0;

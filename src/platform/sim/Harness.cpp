@@ -4,8 +4,8 @@
 #include "platform/engine/JsonText.h"
 #include "platform/engine/Scene.h"
 #include "platform/sim/Autopilot.h"
-#include "platform/sim/Replay.h"
 #include "platform/sim/CommandArgs.h"
+#include "platform/sim/Replay.h"
 #include "platform/sim/ReplyValues.h"
 
 namespace ah {
