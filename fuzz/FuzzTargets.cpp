@@ -30,15 +30,21 @@ struct World {
         platform = std::make_unique<Platform>(engine);
         harness = std::make_unique<Harness>(engine);
     }
+    MemoryStore store;  // outlives the engine, whose scene may still read settings as it unloads
     Engine engine;
-    MemoryStore store;
     std::unique_ptr<Platform> platform;
     std::unique_ptr<Harness> harness;
 };
 
-World& TheWorld() {
-    static World world;
+std::unique_ptr<World>& WorldSlot() {
+    static std::unique_ptr<World> world;
     return world;
+}
+
+World& TheWorld() {
+    auto& w = WorldSlot();
+    if (!w) w = std::make_unique<World>();
+    return *w;
 }
 
 // A private folder for the store's files, on tmpfs when there is one.
@@ -58,6 +64,10 @@ void WriteBytes(const std::string& path, const uint8_t* data, size_t size) {
 }
 
 }  // namespace
+
+void ReleaseWorld() {
+    WorldSlot().reset();
+}
 
 void SceneLoader(const uint8_t* data, size_t size) {
     TheWorld();

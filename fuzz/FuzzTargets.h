@@ -18,4 +18,7 @@ void StoreOpen(const uint8_t* data, size_t size);
 /// The bytes as one harness command line, against a running engine.
 void HarnessLine(const uint8_t* data, size_t size);
 
+/// Ends the engine the targets share (a test that replays inputs leaves no engine behind).
+void ReleaseWorld();
+
 }  // namespace ah::fuzz

@@ -34,6 +34,7 @@ TEST(FuzzRegressionTest, EveryInputThatEverCrashedIsHandled) {
             t.run(bytes.data(), bytes.size());
         }
     }
+    ah::fuzz::ReleaseWorld();
 }
 
 }  // namespace
