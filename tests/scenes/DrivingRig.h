@@ -69,7 +69,10 @@ class DrivingRig : public ::testing::Test {
         Do({{"cmd", "click"}, {"path", "/Canvas/HowToPlayPanel/Buttons"}});
         ASSERT_EQ(Time::timeScale(), 1.f);
         if (!clock)
-            Do({{"cmd", "set"}, {"path", "/Canvas"}, {"component", "TimerController"}, {"field", "isTime"},
+            Do({{"cmd", "set"},
+                {"path", "/Canvas"},
+                {"component", "TimerController"},
+                {"field", "isTime"},
                 {"value", false}});
     }
 
