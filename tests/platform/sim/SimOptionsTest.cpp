@@ -80,10 +80,11 @@ TEST(SimOptions, RejectsBadCommandLinesWithCodeTwoAndTheUsage) {
 
 TEST(GameOptions, ParsesEveryOptionAndKeepsTheDefaults) {
     GameOptions o;
-    auto r = ParseGame({"--assets", "/a", "--data-dir", "/d", "--seed", "7", "--size", "1920x1080", "--scene",
-                        "GamePlay", "--overlay", "--fullscreen", "--frames", "30", "--screenshot",
-                        "/tmp/s.bmp", "--script", "/tmp/s.jsonl", "--ad-seconds", "2"},
-                       o);
+    auto r = ParseGame(
+        {"--assets",     "/a",         "--data-dir", "/d",           "--seed",       "7",        "--size",
+         "1920x1080",    "--scene",    "GamePlay",   "--overlay",    "--fullscreen", "--frames", "30",
+         "--screenshot", "/tmp/s.bmp", "--script",   "/tmp/s.jsonl", "--ad-seconds", "2"},
+        o);
     ASSERT_TRUE(r.Run()) << r.err;
     EXPECT_EQ(o.assetsDir, "/a");
     EXPECT_EQ(o.dataDir, "/d");
@@ -110,14 +111,9 @@ TEST(GameOptions, ParsesEveryOptionAndKeepsTheDefaults) {
 
 TEST(GameOptions, RejectsBadCommandLinesWithCodeTwo) {
     const std::vector<std::vector<const char*>> cases = {
-        {"--size", "1280"},
-        {"--size", "0x0"},
-        {"--size", "12x80000"},
-        {"--size", "64x64x64"},
-        {"--frames", "-3"}, {"--ad-seconds", "-1"},
-        {"--frames", "many"},
-        {"--bogus"},
-        {"stray"},
+        {"--size", "1280"},     {"--size", "0x0"},  {"--size", "12x80000"},
+        {"--size", "64x64x64"}, {"--frames", "-3"}, {"--ad-seconds", "-1"},
+        {"--frames", "many"},   {"--bogus"},        {"stray"},
     };
     for (auto& args : cases) {
         GameOptions o;
@@ -131,8 +127,9 @@ TEST(CommandLine, HelpListsEveryOptionAndVersionPrintsIt) {
     GameOptions g;
     auto help = ParseGame({"--help"}, g);
     EXPECT_EQ(help.exitCode, 0);
-    for (const char* opt : {"--assets", "--data-dir", "--seed", "--size", "--fullscreen", "--scene",
-                            "--overlay", "--frames", "--screenshot", "--script", "--ad-seconds", "--version", "--help"})
+    for (const char* opt :
+         {"--assets", "--data-dir", "--seed", "--size", "--fullscreen", "--scene", "--overlay", "--frames",
+          "--screenshot", "--script", "--ad-seconds", "--version", "--help"})
         EXPECT_NE(help.out.find(opt), std::string::npos) << opt << " missing from\n" << help.out;
     auto version = ParseGame({"--version"}, g);
     EXPECT_EQ(version.exitCode, 0);
