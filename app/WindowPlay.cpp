@@ -180,7 +180,10 @@ float WindowPlay::BeforeTick(float dt, WindowManners& manners, SdlInputBridge& i
                 }
             }
         }
-        if (replay_->Ended() && frame_ >= replay_->EndFrame()) finished_ = true;
+        if (replay_->Ended() && frame_ >= replay_->EndFrame()) {
+            finished_ = true;
+            return replayDt_;  // the recording ended before this frame: it does not run
+        }
         dt = replayDt_;
     } else if (recorder_.IsOpen()) {
         recorder_.Frame(frame_, dt);

@@ -253,7 +253,7 @@ int main(int argc, char** argv) {
             last = now;
             bool quit = false;
             dt = play.BeforeTick(dt, manners, input, quit);
-            if (quit || play.Finished()) running = false;
+            if (quit || play.Finished()) break;  // a finished replay runs no frame past its end
             const auto tickStart = std::chrono::steady_clock::now();
             engine.Tick(dt);
             const auto tickEnd = std::chrono::steady_clock::now();
