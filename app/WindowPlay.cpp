@@ -2,10 +2,8 @@
 
 #include <iostream>
 
-#include "WindowManners.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Scene.h"
-#include "platform/input/sdl/SdlInputBridge.h"
 #include "platform/sim/Autopilot.h"
 
 namespace ah {
@@ -151,7 +149,7 @@ bool WindowPlay::Event(const SDL_Event& e) {
     return true;
 }
 
-float WindowPlay::BeforeTick(float dt, WindowManners& manners, SdlInputBridge& input, bool& quit) {
+float WindowPlay::BeforeTick(float dt, const std::function<void(const SDL_Event&)>& deliver) {
     if (replay_) {
         std::vector<Json> due;
         std::string error;
@@ -164,13 +162,9 @@ float WindowPlay::BeforeTick(float dt, WindowManners& manners, SdlInputBridge& i
             if (entry.contains("screen") && entry["screen"].is_array() && entry["screen"].size() == 2) {
                 w_ = entry["screen"][0].get<int>();
                 h_ = entry["screen"][1].get<int>();
-                input.SetWindowSize(w_, h_);
             }
             if (entry.contains("sdl"))
-                if (auto e = JsonToEvent(entry["sdl"])) {
-                    if (manners.Handle(*e)) quit = true;
-                    input.Handle(*e);
-                }
+                if (auto e = JsonToEvent(entry["sdl"])) deliver(*e);
             if (entry.contains("do")) {
                 Json reply = harness_.Execute(entry["do"]);
                 if (!reply.value("ok", false)) {

@@ -8,6 +8,7 @@
 #include <SDL2/SDL.h>
 
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -19,8 +20,6 @@
 namespace ah {
 
 class Engine;
-class SdlInputBridge;
-class WindowManners;
 
 class WindowPlay {
   public:
@@ -42,8 +41,8 @@ class WindowPlay {
     /// True when the event is for the game (pass it to the window manners and the input bridge).
     bool Event(const SDL_Event& e);
     /// Before the frame ticks: the recorded events are fed, the autopilot acts; the frame time
-    /// to run (a replay's own).
-    float BeforeTick(float dt, WindowManners& manners, SdlInputBridge& input, bool& quit);
+    /// to run (a replay's own). `deliver` takes a replayed event the way a real one goes.
+    float BeforeTick(float dt, const std::function<void(const SDL_Event&)>& deliver);
     /// True once a replay has reached its end.
     bool Finished() const { return finished_; }
     /// Close the recording or report the replay; false when a replay ended elsewhere than recorded.

@@ -259,7 +259,11 @@ int main(int argc, char** argv) {
                 opt.frames >= 0 ? 1.f / 60.f : static_cast<float>(static_cast<double>(now - last) / freq);
             last = now;
             bool quit = false;
-            dt = play.BeforeTick(dt, manners, input, quit);
+            // A replay's events take the real ones' way in (the window, a shown ad, the input).
+            dt = play.BeforeTick(dt, [&](const SDL_Event& e) {
+                if (manners.Handle(e)) quit = true;
+                if (!AdScreenTakes(e, w, h)) input.Handle(e);
+            });
             if (quit || play.Finished()) break;  // a finished replay runs no frame past its end
             const auto tickStart = std::chrono::steady_clock::now();
             engine.Tick(dt);
