@@ -107,13 +107,29 @@ TEST(GameOptions, ParsesEveryOptionAndKeepsTheDefaults) {
     EXPECT_EQ(d.height, 720);
     EXPECT_LT(d.frames, 0);
     EXPECT_FALSE(d.fullscreen);
+    EXPECT_FALSE(d.autopilot);
+
+    GameOptions a;
+    ASSERT_TRUE(ParseGame({"--autopilot", "--record", "/tmp/r.jsonl"}, a).Run());
+    EXPECT_TRUE(a.autopilot);
+    EXPECT_EQ(a.record, "/tmp/r.jsonl");
+    GameOptions p;
+    ASSERT_TRUE(ParseGame({"--replay", "/tmp/r.jsonl"}, p).Run());
+    EXPECT_EQ(p.replay, "/tmp/r.jsonl");
 }
 
 TEST(GameOptions, RejectsBadCommandLinesWithCodeTwo) {
     const std::vector<std::vector<const char*>> cases = {
-        {"--size", "1280"},     {"--size", "0x0"},  {"--size", "12x80000"},
-        {"--size", "64x64x64"}, {"--frames", "-3"}, {"--ad-seconds", "-1"},
-        {"--frames", "many"},   {"--bogus"},        {"stray"},
+        {"--size", "1280"},
+        {"--size", "0x0"},
+        {"--size", "12x80000"},
+        {"--size", "64x64x64"},
+        {"--frames", "-3"},
+        {"--ad-seconds", "-1"},
+        {"--frames", "many"},
+        {"--bogus"},
+        {"stray"},
+        {"--record", "a", "--replay", "b"},
     };
     for (auto& args : cases) {
         GameOptions o;
@@ -160,11 +176,16 @@ TEST(SimOptions, FindsAssetsFromTheExecutableThenTheCurrentDirectory) {
     fs::remove_all(root);
 }
 
+}  // namespace
+
+namespace {
+
 // A build folder anywhere (outside the repository too) finds the source tree's assets.
 TEST(SimOptions, DefaultAssetsAreTheSourceTreesWhereverTheBuildIs) {
+    namespace fs = std::filesystem;
     const fs::path want = fs::path(AH_SOURCE_DIR) / "assets";
     for (const char* exe : {"/opt/elsewhere/build/app/autohaul-sim", "autohaul-sim"})
-        EXPECT_TRUE(fs::equivalent(DefaultAssetsDir(exe, "/"), want)) << exe;
+        EXPECT_TRUE(fs::equivalent(ah::sim::DefaultAssetsDir(exe, "/"), want)) << exe;
 }
 
 }  // namespace
