@@ -15,6 +15,7 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "AdScreen.h"
 #include "AllTypes.h"
 #include "WindowManners.h"
+#include "WindowPlay.h"
 #include "actors/GizmosWayPointShower.h"
 #include "platform/Platform.h"
 #include "platform/ads/AdOverlay.h"
@@ -30,6 +32,8 @@
 #include "platform/audio/MuteGate.h"
 #include "platform/audio/openal/OpenAlBackend.h"
 #include "platform/engine/Core.h"
+#include "platform/engine/FrameGuard.h"
+#include "platform/engine/MemoryStore.h"
 #include "platform/engine/SqliteStore.h"
 #include "platform/input/Input.h"
 #include "platform/input/sdl/SdlInputBridge.h"
@@ -105,8 +109,8 @@ int main(int argc, char** argv) {
     std::error_code ec;
     std::string exe = std::filesystem::read_symlink("/proc/self/exe", ec).string();
     if (opt.assetsDir.empty())
-        opt.assetsDir =
-            sim::FindAssetsDir(ec ? std::string(argv[0]) : exe, std::filesystem::current_path(ec).string());
+        opt.assetsDir = sim::DefaultAssetsDir(ec ? std::string(argv[0]) : exe,
+                                              std::filesystem::current_path(ec).string());
 
     // Without a display there is no window to open: say what to use instead, not SDL's words alone.
     // SDL falls back to its invisible "offscreen" driver by itself; only an explicit SDL_VIDEODRIVER
@@ -163,9 +167,27 @@ int main(int argc, char** argv) {
     Application::SetOpener([](const std::string& url) { SDL_OpenURL(url.c_str()); });
 
     RegisterAllTypes();
-    Random::Seed(opt.seed ? opt.seed : static_cast<uint64_t>(SDL_GetPerformanceCounter()));
-    auto store =
-        opt.dataDir.empty() ? std::make_unique<SqliteStore>() : std::make_unique<SqliteStore>(opt.dataDir);
+    // A replay runs on the recording's seed and settings, never on the player's saved progress.
+    std::optional<sim::ReplayHeader> replay;
+    if (!opt.replay.empty()) {
+        std::string error;
+        replay = WindowPlay::ReadHeader(opt.replay, error);
+        if (!replay) {
+            std::cerr << "autohaul: " << opt.replay << ": " << error << "\n";
+            return 1;
+        }
+        opt.seed = replay->seed;
+    }
+    if (!opt.seed) opt.seed = static_cast<uint64_t>(SDL_GetPerformanceCounter());
+    Random::Seed(opt.seed);
+    std::unique_ptr<Store> store;
+    if (replay) {
+        store = std::make_unique<MemoryStore>();
+        for (auto& [key, value] : replay->store.items()) store->SetInt(key, value.get<int>());
+    } else {
+        store = opt.dataDir.empty() ? std::make_unique<SqliteStore>()
+                                    : std::make_unique<SqliteStore>(opt.dataDir);
+    }
     auto gate = std::make_unique<MuteGate>(std::make_unique<OpenAlBackend>());
     MuteGate* sound = gate.get();
     AudioBackend::Install(std::move(gate));
@@ -211,16 +233,26 @@ int main(int argc, char** argv) {
                         std::cerr << "autohaul: script: " << line << "\n";
             }
         }
+        WindowPlay play(engine, opt.autopilot);
+        if (status == 0) {
+            std::string error;
+            if (!opt.record.empty() && !play.Record(opt.record, opt.seed, error)) status = 1;
+            if (!opt.replay.empty() && !play.Replay(opt.replay, error)) status = 1;
+            if (status) std::cerr << "autohaul: " << error << "\n";
+        }
         Uint64 last = SDL_GetPerformanceCounter();
         const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
         bool running = status == 0;
+        FrameGuard frameGuard;
         for (long frame = 0; running; ++frame) {
             int w = 0, h = 0;
             SDL_GL_GetDrawableSize(window, &w, &h);
+            play.Screen(w, h);
             input.SetWindowSize(w, h);
             Ui::SetScreenSize(Vec2(static_cast<float>(w), static_cast<float>(h)));
             SDL_Event e;
             while (SDL_PollEvent(&e)) {
+                if (!play.Event(e)) continue;  // a replay feeds its own
                 if (manners.Handle(e)) running = false;
                 if (!AdScreenTakes(e, w, h)) input.Handle(e);
             }
@@ -229,17 +261,35 @@ int main(int argc, char** argv) {
             float dt =
                 opt.frames >= 0 ? 1.f / 60.f : static_cast<float>(static_cast<double>(now - last) / freq);
             last = now;
-            const auto tickStart = std::chrono::steady_clock::now();
-            engine.Tick(dt);
-            const auto tickEnd = std::chrono::steady_clock::now();
-            if (Input::GetKeyDown("f3")) GizmosWayPointShower::showGizmos = !GizmosWayPointShower::showGizmos;
-            auto sceneEnd = tickEnd;
-            if (Scene* s = engine.ActiveScene()) {
-                sceneRenderer.Draw(*s, w, h);
-                if (GizmosWayPointShower::showGizmos) sceneRenderer.DrawOverlay(OverlayShapes(*s));
-                sceneEnd = std::chrono::steady_clock::now();
-                uiRenderer.Draw(*s, w, h);
-                if (GizmosWayPointShower::showGizmos) statsOverlay.Draw(frameMs, sceneRenderer.Stats(), w, h);
+            bool quit = false;
+            // A replay's events take the real ones' way in (the window, a shown ad, the input).
+            dt = play.BeforeTick(dt, [&](const SDL_Event& e) {
+                if (manners.Handle(e)) quit = true;
+                if (!AdScreenTakes(e, w, h)) input.Handle(e);
+            });
+            if (quit || play.Finished()) break;  // a finished replay runs no frame past its end
+            auto tickStart = std::chrono::steady_clock::now();
+            auto tickEnd = tickStart, sceneEnd = tickStart;
+            const bool frameOk = frameGuard.Run([&] {
+                tickStart = std::chrono::steady_clock::now();
+                engine.Tick(dt);
+                tickEnd = std::chrono::steady_clock::now();
+                if (Input::GetKeyDown("f3"))
+                    GizmosWayPointShower::showGizmos = !GizmosWayPointShower::showGizmos;
+                sceneEnd = tickEnd;
+                if (Scene* s = engine.ActiveScene()) {
+                    sceneRenderer.Draw(*s, w, h);
+                    if (GizmosWayPointShower::showGizmos) sceneRenderer.DrawOverlay(OverlayShapes(*s));
+                    sceneEnd = std::chrono::steady_clock::now();
+                    uiRenderer.Draw(*s, w, h);
+                    if (GizmosWayPointShower::showGizmos)
+                        statsOverlay.Draw(frameMs, sceneRenderer.Stats(), w, h);
+                }
+            });
+            if (!frameOk) {
+                std::cerr << "autohaul: " << frameGuard.QuitMessage() << "\n";
+                status = 1;
+                running = false;
             }
             if (LocalAdService* ads = LocalAdService::Instance())
                 uiRenderer.DrawAds(AdOverlay::View(*ads, Vec2(static_cast<float>(w), static_cast<float>(h))),
@@ -270,6 +320,7 @@ int main(int argc, char** argv) {
             }
             if (Application::QuitRequested()) running = false;
         }
+        if (!play.Finish()) status = 1;
         if (printStats) {
             const render::RenderStats& st = sceneRenderer.Stats();
             GLint samples = 0;

@@ -5,8 +5,8 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Store.h"
-#include "platform/sim/CommandArgs.h"
 #include "platform/sim/Autopilot.h"
+#include "platform/sim/CommandArgs.h"
 #include "platform/sim/Harness.h"
 
 namespace ah {
@@ -45,6 +45,7 @@ Json Harness::QuitRequested(const Json&) {
 Json Harness::Autopilot(const Json& c) {
     sim::Autopilot& pilot = GetAutopilot();
     if (c.contains("goOn")) pilot.GetOptions().goOn = NeedBool(c, "goOn");
+    if (c.contains("attract")) pilot.GetOptions().attract = NeedBool(c, "attract");
     if (c.contains("on")) {
         bool on = NeedBool(c, "on");
         if (on && !autopilotOn_) pilot.Reset();  // read the level afresh
