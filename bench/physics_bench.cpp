@@ -6,8 +6,8 @@
 #include <benchmark/benchmark.h>
 
 #include "AllTypes.h"
-#include "platform/engine/PlatformModules.h"
 #include "platform/engine/Core.h"
+#include "platform/engine/PlatformModules.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/BulletWorld.h"
 #include "platform/physics/SphereCollider.h"

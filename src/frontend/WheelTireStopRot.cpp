@@ -1,9 +1,9 @@
 #include "frontend/WheelTireStopRot.h"
 
 #include "actors/RotatingAroundXAxis.h"
-#include "frontend/MainMenuController.h"
 #include "core/Require.h"
 #include "core/TriggerTags.h"
+#include "frontend/MainMenuController.h"
 #include "platform/physics/Collider.h"
 
 namespace ah {

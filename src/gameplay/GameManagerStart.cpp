@@ -1,10 +1,10 @@
 // GameManager: the level start. Order matters: the counter is set before staging (loading
 // staging reads it), the first stage update runs on the staged places, the objective comes last.
+#include "core/Require.h"
 #include "core/Settings.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/LevelCatalogue.h"
 #include "level/ObjectivePanelController.h"
-#include "core/Require.h"
 #include "level/TimerController.h"
 #include "platform/ads/AdService.h"
 #include "platform/audio/AudioSource.h"

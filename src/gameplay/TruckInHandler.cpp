@@ -1,8 +1,8 @@
 #include "gameplay/TruckInHandler.h"
 
 #include "core/Settings.h"
-#include "gameplay/GameManager.h"
 #include "core/TriggerTags.h"
+#include "gameplay/GameManager.h"
 #include "platform/physics/Collider.h"
 #include "platform/ui/Image.h"
 

@@ -1,10 +1,10 @@
 #include "level/PointActivityController.h"
 
 #include "core/Settings.h"
+#include "core/TriggerTags.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/LevelCatalogue.h"
 #include "level/LevelSettings.h"
-#include "core/TriggerTags.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/physics/Collider.h"
 #include "platform/ui/Slider.h"

@@ -1,9 +1,9 @@
 #include "level/TriggerEnterScript.h"
 
+#include "core/TriggerTags.h"
 #include "gameplay/GameManager.h"
 #include "level/CashPopup.h"
 #include "level/LevelSettings.h"
-#include "core/TriggerTags.h"
 #include "platform/animation/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/physics/Collider.h"

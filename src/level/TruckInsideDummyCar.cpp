@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <array>
 
+#include "core/TriggerTags.h"
 #include "gameplay/GameManager.h"
 #include "level/CashPopup.h"
 #include "level/LevelSettings.h"
-#include "core/TriggerTags.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/physics/Collider.h"
 

@@ -1,10 +1,10 @@
 #include "level/WaterCollision.h"
 
+#include "core/Require.h"
+#include "core/TriggerTags.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/LevelCatalogue.h"
 #include "level/LevelSettings.h"
-#include "core/Require.h"
-#include "core/TriggerTags.h"
 #include "platform/physics/BoxCollider.h"
 
 namespace ah {

@@ -3,8 +3,8 @@
 
 #include "../level/LevelFixture.h"
 #include "actors/RotatingAroundXAxis.h"
-#include "frontend/WheelTireStopRot.h"
 #include "frontend/MainMenuController.h"
+#include "frontend/WheelTireStopRot.h"
 
 using namespace ah;
 using namespace ah::test;

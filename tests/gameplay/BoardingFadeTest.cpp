@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "../level/LevelFixture.h"
-#include "gameplay/TruckInHandler.h"
 #include "gameplay/GameManager.h"
+#include "gameplay/TruckInHandler.h"
 #include "platform/ui/Image.h"
 
 using namespace ah;

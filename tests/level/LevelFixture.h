@@ -10,9 +10,9 @@
 #include "AllTypes.h"
 #include "core/Settings.h"
 #include "gameplay/GameManager.h"
-#include "platform/engine/PlatformModules.h"
 #include "platform/engine/Core.h"
 #include "platform/engine/MemoryStore.h"
+#include "platform/engine/PlatformModules.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/RigidBody.h"
 

@@ -1,7 +1,7 @@
 // The ads engine module: the local stand-in's clock and its callbacks run at each frame's start,
 // on the main thread.
-#include "platform/engine/PlatformModules.h"
 #include "platform/ads/LocalAdService.h"
+#include "platform/engine/PlatformModules.h"
 
 namespace ah {
 

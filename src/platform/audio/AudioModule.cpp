@@ -1,10 +1,10 @@
 // The audio engine module: advances every sounding source by real time at each frame's start;
 // once the frame has moved everything, hands the voices and the listener (the player's camera)
 // to the backend.
-#include "platform/engine/PlatformModules.h"
 #include "platform/audio/AudioBackend.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Camera.h"
+#include "platform/engine/PlatformModules.h"
 
 namespace ah {
 

@@ -9,7 +9,7 @@
 
 namespace ah {
 
-std::unique_ptr<EngineModule> CreatePhysicsModule();    // nullptr when the folder needs none
+std::unique_ptr<EngineModule> CreatePhysicsModule();  // nullptr when the folder needs none
 std::unique_ptr<EngineModule> CreateInputModule();
 std::unique_ptr<EngineModule> CreateAudioModule();
 std::unique_ptr<EngineModule> CreateAdServiceModule();

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "AllTypes.h"
-#include "platform/engine/PlatformModules.h"
 #include "platform/engine/Core.h"
+#include "platform/engine/PlatformModules.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"

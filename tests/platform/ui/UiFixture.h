@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "AllTypes.h"
-#include "platform/engine/PlatformModules.h"
 #include "platform/engine/Core.h"
+#include "platform/engine/PlatformModules.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
