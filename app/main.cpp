@@ -25,7 +25,9 @@
 #include "platform/render/SceneRenderer.h"
 #include "platform/render/UiRenderer.h"
 #include "platform/sim/GameOptions.h"
+#include "platform/sim/Harness.h"
 #include "platform/sim/SimOptions.h"
+#include "platform/sim/WindowScript.h"
 #include "platform/ui/Ui.h"
 
 namespace {
@@ -151,6 +153,9 @@ int main(int argc, char** argv) {
         render::SceneRenderer sceneRenderer;
         render::UiRenderer uiRenderer(FindFont(opt.assetsDir), opt.assetsDir);
         SdlInputBridge input;
+        Harness harness(engine);
+        std::unique_ptr<WindowScript> script;
+        if (!opt.script.empty()) script = std::make_unique<WindowScript>(opt.script, harness, std::cout);
         if (!engine.Scenes().LoadSceneNow(opt.scene)) {
             std::cerr << "autohaul: the " << opt.scene << " scene could not be loaded (see the log above)\n";
             status = 1;
@@ -172,6 +177,10 @@ int main(int argc, char** argv) {
             float dt =
                 opt.frames >= 0 ? 1.f / 60.f : static_cast<float>(static_cast<double>(now - last) / freq);
             last = now;
+            if (script) {
+                script->BeforeFrame(dt);
+                if (script->Done()) running = false;
+            }
             engine.Tick(dt);
             if (Input::GetKeyDown("f3")) GizmosWayPointShower::showGizmos = !GizmosWayPointShower::showGizmos;
             if (Scene* s = engine.ActiveScene()) {

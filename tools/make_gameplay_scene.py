@@ -1051,12 +1051,13 @@ def canvas():
                     active=False)
     on_foot = obj("OnFootControls", [rect(stretch=True)], [
         obj("MoveStick", [rect((260, 260), (360, 360), (0, 0)), image([1, 1, 1, 0.3]),
-                          {"type": "Joystick", "handle": ref("./Handle", "RectTransform")}],
+                          {"type": "Joystick", "handle": ref("./Handle", "RectTransform"), "deviceStick": "move"}],
             [obj("Handle", [rect((0, 0), (140, 140)), image([1, 1, 1, 0.7], raycast=False)])]),
         # The orbit camera reads the axes by name; this pad on the right provides them.
         obj("LookPad", [rect((-320, 300), (480, 480), (1, 0)), image([1, 1, 1, 0.12]),
                         {"type": "Joystick", "handle": ref("./Handle", "RectTransform"),
-                         "horizontalAxisName": "Horizontal", "verticalAxisName": "Vertical"}],
+                         "horizontalAxisName": "Horizontal", "verticalAxisName": "Vertical",
+                         "deviceStick": "look"}],
             [obj("Handle", [rect((0, 0), (100, 100)), image([1, 1, 1, 0.4], raycast=False)])]),
     ], active=False)
     objective = obj("ObjPanel", [rect(stretch=True), image([0, 0, 0, 0.6])], [

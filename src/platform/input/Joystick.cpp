@@ -18,7 +18,10 @@ float RadiusOf(const Rect& r, float handleRange) {
 Vec2 Joystick::Direction() const {
     if (IsDragged()) return drag_;
     if (auto fed = Input::FedJoystick()) return *fed;
-    return Vec2(0);
+    if (!IsActiveAndEnabled()) return Vec2(0);  // a hidden stick reads no keys
+    Vec2 d = deviceStick == "move" ? Input::DeviceMoveStick() : deviceStick == "look" ? Input::DeviceLookStick() : Vec2(0);
+    float len = glm::length(d);
+    return len > 1 ? d / len : d;
 }
 
 void Joystick::SetFromPoint(Vec2 p) {
@@ -90,6 +93,7 @@ void Joystick::Reflect(TypeBuilder<Joystick>& t) {
         .Field<&Joystick::handle>("handle")
         .Field<&Joystick::horizontalAxisName>("horizontalAxisName")
         .Field<&Joystick::verticalAxisName>("verticalAxisName")
+        .Field<&Joystick::deviceStick>("deviceStick")
         .Property<&Joystick::Direction>("Direction")
         .Property<&Joystick::Horizontal>("Horizontal")
         .Property<&Joystick::Vertical>("Vertical");

@@ -19,6 +19,7 @@ struct GameOptions {
     long frames = -1;      // < 0: run until the window closes
     bool overlay = false;  // the developer overlay from the start
     bool fullscreen = false;
+    std::string script;  // a harness script played in the window (WindowScript); quits at its end
 };
 
 /// Parse argv into `out`; the result says whether to run or exit (help, version, bad command line).
