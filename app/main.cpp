@@ -89,6 +89,7 @@ int main(int argc, char** argv) {
         return cli.exitCode;
     }
     GizmosWayPointShower::showGizmos = opt.overlay;
+    if (opt.verbose) Log::SetEchoLevel(LogLevel::Info);
     std::error_code ec;
     std::string exe = std::filesystem::read_symlink("/proc/self/exe", ec).string();
     if (opt.assetsDir.empty())

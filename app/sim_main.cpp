@@ -23,6 +23,7 @@ int main(int argc, char** argv) {
         std::cerr << cli.err;
         return cli.exitCode;
     }
+    if (options.verbose) Log::SetEchoLevel(LogLevel::Info);
     std::ifstream file;
     if (!options.script.empty()) {
         file.open(options.script);

@@ -19,6 +19,7 @@ struct GameOptions {
     long frames = -1;      // < 0: run until the window closes
     bool overlay = false;  // the developer overlay from the start
     bool fullscreen = false;
+    bool verbose = false;  // echo every log line to the terminal, not only warnings and errors
     std::string script;  // a harness script played in the window (WindowScript); quits at its end
 };
 

@@ -40,6 +40,7 @@ CommandLineResult ParseSimOptions(int argc, const char* const* argv, SimOptions&
         ->type_name("N");
     app.add_option("--dt", o.dt, "Frame time of \"frames\" and \"run\" (default 1/60)")->check(kFrameTime);
     app.add_option("SCRIPT", o.script, "Script file (default: stdin)");
+    app.add_flag("--verbose", o.verbose, "Print every log line to stderr (default: warnings and errors)");
     return ParseCommandLine(app, argc, argv);
 }
 

@@ -15,6 +15,7 @@ struct SimOptions {
     uint64_t seed = 0;         // runs are reproducible by default
     float dt = 1.f / 60;       // frame time of "frames" and "run"
     std::string script;        // empty: read stdin
+    bool verbose = false;      // echo every log line to stderr, not only warnings and errors
 };
 
 /// Parse argv into `out`; the result says whether to run or exit (help, version, bad command line).
