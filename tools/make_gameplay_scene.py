@@ -377,10 +377,11 @@ def transporter_shell(paint):
     ]
 
 
-def carried_group(name, paints, active=True):
-    """Six car models in their slots (entry k-1 = car k)."""
-    cars = [inst("CarModel", f"Car{k}", position=slot_pos(k), overrides={"Body": {"MeshRenderer": {
-        "color": paints[k - 1]}}}) for k in range(1, CAR_SLOTS + 1)]
+def carried_group(name, paints, active=True, cars_shown=True):
+    """Six car models in their slots (entry k-1 = car k). `cars_shown` False: every model starts
+    hidden, for a set that the level shows car by car."""
+    cars = [inst("CarModel", f"Car{k}", position=slot_pos(k), active=cars_shown, overrides={"Body": {
+        "MeshRenderer": {"color": paints[k - 1]}}}) for k in range(1, CAR_SLOTS + 1)]
     return obj(name, children=cars, active=active)
 
 
@@ -468,8 +469,10 @@ def prefab_dummy_truck():
          "Planes": [ref("./Planes/UpperRamp"), ref("./Planes/LowerRamp")]},
     ], shell + [
         obj("Planes", children=ramps),
-        carried_group("DummyCars", CAR_PAINT),
-        carried_group("DummyCarsNew", CAR_PAINT_NEW),
+        # Both sets start empty: a level shows the cars of its own set only (SetDummyCar), so the
+        # other set never fills the slot the player is to park in.
+        carried_group("DummyCars", CAR_PAINT, cars_shown=False),
+        carried_group("DummyCarsNew", CAR_PAINT_NEW, cars_shown=False),
         obj("ParkPoints", children=[park(k, False) for k in range(1, CAR_SLOTS + 1)]),
         obj("ParkPointsNew", children=[park(k, True) for k in range(1, CAR_SLOTS + 1)]),
         # Where each car of an unloading level starts, on the deck (entry k-1 = car k), turned to
