@@ -1,4 +1,4 @@
-// autohaul: the windowed game. An SDL2 window with an OpenGL ES 3 context, SDL2_mixer sound and
+// autohaul: the windowed game. An SDL2 window with an OpenGL ES 3 context, OpenAL Soft sound and
 // SDL input around the same engine, scenes and components the headless harness runs.
 //
 // `autohaul --help` lists the command line (platform/sim/GameOptions.cpp).
@@ -14,10 +14,12 @@
 #include <vector>
 
 #include "AllTypes.h"
+#include "WindowManners.h"
 #include "actors/GizmosWayPointShower.h"
 #include "platform/Platform.h"
 #include "platform/audio/AudioBackend.h"
-#include "platform/audio/sdl/SdlMixerBackend.h"
+#include "platform/audio/MuteGate.h"
+#include "platform/audio/openal/OpenAlBackend.h"
 #include "platform/engine/Core.h"
 #include "platform/engine/SqliteStore.h"
 #include "platform/input/Input.h"
@@ -113,8 +115,7 @@ int main(int argc, char** argv) {
         SDL_Quit();
         return 2;
     }
-    // Sound and gamepads are optional: the game runs silent or keyboard-only without them.
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) std::cerr << "autohaul: no sound: " << SDL_GetError() << "\n";
+    // Gamepads are optional (and sound, see OpenAlBackend): the game runs keyboard-only without them.
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
         std::cerr << "autohaul: no gamepads: " << SDL_GetError() << "\n";
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
@@ -144,16 +145,20 @@ int main(int argc, char** argv) {
     Random::Seed(opt.seed ? opt.seed : static_cast<uint64_t>(SDL_GetPerformanceCounter()));
     auto store =
         opt.dataDir.empty() ? std::make_unique<SqliteStore>() : std::make_unique<SqliteStore>(opt.dataDir);
-    AudioBackend::Install(std::make_unique<SdlMixerBackend>());
+    auto gate = std::make_unique<MuteGate>(std::make_unique<OpenAlBackend>());
+    MuteGate* sound = gate.get();
+    AudioBackend::Install(std::move(gate));
     int status = 0;
     {
         Engine engine;
         engine.SetAssetsDir(opt.assetsDir);
         engine.SetStore(store.get());
         Platform platform(engine);
-        render::SceneRenderer sceneRenderer;
+        render::SceneRenderer sceneRenderer(opt.assetsDir);
         render::UiRenderer uiRenderer(FindFont(opt.assetsDir), opt.assetsDir);
         SdlInputBridge input;
+        DecorateWindow(window, opt.assetsDir);
+        WindowManners manners(window, engine, sound);
         Harness harness(engine);
         std::unique_ptr<WindowScript> script;
         if (!opt.script.empty()) script = std::make_unique<WindowScript>(opt.script, harness, std::cout);
@@ -171,7 +176,7 @@ int main(int argc, char** argv) {
             Ui::SetScreenSize(Vec2(static_cast<float>(w), static_cast<float>(h)));
             SDL_Event e;
             while (SDL_PollEvent(&e)) {
-                if (e.type == SDL_QUIT) running = false;
+                if (manners.Handle(e)) running = false;
                 input.Handle(e);
             }
             Uint64 now = SDL_GetPerformanceCounter();
@@ -201,6 +206,7 @@ int main(int argc, char** argv) {
             if (Application::QuitRequested()) running = false;
         }
     }
+    store.reset();  // closed before the process ends, so the saved progress is complete on disk
     AudioBackend::Install(nullptr);
     SDL_GL_DeleteContext(gl);
     SDL_DestroyWindow(window);

@@ -12,19 +12,14 @@ Layout of the scene (canvas reference 1920x1080, later siblings draw and take ta
                     LoadImg, CustomAdsPanel, Splash
 """
 
-import json
 import math
-import os
-import struct
-import zlib
 
-from scene_json import call, ref, source
+import levels
+import scene_json as sj
+from scene_json import ACCENT, BLUE, DARK, WHITE, call, image, mesh, obj, output_from_args, rect, ref, source
 
-ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-ASSETS = os.path.join(ROOT, "assets")
-
-MODE0_LEVELS = 20
-MODE1_LEVELS = 10
+MODE0_LEVELS = len(levels.MODE0)
+MODE1_LEVELS = len(levels.MODE1)
 PAGE_WIDTH = 2000  # a page apart, so no button of the next page shows at the edge
 PER_PAGE = 8  # two rows of four
 
@@ -37,91 +32,35 @@ TRUCKS = [
     ("Titan", [0.2, 0.2, 0.22, 1], 1500, 10, 9, 9, 9),
 ]
 
-WHITE = [1, 1, 1, 1]
-DARK = [0.08, 0.1, 0.14, 0.92]
-ACCENT = [0.95, 0.55, 0.1, 1]
-BLUE = [0.18, 0.4, 0.75, 1]
 GREY = [0.35, 0.37, 0.4, 1]
 CLEAR = [1, 1, 1, 0]
 
 
 # ---- scene helpers ----
 
-def obj(name, components=None, children=None, active=True, tag=None, position=None, rotation=None,
-        scale=None):
-    o = {"name": name}
-    if tag:
-        o["tag"] = tag
-    if not active:
-        o["active"] = False
-    if position is not None:
-        o["position"] = position
-    if rotation is not None:
-        o["rotation"] = rotation
-    if scale is not None:
-        o["scale"] = scale
-    o["components"] = components or []
-    if children:
-        o["children"] = children
-    return o
-
 
 MENU = "/MainMenu"
+
+
+# The menu's captions are centred in their boxes.
+def text(value, size=36, color=WHITE):
+    return sj.text(value, size, color, sj.CENTRE)
+
+
+def label(value, size=36, pos=(0, 0), box=(400, 80), color=WHITE, name="Label", anchor=(0.5, 0.5)):
+    return sj.label(value, size, pos, box, name, anchor, color, sj.CENTRE)
+
+
+def button(name, pos, size, caption, on_click, **options):
+    return sj.button(name, pos, size, caption, on_click, align=sj.CENTRE, **options)
 
 
 def menu_cmd(cmd):
     return call(MENU, "MainMenuController", "BtnAction", cmd)
 
 
-def rect(pos=(0, 0), size=(100, 100), anchor=(0.5, 0.5), stretch=False):
-    if stretch:
-        return {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1],
-                "anchoredPosition": [0, 0], "sizeDelta": [0, 0]}
-    return {"type": "RectTransform", "anchorMin": list(anchor), "anchorMax": list(anchor),
-            "anchoredPosition": list(pos), "sizeDelta": list(size)}
-
-
-def image(color=WHITE, sprite=None, raycast=True):
-    c = {"type": "Image", "color": color}
-    if sprite:
-        c["sprite"] = sprite
-    if not raycast:
-        c["raycastTarget"] = False
-    return c
-
-
-def text(value, size=36, color=WHITE, align=4):
-    return {"type": "Text", "text": value, "fontSize": size, "color": color, "alignment": align,
-            "raycastTarget": False}
-
-
-def label(value, size=36, pos=(0, 0), box=(400, 80), color=WHITE, name="Label", anchor=(0.5, 0.5)):
-    return obj(name, [rect(pos, box, anchor), text(value, size, color)])
-
-
-def button(name, pos, size, caption, on_click, color=BLUE, active=True, sprite=None, extra=None,
-           children=None, anchor=(0.5, 0.5)):
-    kids = []
-    if caption:
-        kids.append(label(caption, 34, box=size))
-    kids += children or []
-    comps = [rect(pos, size, anchor), image(color, sprite), {"type": "Button", "onClick": on_click}]
-    comps += extra or []
-    return obj(name, comps, kids, active=active)
-
-
 def panel(name, children, color=DARK, active=False, components=None):
     return obj(name, [rect(stretch=True), image(color)] + (components or []), children, active=active)
-
-
-def box_mesh(size, color, name):
-    return {"type": "MeshRenderer", "mesh": {"shape": "box", "size": size},
-            "materials": [{"name": name, "color": color}]}
-
-
-def shape_mesh(shape, size, color, name):
-    return {"type": "MeshRenderer", "mesh": {"shape": shape, "size": size},
-            "materials": [{"name": name, "color": color}]}
 
 
 # ---- 3D: cameras, backdrop with the intro, garage stage ----
@@ -136,7 +75,7 @@ def car(name, tag=None, active=True, moving=False, position=None, rotation=None)
     wheels = []
     for wname, x, z in (("WheelFL", -1, 1.3), ("WheelFR", 1, 1.3), ("WheelRL", -1, -1.3),
                         ("WheelRR", 1, -1.3)):
-        comps = [shape_mesh("cylinder", [0.7, 0.3, 0.7], [0.1, 0.1, 0.1, 1], "Tyre")]
+        comps = [mesh("cylinder", [0.7, 0.3, 0.7], [0.1, 0.1, 0.1, 1], "Tyre")]
         if moving:
             comps.append({"type": "RotatingAroundXAxis", "speed": 540})
         wheels.append(obj(wname, comps, position=[x, 0.35, z], rotation=[0, 0, 90]))
@@ -148,8 +87,8 @@ def car(name, tag=None, active=True, moving=False, position=None, rotation=None)
             {"type": "RigidBody", "isKinematic": True, "useGravity": False},
             {"type": "BoxCollider", "size": [2, 1.4, 4], "center": [0, 0.8, 0]},
         ]
-    body = obj("Body", [box_mesh([2, 0.8, 4], [0.9, 0.9, 0.92, 1], "CarPaint")], position=[0, 0.8, 0])
-    cabin = obj("Cabin", [box_mesh([1.8, 0.6, 2], [0.2, 0.3, 0.4, 1], "Glass")], position=[0, 1.5, -0.2])
+    body = obj("Body", [mesh("box", [2, 0.8, 4], [0.9, 0.9, 0.92, 1], "CarPaint")], position=[0, 0.8, 0])
+    cabin = obj("Cabin", [mesh("box", [1.8, 0.6, 2], [0.2, 0.3, 0.4, 1], "Glass")], position=[0, 1.5, -0.2])
     return obj(name, comps, [body, cabin] + wheels, active=active, tag=tag, position=position,
                rotation=rotation)
 
@@ -159,7 +98,7 @@ def backdrop():
     for i in range(8):
         side = -1 if i % 2 == 0 else 1
         h = 6 + (i * 7) % 11
-        buildings.append(obj(f"Building{i}", [box_mesh([8, h, 8], [0.55 + 0.04 * (i % 3), 0.55, 0.6, 1],
+        buildings.append(obj(f"Building{i}", [mesh("box", [8, h, 8], [0.55 + 0.04 * (i % 3), 0.55, 0.6, 1],
                                                          "Facade")],
                              position=[side * 14, h / 2, -40 + i * 12]))
     # The follower starts on WP0 with its rotation: facing down the road toward the camera.
@@ -179,16 +118,16 @@ def backdrop():
     parked_truck = obj("ParkedTruck", [
         {"type": "MaterialSetForTruck", "TrucksMesh": [ref("/mm3D/ParkedTruck/Body", "MeshRenderer")],
          "TruckMerials": [{"name": f"Paint{t[0]}", "color": t[1]} for t in TRUCKS]},
-    ], [obj("Body", [box_mesh([2.6, 2.4, 9], WHITE, "Paint")], position=[0, 1.6, 0]),
-        obj("Cab", [box_mesh([2.6, 2.2, 2.4], [0.25, 0.25, 0.28, 1], "Cab")], position=[0, 1.5, 5.8])],
+    ], [obj("Body", [mesh("box", [2.6, 2.4, 9], WHITE, "Paint")], position=[0, 1.6, 0]),
+        obj("Cab", [mesh("box", [2.6, 2.2, 2.4], [0.25, 0.25, 0.28, 1], "Cab")], position=[0, 1.5, 5.8])],
         position=[8, 0, 6], rotation=[0, -20, 0])
     return obj("mm3D", [], [
-        obj("Ground", [box_mesh([80, 0.2, 140], [0.3, 0.32, 0.3, 1], "Asphalt")], position=[0, -0.1, 0]),
-        obj("Road", [box_mesh([8, 0.05, 140], [0.16, 0.16, 0.18, 1], "Road")], position=[0, 0.01, 0]),
+        obj("Ground", [mesh("box", [80, 0.2, 140], [0.3, 0.32, 0.3, 1], "Asphalt")], position=[0, -0.1, 0]),
+        obj("Road", [mesh("box", [8, 0.05, 140], [0.16, 0.16, 0.18, 1], "Road")], position=[0, 0.01, 0]),
         obj("Buildings", [], buildings),
         obj("IntroPath", [{"type": "GizmosWayPointShower", "GizmosColor": [1, 0.6, 0, 1]}], waypoints),
         # The intro's banner arch over the road: hidden in the parked menu view.
-        obj("plane1", [box_mesh([10, 1.2, 0.2], ACCENT, "Arch")], position=[0, 6, 30]),
+        obj("plane1", [mesh("box", [10, 1.2, 0.2], ACCENT, "Arch")], position=[0, 6, 30]),
         car("carAnim", tag="CarAnim", moving=True),
         car("carWithoutAnim", active=False, position=[0, 0, -3], rotation=[0, 25, 0]),
         stop, hold, parked_truck,
@@ -202,11 +141,11 @@ def garage_truck(index, t):
 
 
 def garage_stage():
-    particles = [obj(f"Spark{i}", [shape_mesh("sphere", [0.4, 0.4, 0.4], ACCENT, "Spark")],
+    particles = [obj(f"Spark{i}", [mesh("sphere", [0.4, 0.4, 0.4], ACCENT, "Spark")],
                      position=[math.cos(i * 0.785) * 3, 2 + (i % 3), math.sin(i * 0.785) * 3])
                  for i in range(8)]
     return obj("GarageStage", [], [
-        obj("Floor", [shape_mesh("cylinder", [16, 0.2, 16], [0.22, 0.24, 0.28, 1], "Turntable")]),
+        obj("Floor", [mesh("cylinder", [16, 0.2, 16], [0.22, 0.24, 0.28, 1], "Turntable")]),
         obj("Trucks", [], [garage_truck(i, t) for i, t in enumerate(TRUCKS)]),
         obj("UnlockParticles", [], particles, active=False),
         obj("Lamp", [{"type": "Light", "color": [1, 0.95, 0.85, 1], "intensity": 1.4}],
@@ -219,12 +158,12 @@ def truck_prefab():
     for i, z in enumerate((-3, -1.6, 3)):
         for side in (-1, 1):
             wheels.append(obj(f"Wheel{i}{'L' if side < 0 else 'R'}",
-                              [shape_mesh("cylinder", [1.1, 0.5, 1.1], [0.08, 0.08, 0.08, 1], "Tyre")],
+                              [mesh("cylinder", [1.1, 0.5, 1.1], [0.08, 0.08, 0.08, 1], "Tyre")],
                               position=[side * 1.25, 0.55, z], rotation=[0, 0, 90]))
     return obj("GarageTruck", [], [
-        obj("Body", [box_mesh([2.6, 1.0, 8], WHITE, "Paint")], position=[0, 1.3, -1]),
-        obj("Deck", [box_mesh([2.6, 0.2, 6], GREY, "Deck")], position=[0, 2.6, -2]),
-        obj("Cab", [box_mesh([2.6, 2.2, 2.2], [0.85, 0.85, 0.88, 1], "Cab")], position=[0, 2.0, 3.6]),
+        obj("Body", [mesh("box", [2.6, 1.0, 8], WHITE, "Paint")], position=[0, 1.3, -1]),
+        obj("Deck", [mesh("box", [2.6, 0.2, 6], GREY, "Deck")], position=[0, 2.6, -2]),
+        obj("Cab", [mesh("box", [2.6, 2.2, 2.2], [0.85, 0.85, 0.88, 1], "Cab")], position=[0, 2.0, 3.6]),
     ] + wheels)
 
 
@@ -530,32 +469,6 @@ def scene():
 
 # ---- placeholder art and sound ----
 
-def png(path, w, h, pixel):
-    raw = b"".join(b"\x00" + b"".join(bytes(pixel(x, y)) for x in range(w)) for y in range(h))
-
-    def chunk(kind, data):
-        c = struct.pack(">I", len(data)) + kind + data
-        return c + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
-
-    data = (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 6, 0, 0, 0)) +
-            chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
-    write(path, data)
-
-
-def wav(path, seconds, sample, rate=11025):
-    n = int(seconds * rate)
-    frames = bytes(max(0, min(255, int(128 + 127 * sample(i / rate)))) for i in range(n))
-    header = (b"RIFF" + struct.pack("<I", 36 + n) + b"WAVEfmt " +
-              struct.pack("<IHHIIHH", 16, 1, 1, rate, rate, 1, 8) + b"data" + struct.pack("<I", n))
-    write(path, header + frames)
-
-
-def write(rel, data):
-    path = os.path.join(ASSETS, rel)
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "wb") as f:
-        f.write(data)
-
 
 def gradient(c1, c2, stripe=None):
     def pixel(x, y):
@@ -567,7 +480,14 @@ def gradient(c1, c2, stripe=None):
     return pixel
 
 
-def art():
+def art(out):
+    def png(rel, w, h, pixel):
+        out.write_bytes(rel, sj.png(w, h, pixel))
+
+    def wav(rel, seconds, sample, rate=11025):
+        n = int(seconds * rate)
+        out.write_bytes(rel, sj.wav(bytes(max(0, min(255, int(128 + 127 * sample(i / rate)))) for i in range(n)), rate))
+
     for k in range(1, MODE0_LEVELS + 1):
         hue = k / MODE0_LEVELS
         c1 = [0.2 + 0.6 * hue, 0.35, 0.8 - 0.5 * hue]
@@ -593,14 +513,11 @@ def art():
         lambda t: 0.15 * math.sin(2 * math.pi * 55 * t) + 0.05 * math.sin(2 * math.pi * 110 * t))
 
 
-def dump(rel, doc):
-    write(rel, (json.dumps(doc, indent=1) + "\n").encode())
-
-
 def main():
-    dump("scenes/MainMenu.json", scene())
-    dump("prefabs/GarageTruck.json", truck_prefab())
-    art()
+    out = output_from_args("Writes the MainMenu scene, the garage truck prefab and the menu's pictures and sounds.")
+    out.write_json("scenes/MainMenu.json", scene())
+    out.write_json("prefabs/GarageTruck.json", truck_prefab())
+    art(out)
 
 
 if __name__ == "__main__":

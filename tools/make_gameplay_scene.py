@@ -29,88 +29,48 @@ Top-level objects (hierarchy order):
   Canvas      HUD, driving and on-foot controls, dashboard, every panel of the level controller
 """
 
-import json
 import math
-import os
-import struct
-import zlib
 
-from scene_json import call, ref, source
-
-ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-ASSETS = os.path.join(ROOT, "assets")
+import levels
+from scene_json import (ACCENT, BLACK, BLUE, DARK, WHITE, box, button, call, collider, image, inst, label, mesh,
+                        obj, output_from_args, png, rect, ref, rnd, source, text, wav, world_offset)
 
 # ---------------------------------------------------------------------------------------------
 # Level data
 # ---------------------------------------------------------------------------------------------
 
-MODE0_LEVELS = 20
-MODE1_LEVELS = 10
+MODE0_LEVELS = len(levels.MODE0)
+MODE1_LEVELS = len(levels.MODE1)
 TRUCKS = 5          # matches the garage's trucks
 CAR_SLOTS = 6       # places on a transporter: lower deck cars 1-3, upper deck cars 4-6
 
-# Truck mode: cycle k (1..7) loads k cars on level 3k-2 and unloads them on level 3k; the seventh
-# cycle has no unloading level and loads a full transporter. Driving levels park one truck.
-MODE0_CYCLE_CARS = [1, 2, 3, 4, 5, 6, 6]
-
-
-def mode0_entry(level):
-    cycle = (level + 2) // 3
-    return 1 if level % 3 == 2 else MODE0_CYCLE_CARS[cycle - 1]
-
-
-# Harbour mode: 1 load, 2 drive, 3 unload, 4 ship, 5 load, 6 drive, 7 unload, 8 load, 9 drive,
-# 10 unload. The unloading messages say 1, 2 and 3 cars, so the cycles carry 1, 2 and 3.
-MODE1_ENTRIES = [1, 1, 1, 1, 2, 1, 2, 3, 1, 3]
-MODE1_LOADING = [1, 5, 8]
-MODE1_DRIVING = [2, 6, 9]
-MODE1_UNLOADING = [3, 7, 10]
-
-
-def game_time(kind, cars):
-    """Countdowns are generous but finite: a minute per car plus the time to find the way."""
-    if kind == "drive":
-        return 300
-    if kind == "ship":
-        return 360
-    return 90 + 60 * cars
+# Truck mode: cycle k (1..7) loads on level 3k-2, drives on 3k-1 and unloads on 3k (the seventh
+# cycle has no unloading level). Harbour mode: 1 load, 2 drive, 3 unload, 4 ship, then two more
+# cycles. The counts, countdowns and spots come from the level table.
+POINTS_ARRAY = [row["cars"] for row in levels.MODE0]
+MODE0_CYCLE_CARS = [row["cars"] for row in levels.MODE0 if row["kind"] == "load"]
+MODE1_ENTRIES = [row["cars"] for row in levels.MODE1]
+MODE1_LOADING = levels.levels_of(levels.MODE1, "load")
+MODE1_DRIVING = levels.levels_of(levels.MODE1, "drive")
+MODE1_UNLOADING = levels.levels_of(levels.MODE1, "unload")
 
 
 def mode0_kind(level):
-    return {1: "load", 2: "drive", 0: "unload"}[level % 3]
+    return levels.MODE0[level - 1]["kind"]
 
 
 def mode1_kind(level):
-    if level in MODE1_LOADING:
-        return "load"
-    if level in MODE1_DRIVING:
-        return "drive"
-    if level in MODE1_UNLOADING:
-        return "unload"
-    return "ship"
+    return levels.MODE1[level - 1]["kind"]
 
 
-POINTS_ARRAY = [mode0_entry(n) for n in range(1, MODE0_LEVELS + 1)]
-# GameTime serves both modes (mode 1 reads its first ten entries), so each entry is the longest
-# countdown either mode needs at that level number.
-GAME_TIME = []
-for n in range(1, MODE0_LEVELS + 1):
-    t = game_time(mode0_kind(n), POINTS_ARRAY[n - 1])
-    if n <= MODE1_LEVELS:
-        t = max(t, game_time(mode1_kind(n), MODE1_ENTRIES[n - 1]))
-    GAME_TIME.append(t)
+GAME_TIME = levels.game_time()
 
 # ---------------------------------------------------------------------------------------------
 # Colours
 # ---------------------------------------------------------------------------------------------
 
-WHITE = [1, 1, 1, 1]
-BLACK = [0, 0, 0, 1]
-DARK = [0.08, 0.1, 0.14, 0.92]
-BLUE = [0.18, 0.4, 0.75, 1]
 GREEN = [0.2, 0.65, 0.3, 1]
 RED = [0.8, 0.2, 0.2, 1]
-ACCENT = [0.95, 0.55, 0.1, 1]
 GLASS = [0.2, 0.3, 0.4, 1]
 TYRE = [0.08, 0.08, 0.08, 1]
 ASPHALT = [0.22, 0.22, 0.24, 1]
@@ -131,60 +91,6 @@ CAR_PAINT_NEW = [[0.95, 0.45, 0.1, 1], [0.5, 0.2, 0.6, 1], [0.2, 0.7, 0.75, 1],
 # ---------------------------------------------------------------------------------------------
 
 
-def rnd(v):
-    return [round(x, 3) for x in v]
-
-
-def obj(name, components=None, children=None, active=True, tag=None, position=None, rotation=None):
-    o = {"name": name}
-    if tag:
-        o["tag"] = tag
-    if not active:
-        o["active"] = False
-    if position is not None:
-        o["position"] = rnd(position)
-    if rotation is not None:
-        o["rotation"] = rnd(rotation)
-    if components:
-        o["components"] = components
-    if children:
-        o["children"] = children
-    return o
-
-
-def inst(prefab, name, position=None, rotation=None, active=True, overrides=None, tag=None):
-    o = {"prefab": prefab, "name": name}
-    if tag:
-        o["tag"] = tag
-    if not active:
-        o["active"] = False
-    if position is not None:
-        o["position"] = rnd(position)
-    if rotation is not None:
-        o["rotation"] = rnd(rotation)
-    if overrides:
-        o["overrides"] = overrides
-    return o
-
-
-def mesh(shape, size, color, material="Paint"):
-    return {"type": "MeshRenderer", "mesh": {"shape": shape, "size": rnd(size)},
-            "materials": [{"name": material, "color": color}]}
-
-
-def box(size, color, material="Paint"):
-    return mesh("box", size, color, material)
-
-
-def collider(size, center=(0, 0, 0), trigger=False):
-    c = {"type": "BoxCollider", "size": rnd(size)}
-    if any(center):
-        c["center"] = rnd(center)
-    if trigger:
-        c["isTrigger"] = True
-    return c
-
-
 def solid(name, size, color, position, rotation=None, material="Paint"):
     """A static block of scenery that vehicles collide with."""
     return obj(name, [box(size, color, material), collider(size)], position=position, rotation=rotation)
@@ -193,14 +99,6 @@ def solid(name, size, color, position, rotation=None, material="Paint"):
 def flat(name, size, color, position, material="Paint"):
     """Paint on the ground (roads, yards): seen, not collided with."""
     return obj(name, [box(size, color, material)], position=position)
-
-
-def world_offset(origin, yaw_deg, local):
-    """World position of a point given in the frame of an object at `origin` turned by `yaw_deg`."""
-    a = math.radians(yaw_deg)
-    x, y, z = local
-    return [origin[0] + x * math.cos(a) + z * math.sin(a), origin[1] + y,
-            origin[2] - x * math.sin(a) + z * math.cos(a)]
 
 
 # ---------------------------------------------------------------------------------------------
@@ -237,12 +135,6 @@ def noise(seconds, volume=0.3):
     return bytes(out)
 
 
-def wav(samples):
-    header = b"RIFF" + struct.pack("<I", 36 + len(samples)) + b"WAVE"
-    fmt = b"fmt " + struct.pack("<IHHIIHH", 16, 1, 1, RATE, RATE, 1, 8)
-    return header + fmt + b"data" + struct.pack("<I", len(samples)) + samples
-
-
 SOUNDS = {
     "click.wav": lambda: tone(0.06, [(1200, 1)]),
     "music.wav": lambda: b"".join(tone(0.25, [(f, 0.6), (f * 1.5, 0.3)], 0.35, False)
@@ -255,17 +147,6 @@ SOUNDS = {
     "parked.wav": lambda: tone(0.5, [(523, 0.5), (784, 0.5)]),
     "footstep.wav": lambda: noise(0.12),
 }
-
-
-def png(width, height, pixel):
-    """RGBA picture from pixel(x, y) -> (r, g, b, a)."""
-    rows = b"".join(b"\x00" + b"".join(bytes(pixel(x, y)) for x in range(width)) for y in range(height))
-
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
-
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
-            + chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b""))
 
 
 def wheel_picture(spokes, rim, hub):
@@ -537,14 +418,8 @@ def unload_places(spot, cars, yaw=0):
 
 
 def mode0_load_level_spot(cycle):
-    """Dummy transporter spot of a loading level: by the number of cars on levels 1 to 13, fixed
-    spots 5 and 6 on levels 16 and 19. With one more car per cycle both come to lane cycle-1."""
-    level = 3 * cycle - 2
-    if level == 16:
-        return 5
-    if level == 19:
-        return 6
-    return MODE0_CYCLE_CARS[cycle - 1] - 1
+    """Dummy transporter spot (loading lane) of the cycle's loading level."""
+    return levels.MODE0[3 * cycle - 3]["spot"]
 
 
 # ---------------------------------------------------------------------------------------------
@@ -581,6 +456,51 @@ def buildings():
     return out
 
 
+def road_graph():
+    """The drivable network the autopilot plans on: road centre lines, the yards' aisles and the
+    quay, as points and the straight links between them (each link clear of scenery)."""
+    nodes, links = {}, []
+
+    def node(name, x, z):
+        nodes[name] = [x, 0, z]
+
+    def link(*names):
+        links.extend(zip(names, names[1:]))
+
+    for x in ROADS_X:
+        for z in ROADS_Z:
+            node(f"X{x}Z{z}", x, z)
+    for x in ROADS_X:
+        link(*[f"X{x}Z{z}" for z in ROADS_Z])
+    for z in ROADS_Z:
+        link(*[f"X{x}Z{z}" for x in ROADS_X])
+    # The yards: an aisle in front of the lanes, joined to the middle avenue's ends by the links.
+    load_aisle, unload_aisle = -282, 262
+    for name, z, lanes, street in (("Load", load_aisle, MODE0_LOAD_SPOT, ROADS_Z[0]),
+                                   ("Unload", unload_aisle, MODE0_UNLOAD_SPOT + MODE0_TRUCK_PARK, ROADS_Z[-1])):
+        xs = sorted({p[0] for p in lanes} | {ROADS_X[0]})
+        for x in xs:
+            node(f"{name}{x}", x, z)
+        link(*[f"{name}{x}" for x in xs])
+        link(f"{name}{ROADS_X[0]}", f"X{ROADS_X[0]}Z{street}")
+    # The harbour: the road through the gate onto the quay, the stern of the docked ship, and an
+    # aisle in front of the loading lanes reached past the warehouses' west side.
+    node("Gate", 395, 0)
+    node("QuayWest", 412, 0)
+    node("Stern", 505, 0)
+    link(f"X{ROADS_X[-1]}Z0", "Gate", "QuayWest", "Stern")
+    node("QuaySouth", 412, -100)
+    link("QuayWest", "QuaySouth")
+    prev = "QuaySouth"
+    for i, p in enumerate(MODE1_LOAD_SPOT):
+        node(f"QuayLane{i}", p[0], -100)
+        link(prev, f"QuayLane{i}")
+        prev = f"QuayLane{i}"
+    names = list(nodes)
+    return {"type": "RoadGraph", "Nodes": [nodes[n] for n in names],
+            "Links": [names.index(n) for pair in links for n in pair]}
+
+
 def world():
     roads = []
     for i, x in enumerate(ROADS_X):
@@ -601,7 +521,7 @@ def world():
         "WaterAnim": {"increment": [0, 0.15]}}})
     edges = [solid(f"Edge{i}", s, CONCRETE, p) for i, (s, p) in enumerate((
         ([800, 3, 2], [0, 1.5, -401]), ([800, 3, 2], [0, 1.5, 401]), ([2, 3, 800], [-401, 1.5, 0])))]
-    return obj("World", children=[
+    return obj("World", [road_graph()], children=[
         solid("Ground", [800, 1, 800], GRASS, [0, -0.5, 0], material="Grass"),
         solid("Quay", [120, 1, 400], CONCRETE, [460, -0.5, 0], material="Concrete"),
         solid("FarShore", [200, 1, 400], CONCRETE, [1500, -0.5, 0], material="Concrete"),
@@ -645,14 +565,16 @@ def containers():
         kids.append(obj(f"LoadLevel{c}Pos", children=load_places(lane, MODE0_CYCLE_CARS[c - 1])))
     for c in range(1, 7):
         kids.append(obj(f"UnloadLevel{c}Pos", active=False,
-                        children=unload_places(MODE0_UNLOAD_SPOT[c - 1], MODE0_CYCLE_CARS[c - 1])))
+                        children=unload_places(MODE0_UNLOAD_SPOT[levels.MODE0[3 * c - 1]["spot"]],
+                                               MODE0_CYCLE_CARS[c - 1])))
     for c, level in enumerate(MODE1_LOADING, start=1):
         cars = MODE1_ENTRIES[level - 1]
-        kids.append(obj(f"loadLevel{c}PosMode2", children=load_places(MODE1_LOAD_SPOT[cars - 1], cars)))
+        kids.append(obj(f"loadLevel{c}PosMode2",
+                        children=load_places(MODE1_LOAD_SPOT[levels.MODE1[level - 1]["spot"]], cars)))
     for c, level in enumerate(MODE1_UNLOADING, start=1):
         cars = MODE1_ENTRIES[level - 1]
         kids.append(obj(f"unloadLevel{c}PosMode2", active=False,
-                        children=unload_places(MODE1_UNLOAD_SPOT[c - 1], cars)))
+                        children=unload_places(MODE1_UNLOAD_SPOT[levels.MODE1[level - 1]["spot"]], cars)))
     return obj("Containers", children=kids)
 
 
@@ -685,27 +607,27 @@ def guides():
             kids = [beacon(f"Stage{i}", world_offset(lane, 0, slot_pos(i + 1)), False)
                     for i in range(POINTS_ARRAY[n - 1])]
         elif kind == "unload":
-            lane = MODE0_UNLOAD_SPOT[cycle - 1]
+            lane = MODE0_UNLOAD_SPOT[levels.MODE0[n - 1]["spot"]]
             kids = [beacon(f"Stage{i}", world_offset(lane, 0, [8 + 5 * (i % 3), 0, RAMP_FOOT[2] + 4 - 9 * (i // 3)]),
                            False) for i in range(POINTS_ARRAY[n - 1])]
         else:
-            kids = [beacon("Stage0", MODE0_TRUCK_PARK[n // 3])]
+            kids = [beacon("Stage0", MODE0_TRUCK_PARK[levels.MODE0[n - 1]["spot"]])]
         mode0.append(obj(f"Level{n:02d}", children=kids, active=False))
     mode1 = []
     for n in range(1, MODE1_LEVELS + 1):
         kind = mode1_kind(n)
         cars = MODE1_ENTRIES[n - 1]
         if kind == "load":
-            lane = MODE1_LOAD_SPOT[cars - 1]
+            lane = MODE1_LOAD_SPOT[levels.MODE1[n - 1]["spot"]]
             kids = [beacon(f"Stage{i}", world_offset(lane, 0, slot_pos(i + 1)), False) for i in range(cars)]
         elif kind == "unload":
-            lane = MODE1_UNLOAD_SPOT[MODE1_UNLOADING.index(n)]
+            lane = MODE1_UNLOAD_SPOT[levels.MODE1[n - 1]["spot"]]
             kids = [beacon(f"Stage{i}", world_offset(lane, 0, [8 + 5 * (i % 3), 0, RAMP_FOOT[2] + 4]), False)
                     for i in range(cars)]
         elif kind == "ship":
             kids = [beacon("Stage0", SHIP_AWAY)]
         else:
-            j = MODE1_DRIVING.index(n)
+            j = levels.MODE1[n - 1]["spot"]
             kids = [beacon("Stage0", MODE1_TRUCK_PARK[j] or world_offset(SHIP_HOME, SHIP_YAW, [0, 0, -2]))]
         mode1.append(obj(f"Mode2Level{n:02d}", children=kids, active=False))
     return obj("Guides", children=mode0 + mode1)
@@ -946,47 +868,12 @@ def cameras():
 GM = "/GameManager"
 
 
-def rect(pos=(0, 0), size=(100, 100), anchor=(0.5, 0.5), stretch=False):
-    if stretch:
-        return {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1],
-                "anchoredPosition": [0, 0], "sizeDelta": [0, 0]}
-    return {"type": "RectTransform", "anchorMin": list(anchor), "anchorMax": list(anchor),
-            "anchoredPosition": list(pos), "sizeDelta": list(size)}
-
-
-def image(color=WHITE, sprite=None, raycast=True):
-    c = {"type": "Image", "color": color}
-    if sprite:
-        c["sprite"] = sprite
-    if not raycast:
-        c["raycastTarget"] = False
-    return c
-
-
-def text(value, size=36, color=WHITE):
-    return {"type": "Text", "text": value, "fontSize": size, "color": color, "raycastTarget": False}
-
-
-def label(value, size=36, pos=(0, 0), box_size=(400, 80), name="Label", anchor=(0.5, 0.5), color=WHITE):
-    return obj(name, [rect(pos, box_size, anchor), text(value, size, color)])
-
-
-def button(name, pos, size, caption, on_click=None, color=BLUE, active=True, anchor=(0.5, 0.5),
-           extra=None, children=None, events=None):
-    btn = {"type": "Button"}
-    if on_click:
-        btn["onClick"] = on_click
-    btn.update(events or {})
-    kids = ([label(caption, 34, box_size=size)] if caption else []) + (children or [])
-    return obj(name, [rect(pos, size, anchor), image(color), btn] + (extra or []), kids, active=active)
-
-
 def gm_cmd(cmd):
     return [call(GM, "GameManager", "BtnActions", cmd)]
 
 
 def panel(name, title, buttons, color=DARK):
-    kids = [label(title, 64, pos=(0, 300), box_size=(1200, 120), name="Title")] + buttons
+    kids = [label(title, 64, pos=(0, 300), box=(1200, 120), name="Title")] + buttons
     return obj(name, [rect(stretch=True), image(color)], kids, active=False)
 
 
@@ -1001,7 +888,7 @@ def steering_choice(y=0):
 def canvas():
     hud = [
         obj("TimerObject", [rect((0, -60), (260, 90), (0.5, 1)), image(DARK)],
-            [label("00:00", 54, box_size=(260, 90), name="TimerText")], active=False),
+            [label("00:00", 54, box=(260, 90), name="TimerText")], active=False),
         button("PauseBtn", (90, -90), (120, 120), "II", gm_cmd("pause"), anchor=(0, 1)),
         button("ResetPositionBtn", (-90, -90), (140, 120), "Reset",
                [call(GM, "GameManager", "ResetCurrentCar")], color=ACCENT, active=False, anchor=(1, 1)),
@@ -1010,12 +897,12 @@ def canvas():
             "onPointerDown": [call(GM, "GameManager", "PointerEnterBtn")],
             "onPointerUp": [call(GM, "GameManager", "PointerUpBtn")]}),
         obj("LevelBadge", [rect((-200, -60), (280, 90), (1, 1)), image(BLUE)],
-            [label("Level 1", 44, box_size=(280, 90), name="LevelText")], active=False),
+            [label("Level 1", 44, box=(280, 90), name="LevelText")], active=False),
         obj("CoinsBar", [rect((-200, -170), (280, 80), (1, 1)), image(DARK)],
             [obj("Coin", [rect((-100, 0), (60, 60)), image([1, 0.8, 0.1, 1])]),
-             label("0", 44, pos=(40, 0), box_size=(180, 80), name="CoinsText")], active=False),
+             label("0", 44, pos=(40, 0), box=(180, 80), name="CoinsText")], active=False),
         obj("CashPopup", [rect((0, 200), (360, 110)), image([1, 0.8, 0.1, 0.95])],
-            [label("+10", 56, box_size=(360, 110), color=BLACK)], active=False),
+            [label("+10", 56, box=(360, 110), color=BLACK)], active=False),
     ]
     # The kit's on-screen driving controls; the accelerator and brake also run the ship's engine
     # sound through the level controller.
@@ -1065,8 +952,8 @@ def canvas():
     ], active=False)
     objective = obj("ObjPanel", [rect(stretch=True), image([0, 0, 0, 0.6])], [
         obj("Box", [rect((0, 0), (1200, 500)), image(DARK)], [
-            label("Objective", 56, pos=(0, 180), box_size=(1000, 90), name="Heading"),
-            label("", 48, pos=(0, 20), box_size=(1100, 200), name="ObjText"),
+            label("Objective", 56, pos=(0, 180), box=(1000, 90), name="Heading"),
+            label("", 48, pos=(0, 20), box=(1100, 200), name="ObjText"),
             button("OKButton", (0, -170), (300, 110), "OK",
                    [call("/Canvas", "ObjectivePanelController", "OK")], color=GREEN),
         ]),
@@ -1079,7 +966,7 @@ def canvas():
             button("Home", (240, -20), (420, 110), "Home", gm_cmd("home")),
         ] + steering_choice(-200)),
         panel("GameCompletePanel", "Level Complete!", [
-            label("+500", 72, pos=(0, 150), box_size=(600, 100), name="Reward", color=[1, 0.8, 0.1, 1]),
+            label("+500", 72, pos=(0, 150), box=(600, 100), name="Reward", color=[1, 0.8, 0.1, 1]),
             button("Next", (0, 0), (420, 110), "Next", gm_cmd("next"), color=GREEN),
             button("Restart", (-240, -160), (420, 110), "Restart", gm_cmd("restart")),
             button("Home", (240, -160), (420, 110), "Home", gm_cmd("home")),
@@ -1237,27 +1124,15 @@ def scene():
 # ---------------------------------------------------------------------------------------------
 
 
-def write_json(path, data):
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w", encoding="utf-8", newline="\n") as f:
-        json.dump(data, f, indent=1)
-        f.write("\n")
-
-
-def write_bytes(path, data):
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "wb") as f:
-        f.write(data)
-
-
 def main():
+    out = output_from_args("Writes the GamePlay scene, its vehicle prefabs, sounds and pictures.")
     for name, make in PREFABS.items():
-        write_json(os.path.join(ASSETS, "prefabs", name + ".json"), make())
-    write_json(os.path.join(ASSETS, "scenes", "GamePlay.json"), scene())
+        out.write_json(f"prefabs/{name}.json", make())
+    out.write_json("scenes/GamePlay.json", scene())
     for name, make in SOUNDS.items():
-        write_bytes(os.path.join(ASSETS, SOUND_DIR, name), wav(make()))
+        out.write_bytes(f"{SOUND_DIR}/{name}", wav(make(), RATE))
     for name, make in SPRITES.items():
-        write_bytes(os.path.join(ASSETS, SPRITE_DIR, name), make())
+        out.write_bytes(f"{SPRITE_DIR}/{name}", make())
 
 
 if __name__ == "__main__":

@@ -1,6 +1,77 @@
-"""Small builders of the scene-file shapes both scene generators write (see design.md, "Scene
-file format"): references, bound calls and audio sources."""
+"""Builders of the scene-file shapes the scene generators write (see design.md, "Scene file
+format"): objects and prefab instances, references and bound calls, meshes and colliders, canvas
+pieces, audio sources, and the PNG, WAV and JSON files they write into an output folder."""
 
+import argparse
+import json
+import math
+import os
+import struct
+import zlib
+
+ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+ASSETS = os.path.join(ROOT, "assets")
+
+WHITE = [1, 1, 1, 1]
+BLACK = [0, 0, 0, 1]
+DARK = [0.08, 0.1, 0.14, 0.92]
+BLUE = [0.18, 0.4, 0.75, 1]
+ACCENT = [0.95, 0.55, 0.1, 1]
+CENTRE = 4  # a text's alignment in its box: middle centre (the default is upper left)
+
+
+# ---- objects ----
+
+def rnd(v):
+    """Three decimals keep the files short and stable across platforms' float printing."""
+    return [round(x, 3) for x in v]
+
+
+def _pose(o, active, tag, position, rotation, scale, static):
+    if tag:
+        o["tag"] = tag
+    if not active:
+        o["active"] = False
+    if static:
+        o["static"] = True
+    if position is not None:
+        o["position"] = rnd(position)
+    if rotation is not None:
+        o["rotation"] = rnd(rotation)
+    if scale is not None:
+        o["scale"] = rnd(scale)
+
+
+def obj(name, components=None, children=None, active=True, tag=None, position=None, rotation=None,
+        scale=None, static=False):
+    """A scene object; `static` marks scenery that never moves (the renderer merges it)."""
+    o = {"name": name}
+    _pose(o, active, tag, position, rotation, scale, static)
+    if components:
+        o["components"] = components
+    if children:
+        o["children"] = children
+    return o
+
+
+def inst(prefab, name, position=None, rotation=None, active=True, overrides=None, tag=None, static=False):
+    """An instance of a prefab, with overrides by path inside it."""
+    o = {"prefab": prefab, "name": name}
+    _pose(o, active, tag, position, rotation, None, static)
+    if overrides:
+        o["overrides"] = overrides
+    return o
+
+
+def world_offset(origin, yaw_deg, local):
+    """World position of a point given in the frame of an object at `origin` turned by `yaw_deg`."""
+    a = math.radians(yaw_deg)
+    x, y, z = local
+    return [origin[0] + x * math.cos(a) + z * math.sin(a), origin[1] + y,
+            origin[2] - x * math.sin(a) + z * math.cos(a)]
+
+
+# ---- references and calls ----
 
 def ref(path, component=None, index=None):
     """A reference to the object at `path`, or to its `index`-th `component`."""
@@ -26,3 +97,125 @@ def source(clip=None, loop=False, volume=1.0):
     if clip:
         s["clip"] = clip
     return s
+
+
+# ---- meshes and colliders ----
+
+def material(name, color, **look):
+    """A material: colour, and optional texture, tiling, wrap, transparent, emissive."""
+    m = {"name": name, "color": color}
+    m.update({k: v for k, v in look.items() if v is not None})
+    return m
+
+
+def mesh(shape, size, color, material_name="Paint"):
+    """A procedural shape (box, sphere, cylinder, capsule, plane) in one colour."""
+    return {"type": "MeshRenderer", "mesh": {"shape": shape, "size": rnd(size)},
+            "materials": [{"name": material_name, "color": color}]}
+
+
+def box(size, color, material_name="Paint"):
+    return mesh("box", size, color, material_name)
+
+
+def model(path, materials):
+    """A mesh file under assets/ (meshes/*.obj) with its materials."""
+    return {"type": "MeshRenderer", "mesh": path, "materials": materials}
+
+
+def collider(size, center=(0, 0, 0), trigger=False):
+    c = {"type": "BoxCollider", "size": rnd(size)}
+    if any(center):
+        c["center"] = rnd(center)
+    if trigger:
+        c["isTrigger"] = True
+    return c
+
+
+# ---- canvas ----
+
+def rect(pos=(0, 0), size=(100, 100), anchor=(0.5, 0.5), stretch=False):
+    if stretch:
+        return {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1],
+                "anchoredPosition": [0, 0], "sizeDelta": [0, 0]}
+    return {"type": "RectTransform", "anchorMin": list(anchor), "anchorMax": list(anchor),
+            "anchoredPosition": list(pos), "sizeDelta": list(size)}
+
+
+def image(color=WHITE, sprite=None, raycast=True):
+    c = {"type": "Image", "color": color}
+    if sprite:
+        c["sprite"] = sprite
+    if not raycast:
+        c["raycastTarget"] = False
+    return c
+
+
+def text(value, size=36, color=WHITE, align=None):
+    t = {"type": "Text", "text": value, "fontSize": size, "color": color}
+    if align is not None:
+        t["alignment"] = align
+    t["raycastTarget"] = False
+    return t
+
+
+def label(value, size=36, pos=(0, 0), box=(400, 80), name="Label", anchor=(0.5, 0.5), color=WHITE, align=None):
+    return obj(name, [rect(pos, box, anchor), text(value, size, color, align)])
+
+
+def button(name, pos, size, caption, on_click=None, color=BLUE, active=True, anchor=(0.5, 0.5), sprite=None,
+           extra=None, children=None, events=None, align=None):
+    """A button with an optional caption; `events` adds pointer bindings beside onClick."""
+    btn = {"type": "Button"}
+    if on_click is not None:
+        btn["onClick"] = on_click
+    btn.update(events or {})
+    kids = ([label(caption, 34, box=size, align=align)] if caption else []) + (children or [])
+    return obj(name, [rect(pos, size, anchor), image(color, sprite), btn] + (extra or []), kids, active=active)
+
+
+# ---- files ----
+
+def png(width, height, pixel):
+    """RGBA picture from pixel(x, y) -> (r, g, b, a), 0..255."""
+    rows = b"".join(b"\x00" + b"".join(bytes(pixel(x, y)) for x in range(width)) for y in range(height))
+    return png_rows(width, height, rows)
+
+
+def png_rows(width, height, rows):
+    """RGBA picture from its filtered rows (a 0 filter byte, then 4 bytes a pixel, per row)."""
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
+            + chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b""))
+
+
+def wav(samples, rate=11025):
+    """8-bit mono WAV from unsigned samples."""
+    header = b"RIFF" + struct.pack("<I", 36 + len(samples)) + b"WAVE"
+    fmt = b"fmt " + struct.pack("<IHHIIHH", 16, 1, 1, rate, rate, 1, 8)
+    return header + fmt + b"data" + struct.pack("<I", len(samples)) + samples
+
+
+class Output:
+    """Files written under one folder (assets/ by default; a temporary one for the staleness check)."""
+
+    def __init__(self, root):
+        self.root = root
+
+    def write_bytes(self, rel, data):
+        path = os.path.join(self.root, rel)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "wb") as f:
+            f.write(data)
+
+    def write_json(self, rel, doc):
+        self.write_bytes(rel, (json.dumps(doc, indent=1) + "\n").encode())
+
+
+def output_from_args(description):
+    """The generator's command line: `--out DIR` chooses the folder that stands for assets/."""
+    parser = argparse.ArgumentParser(description=description)
+    parser.add_argument("--out", default=ASSETS, help="folder to write into, in place of assets/ (default)")
+    return Output(parser.parse_args().out)

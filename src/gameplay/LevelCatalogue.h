@@ -1,5 +1,6 @@
 // The level catalogue of both modes: which kind each level is, and the per-level choices that
 // follow from the level number alone (objective message, car set, rate request, spot index).
+// It reads the level table (assets/config/levels.json), built into the game.
 #pragma once
 
 #include <string>

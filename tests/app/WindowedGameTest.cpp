@@ -51,6 +51,33 @@ TEST(CommandLines, HelpVersionAndUnknownOptionsOfBothPrograms) {
 }
 
 #ifdef AH_APP_PATH
+bool HaveXvfb() {
+    return std::system("command -v xvfb-run >/dev/null 2>&1") == 0;
+}
+
+// Closing the window (SIGTERM reaches SDL as the same quit request) ends the game with code 0 and
+// the settings store closed: SQLite folds its write-ahead log back into the file on close.
+TEST(WindowedGame, ClosingQuitsCleanlyWithTheStoreClosed) {
+    if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed (scripts/setup installs it)";
+    auto dir = std::filesystem::temp_directory_path() / ("autohaul-close-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    std::string d = dir.string();
+    // Start, wait until the store is open (its write-ahead log exists), then close.
+    std::ofstream(dir / "close.sh") << "'" << AH_APP_PATH << "' --data-dir '" << d << "' --size 640x360 &\n"
+                                    << "pid=$!\n"
+                                    << "for i in $(seq 300); do [ -e '" << d
+                                    << "/settings.db-wal' ] && break; sleep 0.1; done\n"
+                                    << "sleep 0.5\nkill -TERM $pid\nwait $pid\n";
+    ProcessRun r = RunCommand(
+        "ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 640x360x24' sh '" + d +
+        "/close.sh'");
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_TRUE(std::filesystem::exists(dir / "settings.db")) << r.output;
+    EXPECT_FALSE(std::filesystem::exists(dir / "settings.db-wal")) << "the store was not closed\n"
+                                                                   << r.output;
+    std::filesystem::remove_all(dir);
+}
+
 TEST(WindowedGame, WithoutADisplaySaysToUseTheHarnessAndFinishesWithTwo) {
     ProcessRun r = RunCommand(
         "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy "
@@ -58,10 +85,6 @@ TEST(WindowedGame, WithoutADisplaySaysToUseTheHarnessAndFinishesWithTwo) {
         std::string(AH_APP_PATH) + "' --frames 1");
     EXPECT_EQ(r.exitCode, 2) << r.output;
     EXPECT_NE(r.output.find("autohaul-sim"), std::string::npos) << r.output;
-}
-
-bool HaveXvfb() {
-    return std::system("command -v xvfb-run >/dev/null 2>&1") == 0;
 }
 
 TEST(WindowedGame, DrawsTheMainMenuAndQuits) {

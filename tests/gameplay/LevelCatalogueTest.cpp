@@ -85,4 +85,11 @@ TEST(LevelCatalogue, DrivingSpotIndex) {
     EXPECT_EQ(DrivingSpotIndex(1, 4), -1);
 }
 
+TEST(LevelCatalogue, RateRequestFollowsTheLevelNumberInEitherMode) {
+    std::vector<int> offered;
+    for (int level = 0; level <= 21; ++level)
+        if (OffersRateRequest(level)) offered.push_back(level);
+    EXPECT_EQ(offered, (std::vector<int>{2, 5, 7, 9, 11, 13, 15, 17, 19}));
+}
+
 }  // namespace

@@ -1,6 +1,10 @@
-// The audio engine module: advances every sounding source by real time at each frame's start.
+// The audio engine module: advances every sounding source by real time at each frame's start;
+// once the frame has moved everything, hands the voices and the listener (the player's camera)
+// to the backend.
 #include "platform/Platform.h"
+#include "platform/audio/AudioBackend.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/engine/Camera.h"
 
 namespace ah {
 
@@ -8,7 +12,19 @@ namespace {
 
 class AudioModule : public EngineModule {
   public:
-    void BeginFrame(float unscaledDt) override { AudioSource::AdvanceAll(unscaledDt); }
+    void BeginFrame(float unscaledDt) override {
+        dt_ = unscaledDt;
+        AudioSource::AdvanceAll(unscaledDt);
+    }
+    void Render(Scene&) override {
+        AudioBackend& b = AudioBackend::Current();
+        if (Camera* c = Camera::Main()) b.SetListener(c->Xform().Position(), c->Xform().Rotation());
+        AudioSource::SyncAll();
+        b.Tick(dt_);
+    }
+
+  private:
+    float dt_ = 0;
 };
 
 }  // namespace

@@ -48,21 +48,23 @@ void AudioSource::Play() {
         return;
     }
     AudioBackend& b = AudioBackend::Current();
-    if (playing_) b.Stop(mainVoice_);
+    if (playing_) b.Stop(mainVoice_, 0);
     mainVoice_ = NextVoice();
     position_ = 0;
     playing_ = true;
     ++plays;
-    b.Start(mainVoice_, *clip, VoiceParams{mute ? 0.f : volume, pitch, loop});
+    VoiceParams p = Params(1, loop);
+    p.fadeIn = std::max(fadeTime, 0.f);
+    b.Start(mainVoice_, *clip, p);
     Register();
 }
 
 void AudioSource::Stop() {
     AudioBackend& b = AudioBackend::Current();
-    if (playing_) b.Stop(mainVoice_);
+    if (playing_) b.Stop(mainVoice_, std::max(fadeTime, 0.f));
     playing_ = false;
     position_ = 0;
-    for (auto& v : voices_) b.Stop(v.id);
+    for (auto& v : voices_) b.Stop(v.id, 0);
     voices_.clear();
     Unregister();
 }
@@ -76,11 +78,11 @@ void AudioSource::PlayOneShot(std::shared_ptr<AudioClip> oneShot, float volumeSc
     }
     AudioBackend& b = AudioBackend::Current();
     if (voices_.size() >= kMaxOneShots) {
-        b.Stop(voices_.front().id);
+        b.Stop(voices_.front().id, 0);
         voices_.erase(voices_.begin());
     }
     Voice v{NextVoice(), oneShot, 0, volumeScale};
-    b.Start(v.id, *oneShot, VoiceParams{mute ? 0.f : volume * volumeScale, pitch, false});
+    b.Start(v.id, *oneShot, Params(volumeScale, false));
     voices_.push_back(std::move(v));
     ++oneShots;
     Register();
@@ -98,7 +100,7 @@ void AudioSource::Advance(float dt) {
             } else {
                 playing_ = false;
                 position_ = 0;
-                b.Stop(mainVoice_);
+                b.Stop(mainVoice_, 0);
             }
         }
     }
@@ -106,7 +108,7 @@ void AudioSource::Advance(float dt) {
         it->position += step;
         float len = it->clip->length;
         if (len > 0 && it->position >= len - kEndEpsilon) {
-            b.Stop(it->id);
+            b.Stop(it->id, 0);
             it = voices_.erase(it);
         } else {
             ++it;
@@ -115,11 +117,23 @@ void AudioSource::Advance(float dt) {
     if (!playing_ && voices_.empty()) Unregister();
 }
 
+VoiceParams AudioSource::Params(float volumeScale, bool loops) const {
+    VoiceParams p;
+    p.volume = mute ? 0.f : std::clamp(volume * volumeScale, 0.f, 1.f);
+    p.pitch = pitch;
+    p.loop = loops;
+    p.brightness = std::clamp(brightness, 0.f, 1.f);
+    p.spatial = spatial;
+    p.position = Xform().Position();
+    p.minDistance = minDistance;
+    p.maxDistance = maxDistance;
+    return p;
+}
+
 void AudioSource::SyncBackend() {
     AudioBackend& b = AudioBackend::Current();
-    float v = mute ? 0.f : volume;
-    if (playing_) b.Update(mainVoice_, VoiceParams{v, pitch, loop});
-    for (auto& voice : voices_) b.Update(voice.id, VoiceParams{v * voice.volumeScale, pitch, false});
+    if (playing_) b.Update(mainVoice_, Params(1, loop));
+    for (auto& voice : voices_) b.Update(voice.id, Params(voice.volumeScale, false));
 }
 
 void AudioSource::OnEnable() {
@@ -136,10 +150,11 @@ void AudioSource::OnDestroy() {
 
 void AudioSource::AdvanceAll(float unscaledDt) {
     auto list = Sounding();  // a copy: sources leave the list as they finish
-    for (AudioSource* s : list) {
-        s->Advance(unscaledDt);
-        s->SyncBackend();
-    }
+    for (AudioSource* s : list) s->Advance(unscaledDt);
+}
+
+void AudioSource::SyncAll() {
+    for (AudioSource* s : Sounding()) s->SyncBackend();
 }
 
 int AudioSource::SoundingCount() {
@@ -153,6 +168,11 @@ void AudioSource::Reflect(TypeBuilder<AudioSource>& t) {
         .Field<&AudioSource::loop>("loop")
         .Field<&AudioSource::playOnAwake>("playOnAwake")
         .Field<&AudioSource::mute>("mute")
+        .Field<&AudioSource::spatial>("spatial")
+        .Field<&AudioSource::minDistance>("minDistance")
+        .Field<&AudioSource::maxDistance>("maxDistance")
+        .Field<&AudioSource::brightness>("brightness")
+        .Field<&AudioSource::fadeTime>("fadeTime")
         .Field<&AudioSource::plays>("plays")
         .Field<&AudioSource::oneShots>("oneShots")
         .Property<&AudioSource::IsPlaying>("isPlaying")

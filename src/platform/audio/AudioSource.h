@@ -6,12 +6,18 @@
 //   unknown length plays until stopped. The audio module advances voices at each frame's start.
 // - playOnAwake plays the clip each time the source becomes enabled in an active object;
 //   disabling the source or deactivating its object stops it.
+// - `spatial` places the voices at the source's object, heard from the active camera, falling
+//   off past `minDistance`; otherwise they sound the same wherever the camera is (music, UI).
+// - `brightness` (0..1) muffles the high frequencies (an engine off load sounds duller).
+// - `fadeTime` > 0 fades the main clip in on Play and out on Stop, also when the scene unloads,
+//   so the music of one scene crossfades into the next. The source counts it stopped at once.
 // - `plays` and `oneShots` count the starts, for tests and the harness.
 #pragma once
 
 #include <memory>
 #include <vector>
 
+#include "platform/audio/AudioBackend.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/engine/Core.h"
 
@@ -25,6 +31,11 @@ class AudioSource : public Component {
     bool loop = false;                // restart the main clip at its end
     bool playOnAwake = true;          // play when enabled
     bool mute = false;                // silent but still playing
+    bool spatial = false;             // placed in the world at this object
+    float minDistance = 2;            // m: full volume within, for a spatial source
+    float maxDistance = 400;          // m: no further fall-off beyond
+    float brightness = 1;             // 0..1 high-frequency share
+    float fadeTime = 0;               // s: main clip fades in on Play and out on Stop
     int plays = 0;                    // Play calls that started the clip
     int oneShots = 0;                 // PlayOneShot calls that started a voice
 
@@ -48,6 +59,9 @@ class AudioSource : public Component {
 
     /// Audio module: advance every playing source by `unscaledDt` real seconds.
     static void AdvanceAll(float unscaledDt);
+    /// Audio module, once per frame after the scene moved: hand every voice's volume, pitch and
+    /// position to the backend.
+    static void SyncAll();
     /// Sources currently registered as sounding (for the module and tests).
     static int SoundingCount();
 
@@ -63,6 +77,7 @@ class AudioSource : public Component {
     void PlayOneShotOfClip() { PlayOneShot(); }  // bindable form
     void Advance(float dt);
     void SyncBackend();
+    VoiceParams Params(float volumeScale, bool loops) const;
     void Register();
     void Unregister();
     bool playing_ = false;

@@ -2,7 +2,40 @@
 
 #include "platform/engine/Reflection.h"
 
+#include <vector>
+
 namespace ah {
+
+namespace {
+// Cameras in hierarchy-enable order; kept so the per-frame lookup needs no scene walk.
+std::vector<Camera*>& Enabled() {
+    static std::vector<Camera*> list;
+    return list;
+}
+void Forget(Camera* c) {
+    std::erase(Enabled(), c);
+}
+}  // namespace
+
+Camera::~Camera() {
+    Forget(this);
+}
+
+void Camera::OnEnable() {
+    Forget(this);
+    Enabled().push_back(this);
+}
+
+void Camera::OnDisable() {
+    Forget(this);
+}
+
+Camera* Camera::Main() {
+    Camera* best = nullptr;
+    for (Camera* c : Enabled())
+        if (!best || c->depth > best->depth) best = c;
+    return best;
+}
 
 void Camera::Reflect(TypeBuilder<Camera>& t) {
     t.Field<&Camera::fieldOfView>("fieldOfView")

@@ -1,5 +1,7 @@
 #include "platform/engine/Material.h"
 
+#include <cmath>
+
 namespace ah {
 
 Vec2 Material::GetTextureOffset(const std::string& textureName) const {
@@ -18,6 +20,10 @@ Json Codec<Material>::Get(const Material& m) {
     for (const auto& [name, o] : m.textureOffsets) offsets[name] = Codec<Vec2>::Get(o);
     Json j = {{"name", m.name}, {"color", Codec<Color>::Get(m.color)}, {"offsets", offsets}};
     j["texture"] = m.texture.empty() ? Json() : Json(m.texture);
+    j["tiling"] = Codec<Vec2>::Get(m.tiling);
+    j["wrap"] = m.wrap == Material::Wrap::Clamp ? "clamp" : "repeat";
+    j["transparent"] = m.transparent;
+    j["emissive"] = m.emissive;
     return j;
 }
 
@@ -44,6 +50,26 @@ void Codec<Material>::Set(Material& m, const Json& j, const RefContext& ctx) {
                     Codec<Vec2>::Set(v, *o, ctx);
                     out.textureOffsets[o.key()] = v;
                 }
+            } else if (key == "tiling") {
+                Vec2 t;
+                Codec<Vec2>::Set(t, *it, ctx);
+                if (!std::isfinite(t.x) || !std::isfinite(t.y) || t.x <= 0 || t.y <= 0)
+                    throw std::invalid_argument("expected two numbers above zero");
+                out.tiling = t;
+            } else if (key == "wrap") {
+                if (*it == "repeat")
+                    out.wrap = Material::Wrap::Repeat;
+                else if (*it == "clamp")
+                    out.wrap = Material::Wrap::Clamp;
+                else
+                    throw std::invalid_argument("expected \"repeat\" or \"clamp\"");
+            } else if (key == "transparent") {
+                if (!it->is_boolean()) throw std::invalid_argument("expected a bool");
+                out.transparent = it->get<bool>();
+            } else if (key == "emissive") {
+                if (!it->is_number() || !std::isfinite(it->get<double>()) || it->get<double>() < 0)
+                    throw std::invalid_argument("expected a number, zero or more");
+                out.emissive = it->get<float>();
             } else {
                 throw std::invalid_argument("unknown material key");
             }

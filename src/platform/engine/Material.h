@@ -1,6 +1,7 @@
 // A surface look held by value on a renderer: colour, optional texture and named texture offsets
-// (the ambient scrollers move "_MainTex"). Scenes write it as
-// {"name": "Red", "color": [1, 0, 0, 1], "texture": "textures/road.png", "offsets": {"_MainTex": [0, 0]}}.
+// (the ambient scrollers move "_MainTex"), tiling, wrap, blending and glow. Scenes write it as
+// {"name": "Red", "color": [1, 0, 0, 1], "texture": "textures/road.png", "offsets": {"_MainTex": [0, 0]},
+//  "tiling": [4, 1], "wrap": "repeat", "transparent": false, "emissive": 0}; every key is optional.
 #pragma once
 
 #include <map>
@@ -12,10 +13,16 @@
 namespace ah {
 
 struct Material {
+    enum class Wrap { Repeat, Clamp };
+
     std::string name;                            // for the harness and messages
     Color color;                                 // multiplies the texture; white by default
     std::string texture;                         // path under assets/; empty: plain colour
     std::map<std::string, Vec2> textureOffsets;  // by texture name, such as "_MainTex"
+    Vec2 tiling{1, 1};                           // texture repeats across the surface's uv range
+    Wrap wrap = Wrap::Repeat;                    // what the texture does outside [0, 1]
+    bool transparent = false;                    // blended with colour alpha, drawn after the opaque
+    float emissive = 0;                          // glow added regardless of light; 0: lit only
 
     /// Offset of the named texture (zero until set).
     Vec2 GetTextureOffset(const std::string& textureName) const;

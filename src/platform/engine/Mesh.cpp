@@ -181,6 +181,8 @@ std::shared_ptr<Mesh> Mesh::ParseObj(const std::string& text, const std::string&
     auto m = std::make_shared<Mesh>();
     std::vector<Vec3> v, vn;
     std::vector<Vec2> vt;
+    std::vector<Color> vc;  // per "v" line; white where a line has none
+    bool anyColour = false;
     std::map<std::tuple<int, int, int>, uint32_t> seen;  // one vertex per distinct v/vt/vn
     std::istringstream lines(text);
     std::string line;
@@ -199,10 +201,24 @@ std::shared_ptr<Mesh> Mesh::ParseObj(const std::string& text, const std::string&
         std::istringstream ls(line);
         std::string tag;
         if (!(ls >> tag) || tag[0] == '#') continue;
-        if (tag == "v" || tag == "vn") {
+        if (tag == "v") {
             Vec3 p;
             if (!(ls >> p.x >> p.y >> p.z)) fail("expected three numbers");
-            (tag == "v" ? v : vn).push_back(p);
+            Color c{1, 1, 1, 1};
+            if (ls >> c.r) {
+                if (!(ls >> c.g >> c.b)) fail("a vertex colour needs three numbers (r g b)");
+                for (float ch : {c.r, c.g, c.b})
+                    if (!(ch >= 0 && ch <= 1)) fail("vertex colour channels run from 0 to 1");
+                anyColour = true;
+            }
+            std::string extra;
+            if (ls.clear(), ls >> extra) fail("unexpected \"" + extra + "\" after the vertex");
+            v.push_back(p);
+            vc.push_back(c);
+        } else if (tag == "vn") {
+            Vec3 p;
+            if (!(ls >> p.x >> p.y >> p.z)) fail("expected three numbers");
+            vn.push_back(p);
         } else if (tag == "vt") {
             Vec2 t;
             if (!(ls >> t.x >> t.y)) fail("expected two numbers");
@@ -229,6 +245,7 @@ std::shared_ptr<Mesh> Mesh::ParseObj(const std::string& text, const std::string&
                 auto [pos, fresh] = seen.try_emplace(key, static_cast<uint32_t>(m->positions.size()));
                 if (fresh) {
                     m->positions.push_back(v[static_cast<size_t>(std::get<0>(key))]);
+                    m->colors.push_back(vc[static_cast<size_t>(std::get<0>(key))]);
                     m->uvs.push_back(std::get<1>(key) >= 0 ? vt[static_cast<size_t>(std::get<1>(key))]
                                                            : Vec2(0));
                     m->normals.push_back(std::get<2>(key) >= 0 ? vn[static_cast<size_t>(std::get<2>(key))]
@@ -243,6 +260,7 @@ std::shared_ptr<Mesh> Mesh::ParseObj(const std::string& text, const std::string&
         // Other statements (o, g, s, usemtl, mtllib) do not change the geometry.
     }
     if (m->indices.empty()) throw std::invalid_argument(file + ": no faces");
+    if (!anyColour) m->colors.clear();  // plain meshes carry no colour stream
     m->ComputeBounds();
     return m;
 }

@@ -1,6 +1,7 @@
 // Triangle mesh asset: a Wavefront OBJ file under assets/ ("meshes/truck.obj") or a procedural
 // shape ({"shape": "box", "size": [2, 1, 4]}: box, sphere, cylinder, capsule or plane). Holds
-// GL-free vertex data; the renderer uploads it.
+// GL-free vertex data; the renderer uploads it. OBJ vertices may carry a colour (`v x y z r g b`,
+// channels 0 to 1), which the material's colour multiplies.
 #pragma once
 
 #include <cstdint>
@@ -22,6 +23,7 @@ class Mesh : public Asset {
     std::vector<Vec3> positions;    // one entry per vertex
     std::vector<Vec3> normals;      // same count as positions
     std::vector<Vec2> uvs;          // same count as positions
+    std::vector<Color> colors;      // empty, or same count as positions (OBJ vertex colours)
     std::vector<uint32_t> indices;  // triangles, counter-clockwise seen from outside
     Vec3 boundsMin{0};
     Vec3 boundsMax{0};

@@ -3,6 +3,7 @@
 // to the end of the frame; objects created during a frame take part from the next start point.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -32,6 +33,9 @@ public:
     const std::string& Name() const { return name_; }
     /// Awake has run for the scene (it is the running scene or was).
     bool IsLive() const { return live_; }
+    /// Changes whenever a component is added or destroyed; unique across scenes, so a cache built
+    /// for one scene never matches another (the renderer rebuilds its draw lists on a change).
+    uint64_t StructureVersion() const { return structureVersion_; }
 
     /// New object at the root or under `parent`. In a live scene it is active at once.
     SceneObject& CreateObject(std::string name, Transform* parent = nullptr);
@@ -112,7 +116,8 @@ private:
         int64_t frameQueued;
         bool dead = false;
     };
-    void RunHook(void (Component::*hook)(), const char* name);
+    void RunHook(std::vector<Component*>& list, void (Component::*hook)(), const char* name);
+    void ForgetComponent(Component* c);
     void Step(SeqEntry& e);
     void DestroyNow(SceneObject& o);
     void CompactComponents();
@@ -124,7 +129,11 @@ private:
     std::vector<std::unique_ptr<SceneObject>> objects_;
     std::vector<SceneObject*> roots_;
     std::vector<Component*> components_;  // creation order; null once destroyed
+    // The components whose type overrides FixedUpdate, Update or LateUpdate, in creation order
+    // (null once destroyed): a frame visits these, not the thousands of scenery components.
+    std::vector<Component*> fixedUpdaters_, updaters_, lateUpdaters_;
     bool componentsDirty_ = false;
+    uint64_t structureVersion_ = 0;
     std::vector<Component*> pendingStart_;
     std::vector<SeqEntry> sequences_;
     std::vector<InvokeEntry> invokes_;

@@ -16,9 +16,9 @@ namespace {
 
 constexpr int kMaxPrefabDepth = 16;  // nesting deeper than this is surely a mistake
 
-const std::string_view kObjectKeys[] = {"name",  "tag",        "active",   "position", "rotation",
-                                        "scale", "components", "children", "prefab",   "overrides"};
-const std::string_view kOverrideKeys[] = {"name", "tag", "active", "position", "rotation", "scale"};
+const std::string_view kObjectKeys[] = {"name",  "tag",        "active",   "static", "position", "rotation",
+                                        "scale", "components", "children", "prefab", "overrides"};
+const std::string_view kOverrideKeys[] = {"name", "tag", "active", "static", "position", "rotation", "scale"};
 
 bool OneOf(std::string_view key, const auto& list) {
     for (std::string_view k : list)
@@ -303,6 +303,13 @@ void SceneInstantiator::State::ApplyPose(SceneObject& o, Object j, const std::st
             o.SetActive(b);
         else
             Error(file, o.Path(), "active", "expected a bool");
+    }
+    if (doc::Member(j, "static", e)) {
+        bool b;
+        if (!e.get_bool().get(b))
+            o.SetStatic(b);
+        else
+            Error(file, o.Path(), "static", "expected a bool");
     }
     vec3("position", [&](Vec3 v) { o.Xform().SetLocalPosition(v); });
     vec3("rotation", [&](Vec3 v) { o.Xform().SetLocalEulerAngles(v); });

@@ -17,6 +17,12 @@ std::string SceneObject::Path() const {
     return p;
 }
 
+bool SceneObject::IsStaticInHierarchy() const {
+    for (const Transform* t = &transform_; t; t = t->Parent())
+        if (t->Object().static_) return true;
+    return false;
+}
+
 void SceneObject::SetActive(bool active) {
     if (active_ == active) return;
     active_ = active;

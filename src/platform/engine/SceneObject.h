@@ -31,6 +31,13 @@ public:
     /// Activation awakes and enables the components at once; deactivation disables them at once.
     void SetActive(bool active);
 
+    /// Scenery that never moves (scene key "static"); the renderer may merge it at load. The flag
+    /// covers the object's subtree: moving a static object afterwards is a content fault.
+    bool IsStatic() const { return static_; }
+    void SetStatic(bool s) { static_ = s; }
+    /// Marked static itself or below an object that is.
+    bool IsStaticInHierarchy() const;
+
     Transform& Xform() { return transform_; }
     const Transform& Xform() const { return transform_; }
     Scene& GetScene() const { return *scene_; }
@@ -70,6 +77,7 @@ private:
     bool active_ = true;
     bool activeInHierarchy_ = true;
     bool destroyRequested_ = false;
+    bool static_ = false;
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
 };

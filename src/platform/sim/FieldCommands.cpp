@@ -136,6 +136,7 @@ Json Harness::ObjectInfo(const Json& c) {
             {"tag", o.Tag()},
             {"active", o.ActiveSelf()},
             {"activeInHierarchy", o.ActiveInHierarchy()},
+            {"static", o.IsStaticInHierarchy()},
             {"position", VecJson(o.Xform().Position())},
             {"rotation", VecJson(o.Xform().EulerAngles())},
             {"children", std::move(children)},

@@ -8,6 +8,7 @@
 #include "../ui/UiFixture.h"
 #include "platform/audio/AudioBackend.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/engine/Camera.h"
 
 namespace ah::test {
 namespace {
@@ -137,6 +138,48 @@ TEST_F(AudioSourceTest, PlayOnAwakeStartsOnEnableAndAnInactiveSourceStaysSilent)
     EXPECT_EQ(GetFieldValue(engineSound, "plays"), 1);
     RefContext ctx{&S(), &engineSound.Object(), "", nullptr};
     EXPECT_THROW(SetFieldValue(engineSound, "isPlaying", true, ctx), std::invalid_argument);
+}
+
+TEST_F(AudioSourceTest, TheBackendHearsWhereSpatialSourcesAreFromTheTopCamera) {
+    SceneObject& low = Make("HudCam");
+    low.AddComponent<Camera>().depth = -1;
+    SceneObject& view = Make("ViewCam");
+    view.Xform().SetPosition(Vec3(1, 2, 3));
+    view.AddComponent<Camera>().depth = 1;
+    source->spatial = true;
+    source->minDistance = 3;
+    source->brightness = 0.4f;
+    source->Object().Xform().SetPosition(Vec3(10, 0, 0));
+    Play();
+    source->Play();
+    Frames(1);
+    ASSERT_EQ(null->voices.size(), 1u);
+    const VoiceParams& p = null->voices.begin()->second;
+    EXPECT_TRUE(p.spatial);
+    EXPECT_EQ(p.position, Vec3(10, 0, 0));
+    EXPECT_EQ(p.minDistance, 3);
+    EXPECT_FLOAT_EQ(p.brightness, 0.4f);
+    EXPECT_EQ(null->listenerPosition, Vec3(1, 2, 3));
+
+    // The source moves, the top camera goes: the next frame tells the backend both.
+    source->Object().Xform().SetPosition(Vec3(-4, 0, 0));
+    view.SetActive(false);
+    Frames(1);
+    EXPECT_EQ(null->voices.begin()->second.position, Vec3(-4, 0, 0));
+    EXPECT_EQ(null->listenerPosition, Vec3(0, 0, 0));
+}
+
+TEST_F(AudioSourceTest, AFadingSourceFadesInOnPlayAndOutOnStopButCountsStoppedAtOnce) {
+    source->fadeTime = 1.5f;
+    source->loop = true;
+    Play();
+    source->Play();
+    ASSERT_EQ(null->voices.size(), 1u);
+    EXPECT_FLOAT_EQ(null->voices.begin()->second.fadeIn, 1.5f);
+    source->Object().SetActive(false);  // as a scene unload does
+    EXPECT_FALSE(source->IsPlaying());
+    EXPECT_FLOAT_EQ(null->lastFadeOut, 1.5f);
+    EXPECT_TRUE(null->voices.empty());
 }
 
 TEST_F(AudioSourceTest, AClipsLengthComesFromItsWavHeaderAndAMissingFileIsStillAClip) {

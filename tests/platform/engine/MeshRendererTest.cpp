@@ -78,6 +78,18 @@ TEST_F(MeshRendererTest, BadMeshesAndMaterialsAreLoadErrors) {
          "MeshRenderer.materials: [0]: colour: unknown material key"},
         {R"({"type": "MeshRenderer", "materials": [{"offsets": {"_MainTex": [1]}}]})",
          "MeshRenderer.materials: [0]: offsets: expected an array of 2 numbers"},
+        {R"({"type": "MeshRenderer", "materials": [{"tiling": [4, 0]}]})",
+         "MeshRenderer.materials: [0]: tiling: expected two numbers above zero"},
+        {R"({"type": "MeshRenderer", "materials": [{"tiling": 4}]})",
+         "MeshRenderer.materials: [0]: tiling: expected an array of 2 numbers"},
+        {R"({"type": "MeshRenderer", "materials": [{"wrap": "mirror"}]})",
+         "MeshRenderer.materials: [0]: wrap: expected \"repeat\" or \"clamp\""},
+        {R"({"type": "MeshRenderer", "material": {"transparent": 1}})",
+         "MeshRenderer.material: transparent: expected a bool"},
+        {R"({"type": "MeshRenderer", "material": {"emissive": -1}})",
+         "MeshRenderer.material: emissive: expected a number, zero or more"},
+        {R"({"type": "MeshRenderer", "material": {"emissive": "bright"}})",
+         "MeshRenderer.material: emissive: expected a number, zero or more"},
     };
     for (auto& [component, expected] : cases) {
         SceneLoadResult r = LoadOne(component);
@@ -85,6 +97,66 @@ TEST_F(MeshRendererTest, BadMeshesAndMaterialsAreLoadErrors) {
         EXPECT_NE(Joined(r.errors).find(std::string("/O: ") + expected), std::string::npos)
             << component << "\n"
             << Joined(r.errors);
+    }
+}
+
+TEST_F(MeshRendererTest, MaterialLookKeysHaveDefaultsAndRoundTrip) {
+    SceneLoadResult r = LoadOne(R"({"type": "MeshRenderer", "materials": [{"name": "Plain"},
+        {"name": "Road", "texture": "textures/asphalt.png", "tiling": [1, 12], "wrap": "clamp",
+         "transparent": true, "emissive": 2.5}]})");
+    ASSERT_TRUE(r.scene) << Joined(r.errors);
+    MeshRenderer& mr = *r.scene->Find("/O")->GetComponent<MeshRenderer>();
+    const Material& plain = mr.materials[0];
+    EXPECT_EQ(plain.tiling, Vec2(1, 1));
+    EXPECT_EQ(plain.wrap, Material::Wrap::Repeat);
+    EXPECT_FALSE(plain.transparent);
+    EXPECT_EQ(plain.emissive, 0);
+    const Material& road = mr.materials[1];
+    EXPECT_EQ(road.tiling, Vec2(1, 12));
+    EXPECT_EQ(road.wrap, Material::Wrap::Clamp);
+    EXPECT_TRUE(road.transparent);
+    EXPECT_FLOAT_EQ(road.emissive, 2.5f);
+
+    // What the harness reads back loads into an equal material.
+    Json written = reflect::Codec<Material>::Get(road);
+    Material again;
+    reflect::Codec<Material>::Set(again, written, RefContext{});
+    EXPECT_EQ(again, road);
+    EXPECT_EQ(written["wrap"], "clamp");
+}
+
+TEST_F(MeshRendererTest, ObjVertexColoursAreKeptPerVertex) {
+    // Two triangles sharing an edge; the mesh without colours keeps an empty colour stream.
+    Mesh::Shape none = Mesh::Shape::File;
+    auto coloured = Mesh::ParseObj(
+        "v 0 0 0 1 0 0\nv 1 0 0 0 1 0\nv 1 1 0 0 0 1\nv 0 1 0\n"
+        "f 1 2 3\nf 1 3 4\n",
+        "c.obj");
+    EXPECT_EQ(coloured->shape, none);
+    ASSERT_EQ(coloured->colors.size(), coloured->positions.size());
+    for (size_t i = 0; i < coloured->positions.size(); ++i) {
+        Vec3 p = coloured->positions[i];
+        Color want = p == Vec3(0, 0, 0)   ? Color{1, 0, 0, 1}
+                     : p == Vec3(1, 0, 0) ? Color{0, 1, 0, 1}
+                     : p == Vec3(1, 1, 0) ? Color{0, 0, 1, 1}
+                                          : Color{1, 1, 1, 1};  // a vertex without a colour is white
+        EXPECT_EQ(coloured->colors[i], want) << i;
+    }
+    EXPECT_TRUE(Mesh::ParseObj("v 0 0 0\nv 1 0 0\nv 1 1 0\nf 1 2 3\n", "p.obj")->colors.empty());
+
+    const std::pair<const char*, const char*> bad[] = {
+        {"v 0 0 0 1 0\n", "bad.obj:1: a vertex colour needs three numbers (r g b)"},
+        {"v 0 0 0 255 0 0\n", "bad.obj:1: vertex colour channels run from 0 to 1"},
+        {"v 0 0 0 1 0 0 1\n", "bad.obj:1: unexpected \"1\" after the vertex"},
+        {"v 0 0 0 red\n", "bad.obj:1: unexpected \"red\" after the vertex"},
+    };
+    for (auto& [text, message] : bad) {
+        try {
+            Mesh::ParseObj(text, "bad.obj");
+            ADD_FAILURE() << text;
+        } catch (const std::invalid_argument& e) {
+            EXPECT_STREQ(e.what(), message);
+        }
     }
 }
 

@@ -186,4 +186,20 @@ TEST_F(SceneLoaderTest, NestedPrefabsKeepReferencesInsideTheirOwnInstance) {
     EXPECT_FALSE(scene->Find("/T2/Front/Tyre")->ActiveSelf());
 }
 
+TEST_F(SceneLoaderTest, StaticSceneryIsMarkedWithItsSubtreeAndPrefabInstancesCanBeMarked) {
+    assets.Prefab("Lamp", R"({ "name": "Lamp", "children": [ { "name": "Head" } ] })");
+    auto scene = Load(R"({ "objects": [
+        { "name": "Block", "static": true, "children": [ { "name": "Wall" } ] },
+        { "name": "Car", "children": [ { "name": "Body" } ] },
+        { "prefab": "Lamp", "name": "Lamp1", "static": true },
+        { "prefab": "Lamp", "name": "Lamp2", "overrides": { "Head": { "static": true } } } ] })");
+    ASSERT_TRUE(scene);
+    const std::pair<const char*, bool> expected[] = {
+        {"/Block", true}, {"/Block/Wall", true}, {"/Car", false},   {"/Car/Body", false},
+        {"/Lamp1", true}, {"/Lamp1/Head", true}, {"/Lamp2", false}, {"/Lamp2/Head", true}};
+    for (auto& [path, isStatic] : expected)
+        EXPECT_EQ(scene->Find(path)->IsStaticInHierarchy(), isStatic) << path;
+    EXPECT_FALSE(scene->Find("/Block/Wall")->IsStatic());  // marked through its parent only
+}
+
 }  // namespace
