@@ -12,7 +12,7 @@ game="${GAME:-build/release/app/autohaul}"
 work="$(mktemp -d /tmp/window_memory.XXXXXX)"
 python3 bench/window_memory_script.py "$minutes" > "$work/script.jsonl"
 
-xvfb-run -a -s "-screen 0 1280x720x24" "$game" --data-dir "$work/data" --seed 1 --script "$work/script.jsonl" \
+xvfb-run -a -s "-screen 0 1280x720x24" "$game" --data-dir "$work/data" --seed 1 --play-script "$work/script.jsonl" \
     > "$work/replies.jsonl" 2> "$work/stderr.log" &
 runner=$!
 # xvfb-run starts the game as its child; sample the game itself (found by its script).

@@ -33,7 +33,7 @@ import math
 
 import levels
 from scene_json import (ACCENT, BLACK, BLUE, DARK, WHITE, box, button, call, collider, image, inst, label, mesh,
-                        obj, output_from_args, png, rect, ref, rnd, source, text, wav, world_offset)
+                        obj, output_from_args, png, rect, ref, rnd, source, text, world_offset)
 
 # ---------------------------------------------------------------------------------------------
 # Level data
@@ -107,46 +107,6 @@ def flat(name, size, color, position, material="Paint"):
 
 SOUND_DIR = "audio/gameplay"
 SPRITE_DIR = "sprites/gameplay"
-RATE = 11025
-
-
-def tone(seconds, parts, volume=0.5, fade=True):
-    """8-bit mono samples: a sum of (frequency, weight) sines, optionally fading out."""
-    n = int(RATE * seconds)
-    out = bytearray()
-    for i in range(n):
-        t = i / RATE
-        v = sum(w * math.sin(2 * math.pi * f * t) for f, w in parts)
-        if fade:
-            v *= 1 - i / n
-        out.append(max(0, min(255, int(128 + 127 * volume * v))))
-    return bytes(out)
-
-
-def noise(seconds, volume=0.3):
-    """Deterministic noise (a linear congruential sequence), for engines and footsteps."""
-    n = int(RATE * seconds)
-    out = bytearray()
-    x = 12345
-    for i in range(n):
-        x = (1103515245 * x + 12345) & 0x7FFFFFFF
-        v = ((x >> 16) & 0xFF) / 127.5 - 1
-        out.append(max(0, min(255, int(128 + 127 * volume * v * (1 - i / n)))))
-    return bytes(out)
-
-
-SOUNDS = {
-    "click.wav": lambda: tone(0.06, [(1200, 1)]),
-    "music.wav": lambda: b"".join(tone(0.25, [(f, 0.6), (f * 1.5, 0.3)], 0.35, False)
-                                  for f in (262, 330, 392, 330, 294, 349, 440, 349)),
-    "horn.wav": lambda: tone(0.5, [(330, 0.6), (415, 0.4)], 0.6, False),
-    "ship_horn.wav": lambda: tone(1.2, [(110, 0.7), (165, 0.3)], 0.7, False),
-    "ship_engine.wav": lambda: tone(1.0, [(55, 0.6), (110, 0.3)], 0.5, False),
-    "gate.wav": lambda: tone(0.4, [(180, 0.5), (90, 0.5)]),
-    "cash.wav": lambda: tone(0.3, [(1568, 0.5), (2093, 0.5)]),
-    "parked.wav": lambda: tone(0.5, [(523, 0.5), (784, 0.5)]),
-    "footstep.wav": lambda: noise(0.12),
-}
 
 
 def wheel_picture(spokes, rim, hub):
@@ -366,10 +326,37 @@ def prefab_dummy_truck():
 
 # Written here. The level objects' own prefabs (ParkPoint, CashBag, HarbourGate, WaterPlane,
 # WaypointCar, WaypointPath, StoppingZone) live beside them and are instanced as they are.
+def with_sounds(prefab, **fields):
+    """The vehicle kit's clips and engine-note reference on a vehicle's controller."""
+    for c in prefab["components"]:
+        if c["type"] == "VehicleController":
+            c.update(fields)
+    return prefab
+
+
+VEHICLE_SOUND_DIR = "audio/vehicles"
+# s the music of one scene takes to give way to the next's
+MUSIC_FADE = 1.5
+
+
+def vsnd(name):
+    return f"{VEHICLE_SOUND_DIR}/{name}"
+
+
+# Every road vehicle: its engine note, starter, gears, tyres and knocks. Each engine clip is made
+# at 40 % up its vehicle's rev range, where the kit plays it at its own pitch.
+ROAD_SOUNDS = {"gearShiftClip": vsnd("gear_shift.wav"), "crashClip": vsnd("impact.wav"),
+               "engineStartClip": vsnd("engine_start.wav"), "skidClip": vsnd("tyre_squeal.wav")}
+CAR_SOUNDS = dict(ROAD_SOUNDS, engineClip=vsnd("car_engine.wav"))
+TRUCK_SOUNDS = dict(ROAD_SOUNDS, engineClip=vsnd("truck_engine.wav"), airBrakeClip=vsnd("air_brake.wav"))
+# The ship's diesel turns slowly; its revs follow the throttle between these.
+SHIP_SOUNDS = {"engineClip": snd("ship_engine.wav"), "minEngineRPM": 300, "maxEngineRPM": 900,
+               "crashClip": vsnd("impact.wav")}
+
 PREFABS = {
-    "Car": prefab_car,
+    "Car": lambda: with_sounds(prefab_car(), **CAR_SOUNDS),
     "CarModel": prefab_car_model,
-    "Truck": prefab_truck,
+    "Truck": lambda: with_sounds(prefab_truck(), **TRUCK_SOUNDS),
     "DummyTruck": prefab_dummy_truck,
 }
 
@@ -662,7 +649,8 @@ def vehicles():
                                 "Cabin": {"MeshRenderer": {"mesh": {"shape": "box", "size": [1.7, 0.6, 2.6]}}}})
                 for k in range(1, CAR_SLOTS + 1)]
     return obj("Vehicles", children=trucks + dummies + [
-        obj("Cars", children=cars), obj("CarsNew", children=cars_new), real_ship()])
+        obj("Cars", children=cars), obj("CarsNew", children=cars_new),
+                with_sounds(real_ship(), **SHIP_SOUNDS)])
 
 
 def ship_shell(paint):
@@ -1078,16 +1066,16 @@ def game_manager():
     }
     # ThisSources[0] plays the level music, [1] the clicks: the controller collects the sources of
     # its own object at start, so these two are the only ones on it.
-    return obj("GameManager", [source(snd("music.wav"), loop=True, volume=0.5), source(), gm])
+    return obj("GameManager", [source(snd("music.wav"), loop=True, volume=0.5, fadeTime=MUSIC_FADE), source(), gm])
 
 
 def sounds():
     return obj("Sounds", children=[
         obj("Gate", [source(snd("gate.wav"))]),
         obj("Cash", [source(snd("cash.wav"))]),
-        obj("Horn", [source(snd("horn.wav"), loop=True)]),
-        obj("ShipHorn", [source(snd("ship_horn.wav"), loop=True)]),
-        obj("ShipEngine", [source(snd("ship_engine.wav"), loop=True)]),
+        obj("Horn", [source(snd("horn.wav"), loop=True, volume=0.7)]),
+        obj("ShipHorn", [source(snd("ship_horn.wav"), loop=True, volume=0.8)]),
+        obj("ShipEngine", [source(snd("ship_wash.wav"), loop=True, volume=0.6, fadeTime=0.3)]),
     ])
 
 
@@ -1125,12 +1113,10 @@ def scene():
 
 
 def main():
-    out = output_from_args("Writes the GamePlay scene, its vehicle prefabs, sounds and pictures.")
+    out = output_from_args("Writes the GamePlay scene, its vehicle prefabs and pictures (tools/soundgen makes the sounds).")
     for name, make in PREFABS.items():
         out.write_json(f"prefabs/{name}.json", make())
     out.write_json("scenes/GamePlay.json", scene())
-    for name, make in SOUNDS.items():
-        out.write_bytes(f"{SOUND_DIR}/{name}", wav(make(), RATE))
     for name, make in SPRITES.items():
         out.write_bytes(f"{SPRITE_DIR}/{name}", make())
 

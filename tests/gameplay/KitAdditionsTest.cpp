@@ -113,7 +113,8 @@ TEST_F(KitAdditions, SoundSwitchSilencesEverySoundStep) {
         int starts = 0;
         for (VehicleSound s :
              {VehicleSound::Engine, VehicleSound::Wind, VehicleSound::Brake, VehicleSound::GearShift,
-              VehicleSound::Boost, VehicleSound::Turbo, VehicleSound::Crash, VehicleSound::EngineStart})
+              VehicleSound::Boost, VehicleSound::Turbo, VehicleSound::Crash, VehicleSound::EngineStart,
+              VehicleSound::Skid, VehicleSound::AirBrake})
             starts += car.Sounds()->StartCount(s);
         EXPECT_EQ(starts > 0, sound == 1);
     }

@@ -51,9 +51,14 @@ CommandLineResult ParseGameOptions(int argc, const char* const* argv, GameOption
         ->type_name("N");
     app.add_option("--screenshot", o.screenshot, "With --frames: save the last frame as a BMP file")
         ->type_name("FILE");
+    app.add_option(
+           "--script", o.script,
+           "Run the harness commands in FILE (as autohaul-sim reads them) before the first drawn frame")
+        ->type_name("FILE");
     app.add_flag("--verbose", o.verbose, "Print every log line to the terminal (default: warnings and errors)");
-    app.add_option("--script", o.script,
-                   "Play a harness script in the window (\"frames\" and \"run\" wait drawn frames), then quit")
+    app.add_option("--play-script", o.playScript,
+                   "Play the harness commands in FILE while the game is drawn (\"frames\" and \"run\" wait "
+                   "drawn frames), then quit")
         ->check(CLI::ExistingFile)
         ->type_name("FILE");
     return ParseCommandLine(app, argc, argv);

@@ -14,13 +14,14 @@ struct GameOptions {
     std::string dataDir;     // empty: the user's data directory
     std::string screenshot;  // with frames: save the last frame there
     std::string scene = "MainMenu";
+    std::string script;  // harness commands (autohaul-sim's) run before the first drawn frame
     uint64_t seed = 0;  // 0: a new seed every run
     int width = 1280, height = 720;
     long frames = -1;      // < 0: run until the window closes
     bool overlay = false;  // the developer overlay from the start
     bool fullscreen = false;
     bool verbose = false;  // echo every log line to the terminal, not only warnings and errors
-    std::string script;  // a harness script played in the window (WindowScript); quits at its end
+    std::string playScript;  // harness commands played while drawn (WindowScript); quits at its end
 };
 
 /// Parse argv into `out`; the result says whether to run or exit (help, version, bad command line).

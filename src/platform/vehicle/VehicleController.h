@@ -69,6 +69,9 @@ class VehicleController : public Component {
     std::shared_ptr<AudioClip> turboClip;        // blow-off when the throttle is lifted
     std::shared_ptr<AudioClip> crashClip;        // on a collision
     std::shared_ptr<AudioClip> engineStartClip;  // when the engine starts
+    std::shared_ptr<AudioClip> skidClip;         // loop while the tyres slide
+    std::shared_ptr<AudioClip> airBrakeClip;     // once when a held brake is let off (air brakes)
+    float engineClipRPM = 0;  // engine speed engineClip was recorded at (0: 40 % up the rev range)
     Ref<Transform> hoodCamera;                   // hood view mount, may be empty (no hood view then)
     Ref<Transform> wheelCamera;                  // wheel view mount, may be empty
     // Boat (no wheels): hull on the water plane.
@@ -113,6 +116,12 @@ class VehicleController : public Component {
     /// Start or stop the engine (the start sound plays on a start).
     void StartEngine();
     void KillEngine();
+    /// 0..1: how hard the engine works (the throttle it gets in gear; 0 while shifting or off).
+    float EngineLoad() const;
+    /// 0..1: the worst sideways slide of a wheel on the ground (0 below 1 m/s, 1 from 5 m/s).
+    float WheelSlip() const;
+    /// The player (or code) drives it: only a driven vehicle's engine and tyres are heard.
+    bool Driven() const;
     /// Speed in m/s along the forward axis.
     float ForwardSpeed() const;
     RigidBody* Body() const;
@@ -129,7 +138,6 @@ class VehicleController : public Component {
 
     void Awake() override;
     void OnEnable() override;
-    void Start() override;
     void FixedUpdate() override;
     void Update() override;
     void OnDisable() override;
@@ -164,6 +172,8 @@ class VehicleController : public Component {
     std::unique_ptr<VehicleSounds> sounds_;
     float shiftTimer_ = 0;
     float lastThrottle_ = 0;
+    bool wasDriven_ = false;
+    float brakeHeld_ = 0;  // s the brake has been held
     float smoothedSteer_ = 0;
     Vec3 lastVelocity_{0};
     Vec3 accel_{0};  // local, m/s^2, smoothed (for the lean)

@@ -206,6 +206,14 @@ void VehicleController::DriveWheels(float dt) {
         wh.grounded = info.m_raycastInfo.m_isInContact;
         wh.rpm = fwd / r * kRpmPerRadS;
         wh.slip = 1 - std::clamp(info.m_skidInfo, 0.f, 1.f);
+        // How fast the tyre's contact patch moves along the axle: a wheel sliding sideways.
+        if (wh.grounded) {
+            const btVector3& at = info.m_raycastInfo.m_contactPointWS;
+            btVector3 patch = rig_->chassis->getVelocityInLocalPoint(at - rig_->chassis->getCenterOfMassPosition());
+            wh.sideSlip = std::fabs(patch.dot(info.m_raycastInfo.m_wheelAxleWS));
+        } else {
+            wh.sideSlip = 0;
+        }
         float travel = std::max(info.m_maxSuspensionTravelCm * 0.01f, 0.01f);
         wh.compression = std::clamp(
             (info.getSuspensionRestLength() - info.m_raycastInfo.m_suspensionLength) / travel, 0.f, 1.f);
