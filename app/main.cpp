@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "AllTypes.h"
+#include "FramePacer.h"
 #include "WindowManners.h"
 #include "actors/GizmosWayPointShower.h"
 #include "platform/Platform.h"
@@ -158,7 +159,7 @@ int main(int argc, char** argv) {
         SDL_Quit();
         return 1;
     }
-    SDL_GL_SetSwapInterval(opt.frames < 0 ? 1 : 0);
+    FramePacer pacer(window, opt.frames < 0);  // fixed frames (screenshots, tests) run unpaced
     Application::SetOpener([](const std::string& url) { SDL_OpenURL(url.c_str()); });
 
     RegisterAllTypes();
@@ -222,6 +223,10 @@ int main(int argc, char** argv) {
                 if (manners.Handle(e)) running = false;
                 input.Handle(e);
             }
+            if (!pacer.Visible()) {  // minimised: no drawing, no game time, hardly any CPU
+                last = SDL_GetPerformanceCounter();
+                continue;
+            }
             Uint64 now = SDL_GetPerformanceCounter();
             const double frameMs = static_cast<double>(now - last) * 1000.0 / freq;
             float dt =
@@ -253,6 +258,7 @@ int main(int argc, char** argv) {
             }
             const auto swapStart = std::chrono::steady_clock::now();
             SDL_GL_SwapWindow(window);
+            pacer.EndFrame();
             const auto swapEnd = std::chrono::steady_clock::now();
             if (firstFrameMs < 0)
                 firstFrameMs =

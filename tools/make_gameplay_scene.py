@@ -32,6 +32,7 @@ Top-level objects (hierarchy order):
 import math
 
 import levels
+from gen_main_menu import TRUCKS as GARAGE_TRUCKS
 from scene_json import (ACCENT, BLACK, BLUE, DARK, WHITE, box, button, call, collider, image, inst, label, mesh,
                         obj, output_from_args, png, rect, ref, rnd, source, text, world_offset)
 
@@ -136,6 +137,63 @@ def snd(name):
 
 
 # ---------------------------------------------------------------------------------------------
+# Handling: the vehicle kit's tuning per vehicle class, measured against real vehicles of the
+# kind (the handling test in tests/scenes drives them and checks the figures)
+# ---------------------------------------------------------------------------------------------
+
+# A compact car, 1.25 t: about 10 s to 100 km/h, stops from 60 in about 14 m at a firm brake, an
+# 11 m turning circle, and a body that leans in a turn without ever rolling over on flat ground.
+CAR_MASS = 1250
+CAR_CENTER_OF_MASS = [0, 0.5, 0.1]
+CAR_HANDLING = {
+    "maxEngineTorque": 170, "maxSpeed": 120, "brakeTorque": 1300, "launchRPM": 3000, "launchTorqueRatio": 2.0,
+    "frictionSlip": 1.15, "rollInfluence": 0.5, "suspensionStiffness": 24, "suspensionDamping": 2.6,
+    "suspensionCompression": 3.6, "airResistance": 0.4, "rollingResistance": 0.012,
+}
+CAR_LEAN = {"VerticalLean": 2, "HorizontalLean": 1.5}  # the visible body's lean (JointLeanSetter)
+
+# The transporter: a rigid truck with a tandem drive axle, 11 t empty plus the cars it carries
+# (TruckLoadMass), a governed diesel, air brakes, and a high centre of mass when loaded: it leans
+# in turns, and only a reckless turn (full lock near its top speed) tips it over.
+TRUCK_WHEELS = [  # name, x, z, steered, driven (axles: front 5.5, tandem -0.8 and -2.2)
+    ("WheelFL", -1.2, 5.5, True, False), ("WheelFR", 1.2, 5.5, True, False),
+    ("WheelML", -1.2, -0.8, False, True), ("WheelMR", 1.2, -0.8, False, True),
+    ("WheelRL", -1.2, -2.2, False, True), ("WheelRR", 1.2, -2.2, False, True),
+]
+TRUCK_EMPTY_MASS = 11000
+TRUCK_EMPTY_CENTER_OF_MASS = [0, 1.1, 1.5]
+TRUCK_HANDLING = {
+    "minEngineRPM": 600, "maxEngineRPM": 2500, "peakTorqueRPM": 1300, "gearShiftUpRPM": 2100,
+    "gearShiftDownRPM": 1100, "gearShiftTime": 0.4, "gearRatios": [5.0, 3.4, 2.4, 1.7, 1.25, 1.0],
+    "reverseRatio": 5.0, "finalDriveRatio": 3.7, "launchRPM": 1300, "launchTorqueRatio": 1.5,
+    "maxReverseSpeed": 15, "handbrakeTorque": 14000, "maxSteerAngle": 44, "highSpeedSteerAngle": 7,
+    "steerLateralAccel": 4.4, "steerSpeed": 2.5, "suspensionStiffness": 25, "suspensionDamping": 2.5,
+    "suspensionCompression": 3.5, "rollInfluence": 1.0, "downforce": 0, "airResistance": 4.0,
+    "rollingResistance": 0.008,
+}
+TRUCK_LEAN = {"VerticalLean": 1.5, "HorizontalLean": 2}
+
+
+# The ship: an 80 m coaster of 400 t, 30 km/h flat out (the kit's water drag makes that its top
+# speed), and a rudder that turns it about 4 degrees a second at speed. The hull has no drag of its
+# own: the kit's hull model is the whole of the water's resistance.
+SHIP_MASS = 400000
+SHIP_HANDLING = {"maxSpeed": 30, "maxThrust": 0.04 * SHIP_MASS * 9.81, "rudderTorque": 0.016 * SHIP_MASS,
+                 "steerSpeed": 1}
+
+
+DRIVER_MOVE_SPEED = round(math.sqrt(5.0), 3)  # the on-foot driver jogs at 5 m/s
+
+
+def truck_handling(t):
+    """Truck t's tuning from its garage stat bars (0..10): fuel is the engine's pull, speed its
+    governed top speed, tyres their grip, brakes the brake torque."""
+    _, _, _, fuel, speed, tires, brakes = GARAGE_TRUCKS[t]
+    return dict(TRUCK_HANDLING, maxEngineTorque=1600 + 100 * (fuel - 6), maxSpeed=80 + 2.5 * (speed - 5),
+                frictionSlip=round(0.8 + 0.05 * (tires - 5), 3), brakeTorque=9000 + 700 * (brakes - 5))
+
+
+# ---------------------------------------------------------------------------------------------
 # Prefabs
 # ---------------------------------------------------------------------------------------------
 
@@ -185,11 +243,11 @@ def prefab_car():
                                rotation=[0, 0, 90])],
                           position=[x, 0.45, z]))
     return obj("Car", [
-        {"type": "RigidBody", "mass": 1200, "angularDrag": 0.2},
+        {"type": "RigidBody", "mass": CAR_MASS, "angularDrag": 0.2, "centerOfMass": CAR_CENTER_OF_MASS},
         collider([1.9, 1.2, 4.1], center=[0, 0.95, 0]),
-        {"type": "VehicleController", "maxEngineTorque": 260, "maxSpeed": 120,
+        {"type": "VehicleController", **CAR_HANDLING,
          "chassis": ref("./Body"), "hoodCamera": ref("./HoodCam"), "wheelCamera": ref("./WheelCam")},
-        {"type": "JointLeanSetter", "VerticalLean": 3, "HorizontalLean": 3},
+        {"type": "JointLeanSetter", **CAR_LEAN},
     ], car_body(CAR_PAINT[0]) + wheels + [
         obj("HoodCam", position=[0, 1.5, 1.0]),
         obj("WheelCam", position=[-1.1, 0.5, 0.8]),
@@ -229,9 +287,7 @@ def carried_group(name, paints, active=True, cars_shown=True):
 def prefab_truck():
     """A drivable transporter truck; the level controller shows one per equipped truck."""
     wheels = []
-    for name, x, z, steer, power in (("WheelFL", -1.2, 6.6, True, False), ("WheelFR", 1.2, 6.6, True, False),
-                                     ("WheelML", -1.2, -3.0, False, True), ("WheelMR", 1.2, -3.0, False, True),
-                                     ("WheelRL", -1.2, -5.6, False, True), ("WheelRR", 1.2, -5.6, False, True)):
+    for name, x, z, steer, power in TRUCK_WHEELS:
         wheels.append(obj(name, [{"type": "VehicleWheel", "radius": 0.55, "suspensionRestLength": 0.35,
                                   "steer": steer, "power": power, "handbrake": power,
                                   "model": ref("./Model")}],
@@ -255,14 +311,16 @@ def prefab_truck():
     ], position=[-3.0, 0, 6.5])
     dummy_driver = obj("DummyDriver", [mesh("capsule", [0.5, 0.9, 0.5], [0.2, 0.3, 0.7, 1], "Shirt")],
                        active=False, position=[-0.6, 2.4, 6.9])
+    load = [ref(f"./CarriedCars/{g}/Car{k}") for g in ("GroupA", "GroupB") for k in range(1, CAR_SLOTS + 1)]
     return obj("Truck", [
-        {"type": "RigidBody", "mass": 9000, "angularDrag": 0.3, "centerOfMass": [0, 0.6, 0.5]},
+        {"type": "RigidBody", "mass": TRUCK_EMPTY_MASS, "angularDrag": 0.3,
+         "centerOfMass": TRUCK_EMPTY_CENTER_OF_MASS},
         collider([2.8, 3.4, 16.2], center=[0, 2.2, 0.2]),
-        {"type": "VehicleController", "maxEngineTorque": 2400, "maxSpeed": 90, "brakeTorque": 9000,
-         "finalDriveRatio": 4.6, "chassis": ref("./Chassis"), "hoodCamera": ref("./HoodCam"),
-         "wheelCamera": ref("./WheelCam")},
-        # A loaded transporter leans little.
-        {"type": "JointLeanSetter", "VerticalLean": 1.5, "HorizontalLean": 2},
+        {"type": "VehicleController", **truck_handling(0), "chassis": ref("./Chassis"),
+         "hoodCamera": ref("./HoodCam"), "wheelCamera": ref("./WheelCam")},
+        {"type": "TruckLoadMass", "emptyMass": TRUCK_EMPTY_MASS, "emptyCenterOfMass": TRUCK_EMPTY_CENTER_OF_MASS,
+         "carMass": CAR_MASS, "Cars": load},
+        {"type": "JointLeanSetter", **TRUCK_LEAN},
         {"type": "TriggerEnterScript"},
     ], [sign] + transporter_shell(TRUCK_PAINT[0]) + wheels + [
         carried, boarding, dummy_driver,
@@ -272,18 +330,73 @@ def prefab_truck():
     ], tag="Player")
 
 
-def ramp(name, deck_y, foot_z, thickness=0.2, deck_end=-7.5):
-    """A drive-on ramp whose top surface runs from the ground at `foot_z` to the deck's rear edge
-    flush with the deck (no lip to climb). A negative pitch raises the ramp's front end."""
+# Collision geometry the cars drive on (the dummy transporter's decks, ramps and guides). The
+# clear lane between the guide rails is LANE_WIDTH: a car body (1.9 m wide) 1 m off the centre line
+# still fits between them, so it climbs straight on; flared guides at a ramp foot catch cars
+# coming in farther out.
+LANE_WIDTH = 4.0
+RAIL_HEIGHT = 0.7    # above the surface: high enough to catch a car's body, which rides 0.3 m up
+RAIL_THICK = 0.15
+FLARE_OPEN = 1.2     # m each flare widens the lane at its mouth
+FLARE_LENGTH = 3.2   # m of flare in front of the ramp foot
+DECK_LENGTH = 13
+DECK_Z = -1.0        # deck centre (local z); the decks run from -7.5 to 5.5
+
+
+def rail(name, length, side, surface_offset=0.0):
+    """A guide rail along local z on one side (-1 left, 1 right) of the lane, standing on a
+    surface `surface_offset` above the parent's origin."""
+    size = [RAIL_THICK, RAIL_HEIGHT, length]
+    x = side * (LANE_WIDTH / 2 + RAIL_THICK / 2)
+    return obj(name, [box(size, [0.55, 0.55, 0.58, 1], "Steel"), collider(size)],
+               position=[x, surface_offset + RAIL_HEIGHT / 2, 0])
+
+
+def ramp_surface(deck_y, foot_z, thickness, deck_end):
+    """The pitched surface of a ramp and its two rails: from the ground at `foot_z` up to the deck's
+    rear edge, flush with the deck (no lip to climb)."""
     run, rise = deck_end - foot_z, deck_y
     a = math.atan2(rise, run)
     length = math.hypot(run, rise)
     mid_z, mid_y = (deck_end + foot_z) / 2, rise / 2
     # The box's centre lies half its thickness below the surface line.
     center = [0, mid_y - thickness / 2 * math.cos(a), mid_z + thickness / 2 * math.sin(a)]
-    size = [2.8, thickness, length]
-    return obj(name, [box(size, ACCENT, "Ramp"), collider(size)], active=False, position=center,
-               rotation=[-math.degrees(a), 0, 0])
+    size = [LANE_WIDTH, thickness, length]
+    # A negative pitch raises the front end.
+    return obj("Ramp", [box(size, ACCENT, "Ramp"), collider(size)],
+               [rail("RailL", length, -1, thickness / 2), rail("RailR", length, 1, thickness / 2)],
+               position=center, rotation=[-math.degrees(a), 0, 0])
+
+
+def ramp_flares(foot_z):
+    """Guides on the ground in front of a ramp foot that funnel a car arriving off the centre line
+    onto the ramp."""
+    yaw = math.degrees(math.atan2(FLARE_OPEN, FLARE_LENGTH))  # 20 degrees
+    length = math.hypot(FLARE_OPEN, FLARE_LENGTH)
+    size = [RAIL_THICK, RAIL_HEIGHT, length]
+    kids = []
+    for name, side in (("FlareL", -1), ("FlareR", 1)):
+        x = side * (LANE_WIDTH / 2 + FLARE_OPEN / 2 + RAIL_THICK / 2)
+        kids.append(obj(name, [box(size, [0.55, 0.55, 0.58, 1], "Steel"), collider(size)],
+                        position=[x, RAIL_HEIGHT / 2, foot_z - FLARE_LENGTH / 2], rotation=[0, side * -yaw, 0]))
+    return kids
+
+
+def ramp(name, deck_y, foot_z, thickness=0.2, deck_end=-7.5):
+    """A drive-on ramp (one of the dummy transporter's planes): surface, rails and foot flares."""
+    return obj(name, children=[ramp_surface(deck_y, foot_z, thickness, deck_end)] + ramp_flares(foot_z),
+               active=False)
+
+
+def deck_guides(name, deck_y, front_stop):
+    """Rails along both sides of a deck whose surface is at `deck_y`, and (upper deck) a stop
+    across its front end so a car cannot roll off over the cab."""
+    kids = [rail("RailL", DECK_LENGTH, -1), rail("RailR", DECK_LENGTH, 1)]
+    if front_stop:
+        size = [LANE_WIDTH, 0.4, RAIL_THICK]
+        kids.append(obj("FrontStop", [box(size, [0.55, 0.55, 0.58, 1], "Steel"), collider(size)],
+                        position=[0, 0.2, DECK_LENGTH / 2 - RAIL_THICK / 2]))
+    return obj(name, children=kids, position=[0, deck_y, DECK_Z])
 
 
 def prefab_dummy_truck():
@@ -295,13 +408,20 @@ def prefab_dummy_truck():
     # Planes[0] leads to the upper deck (cars 4-6), Planes[1] to the lower deck (cars 1-3).
     ramps = [ramp("UpperRamp", UPPER_DECK_Y, RAMP_FOOT[2]), ramp("LowerRamp", LOWER_DECK_Y, -13.1)]
     shell = transporter_shell(TRUCK_PAINT[0])
-    # Decks and cab carry colliders here: the cars are driven onto this one.
-    for part, size in (("Cab", [2.6, 2.8, 2.6]), ("LowerDeck", [2.8, 0.2, 13]), ("UpperDeck", [2.8, 0.2, 13])):
-        for o in shell:
-            if o["name"] == part:
-                o["components"].append(collider(size))
+    # Decks and cab carry colliders here: the cars are driven onto this one, whose decks are as
+    # wide as the lane between their rails (the posts stand outside it).
+    for o in shell:
+        if o["name"] == "Cab":
+            o["components"].append(collider([2.6, 2.8, 2.6]))
+        elif o["name"] in ("LowerDeck", "UpperDeck"):
+            size = [LANE_WIDTH, 0.2, DECK_LENGTH]
+            o["components"][0]["mesh"]["size"] = size
+            o["components"].append(collider(size))
+        elif o["name"] in ("PostL", "PostR"):
+            o["position"][0] = math.copysign(LANE_WIDTH / 2 + RAIL_THICK + 0.1, o["position"][0])
     return obj("DummyTruck", [
-        {"type": "RigidBody", "isKinematic": True, "useGravity": False},
+        # Slippery: a car that scrapes a guide slides along it instead of sticking.
+        {"type": "RigidBody", "isKinematic": True, "useGravity": False, "friction": 0},
         {"type": "DummyTruckController",
          "DummyCars": [ref(f"./DummyCars/Car{k}") for k in range(1, CAR_SLOTS + 1)],
          "DummyCarsNew": [ref(f"./DummyCarsNew/Car{k}") for k in range(1, CAR_SLOTS + 1)],
@@ -309,6 +429,8 @@ def prefab_dummy_truck():
          "ParkPointsNew": [ref(f"./ParkPointsNew/Park{k}") for k in range(1, CAR_SLOTS + 1)],
          "Planes": [ref("./Planes/UpperRamp"), ref("./Planes/LowerRamp")]},
     ], shell + [
+        deck_guides("LowerDeckGuides", LOWER_DECK_Y, False),
+        deck_guides("UpperDeckGuides", UPPER_DECK_Y, True),
         obj("Planes", children=ramps),
         # Both sets start empty: a level shows the cars of its own set only (SetDummyCar), so the
         # other set never fills the slot the player is to park in.
@@ -386,11 +508,11 @@ def cars_of_cycle(cars):
 
 
 def load_places(spot, cars, yaw=0):
-    """Car places of a loading level: a row behind the ramp foot, facing the transporter; child i
-    is the place of car i+1."""
+    """Car places of a loading level: a row well behind the ramp foot, facing the transporter, with
+    room to line up with the ramp from the outer places; child i is the place of car i+1."""
     places = []
     for k in cars_of_cycle(cars):
-        local = [(k - (cars + 1) / 2) * 4.5, 0.1, RAMP_FOOT[2] - 10]
+        local = [(k - (cars + 1) / 2) * 4.5, 0.1, RAMP_FOOT[2] - 22]
         places.append(obj(f"Car{k}", position=world_offset(spot, yaw, local), rotation=[0, yaw, 0]))
     return places
 
@@ -635,7 +757,8 @@ def vehicles():
     # Until the level places them, the vehicles wait in depots along the city's west edge and
     # south and north rims, clear of the blocks.
     trucks = [inst("Truck", f"Truck{t}", position=[-360 + 12 * t, 0.3, -390], active=False,
-                   overrides=paint_truck(t)) for t in range(TRUCKS)]
+                   overrides={**paint_truck(t), ".": {"VehicleController": truck_handling(t)}})
+              for t in range(TRUCKS)]
     dummies = []
     for t in range(TRUCKS):
         o = inst("DummyTruck", f"DummyTruck{t}", position=[-360 + 12 * t, 0, 390], rotation=[0, 180, 0],
@@ -665,10 +788,10 @@ def ship_shell(paint):
 def real_ship():
     """The drivable ship of mode 1 level 4: a floating hull under the kit's boat controller."""
     return obj("RealShip", [
-        {"type": "RigidBody", "mass": 400000, "drag": 0.2, "angularDrag": 0.8},
+        {"type": "RigidBody", "mass": SHIP_MASS, "angularDrag": 0.3},
         collider([18, 7, 80], center=[0, 0.3, 0]),
         {"type": "VehicleController", "floating": True, "waterLevel": -1, "hullDraft": 2, "hullLength": 80,
-         "hullWidth": 18, "maxSpeed": 45, "hoodCamera": ref("./HoodCam"), "wheelCamera": ref("./WheelCam"),
+         "hullWidth": 18, **SHIP_HANDLING, "hoodCamera": ref("./HoodCam"), "wheelCamera": ref("./WheelCam"),
          "chassis": ref("./Hull")},
     ], ship_shell([0.2, 0.3, 0.45, 1]) + [
         obj("HoodCam", position=[0, 10, 34]),
@@ -815,7 +938,8 @@ def driver():
                     "property": "rotation", "from": [-30, 0, 0], "to": [30, 0, 0], "duration": 0.6},
                    {"kind": "loop", "param": "walk", "speedParam": "speed", "target": "./Body/LegR",
                     "property": "rotation", "from": [30, 0, 0], "to": [-30, 0, 0], "duration": 0.6}]},
-        {"type": "LeftJoystickPlayerController",
+        # The walking step scales by moveSpeed twice: 2.24 squared makes a 5 m/s jog at full stick.
+        {"type": "LeftJoystickPlayerController", "moveSpeed": DRIVER_MOVE_SPEED,
          "leftJoystick": ref("/Canvas/OnFootControls/MoveStick", "Joystick"),
          "rotationTarget": ref("./Body"), "animator": ref(".", "Animator"),
          "rigidBody": ref(".", "RigidBody"), "walkingsound": ref(".", "AudioSource")},

@@ -17,9 +17,14 @@ float RadiusOf(const Rect& r, float handleRange) {
 
 Vec2 Joystick::Direction() const {
     if (IsDragged()) return drag_;
-    if (auto fed = Input::FedJoystick()) return *fed;
+    // A fed vector stands for a thumb on the movement stick; a look pad (a stick that provides
+    // named axes) is fed through those axes instead, so walking does not also turn the camera.
+    if (horizontalAxisName.empty() && verticalAxisName.empty())
+        if (auto fed = Input::FedJoystick()) return *fed;
     if (!IsActiveAndEnabled()) return Vec2(0);  // a hidden stick reads no keys
-    Vec2 d = deviceStick == "move" ? Input::DeviceMoveStick() : deviceStick == "look" ? Input::DeviceLookStick() : Vec2(0);
+    Vec2 d = deviceStick == "move"   ? Input::DeviceMoveStick()
+             : deviceStick == "look" ? Input::DeviceLookStick()
+                                     : Vec2(0);
     float len = glm::length(d);
     return len > 1 ? d / len : d;
 }

@@ -120,7 +120,9 @@ void VehicleController::FixedUpdate() {
     handbrakeInput = Finite(handbrakeInput);
     RigidBody* rb = Body();
     if (!rb) throw MissingReference("RigidBody of the vehicle is missing");
-    if (!rig_ || !rig_->Valid() || !WheelsAlive()) BuildRig();
+    // A new mass or centre of mass (a load taken on) moves the wheel mounts and the spring limits.
+    if (!rig_ || !rig_->Valid() || !WheelsAlive() || rig_->mass != rb->mass || rig_->com != rb->centerOfMass)
+        BuildRig();
     if (!rig_) return;
     float dt = Time::fixedDeltaTime;
     Vec3 vel = rb->Velocity();
@@ -313,6 +315,8 @@ void VehicleController::Reflect(TypeBuilder<VehicleController>& t) {
         .Field<&VehicleController::gearShiftUpRPM>("gearShiftUpRPM")
         .Field<&VehicleController::gearShiftDownRPM>("gearShiftDownRPM")
         .Field<&VehicleController::gearShiftTime>("gearShiftTime")
+        .Field<&VehicleController::launchRPM>("launchRPM")
+        .Field<&VehicleController::launchTorqueRatio>("launchTorqueRatio")
         .Field<&VehicleController::maxSpeed>("maxSpeed")
         .Field<&VehicleController::maxReverseSpeed>("maxReverseSpeed")
         .Field<&VehicleController::brakeTorque>("brakeTorque")
@@ -320,6 +324,7 @@ void VehicleController::Reflect(TypeBuilder<VehicleController>& t) {
         .Field<&VehicleController::rollingResistance>("rollingResistance")
         .Field<&VehicleController::maxSteerAngle>("maxSteerAngle")
         .Field<&VehicleController::highSpeedSteerAngle>("highSpeedSteerAngle")
+        .Field<&VehicleController::steerLateralAccel>("steerLateralAccel")
         .Field<&VehicleController::steerSpeed>("steerSpeed")
         .Field<&VehicleController::suspensionStiffness>("suspensionStiffness")
         .Field<&VehicleController::suspensionDamping>("suspensionDamping")

@@ -38,6 +38,8 @@ class VehicleController : public Component {
     float gearShiftUpRPM = 5600;  // automatic gearbox thresholds
     float gearShiftDownRPM = 2400;
     float gearShiftTime = 0.25f;         // s without drive while shifting
+    float launchRPM = 3000;              // engine speed the slipping clutch allows at full throttle (0: none)
+    float launchTorqueRatio = 1;         // torque multiplication at a standstill (1: a plain clutch)
     float maxSpeed = 180;                // km/h, no drive above it
     float maxReverseSpeed = 30;          // km/h
     float brakeTorque = 1500;            // N*m per wheel at full brake
@@ -45,6 +47,8 @@ class VehicleController : public Component {
     float rollingResistance = 0.015f;    // share of the weight that holds a coasting vehicle back
     float maxSteerAngle = 35;            // degrees at standstill
     float highSpeedSteerAngle = 12;      // degrees at maxSpeed
+    float steerLateralAccel = 0;         // m/s^2 full lock may ask for at speed (0: no limit); never
+                                         // below highSpeedSteerAngle, so a reckless turn stays reckless
     float steerSpeed = 4;                // steering input units per second toward the target
     float suspensionStiffness = 30;      // per wheel, scaled by mass (Bullet's convention)
     float suspensionDamping = 2.3f;      // damping while the spring extends
@@ -175,6 +179,7 @@ class VehicleController : public Component {
     bool wasDriven_ = false;
     float brakeHeld_ = 0;  // s the brake has been held
     float smoothedSteer_ = 0;
+    float wheelbase_ = 0;  // m from the rear wheels to the steered ones (0: no steered axle)
     Vec3 lastVelocity_{0};
     Vec3 accel_{0};  // local, m/s^2, smoothed (for the lean)
 };
