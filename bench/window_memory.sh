@@ -3,7 +3,8 @@
 # (default 30). Plays level after level of both modes in the window under Xvfb (the script from
 # bench/window_memory_script.py: real buttons, pedal and stick inputs), samples the resident set
 # every 30 s (INTERVAL), and reports it after the first level and at the end. The goal: the end within 10 MB
-# of the first level. Needs a release build (build/release/app/autohaul) and xvfb-run.
+# of the first level. Needs a release build (build/release/app/autohaul) and xvfb-run; GAME and
+# ASSETS choose another build and assets folder, REPO the checkout that holds the script.
 set -euo pipefail
 cd "${REPO:-$(dirname "$0")/..}"
 
@@ -12,7 +13,10 @@ game="${GAME:-build/release/app/autohaul}"
 work="$(mktemp -d /tmp/window_memory.XXXXXX)"
 python3 bench/window_memory_script.py "$minutes" > "$work/script.jsonl"
 
-xvfb-run -a -s "-screen 0 1280x720x24" "$game" --data-dir "$work/data" --seed 1 --play-script "$work/script.jsonl" \
+assets=()
+[ -n "${ASSETS:-}" ] && assets=(--assets "$ASSETS")
+xvfb-run -a -s "-screen 0 1280x720x24" "$game" "${assets[@]}" --data-dir "$work/data" --seed 1 \
+    --play-script "$work/script.jsonl" \
     > "$work/replies.jsonl" 2> "$work/stderr.log" &
 runner=$!
 # xvfb-run starts the game as its child; sample the game itself (found by its script).
