@@ -22,6 +22,7 @@ struct GameOptions {
     bool fullscreen = false;
     bool verbose = false;  // echo every log line to the terminal, not only warnings and errors
     std::string playScript;  // harness commands played while drawn (WindowScript); quits at its end
+    float adSeconds = 5;  // how long the stand-in's full-screen ads stay up
 };
 
 /// Parse argv into `out`; the result says whether to run or exit (help, version, bad command line).
