@@ -22,6 +22,7 @@
 
 #include "AdScreen.h"
 #include "AllTypes.h"
+#include "FramePacer.h"
 #include "WindowManners.h"
 #include "WindowPlay.h"
 #include "actors/GizmosWayPointShower.h"
@@ -44,6 +45,7 @@
 #include "platform/sim/Harness.h"
 #include "platform/sim/ScriptRunner.h"
 #include "platform/sim/SimOptions.h"
+#include "platform/sim/WindowScript.h"
 #include "platform/ui/Ui.h"
 
 namespace {
@@ -106,6 +108,7 @@ int main(int argc, char** argv) {
         return cli.exitCode;
     }
     GizmosWayPointShower::showGizmos = opt.overlay;
+    if (opt.verbose) Log::SetEchoLevel(LogLevel::Info);
     std::error_code ec;
     std::string exe = std::filesystem::read_symlink("/proc/self/exe", ec).string();
     if (opt.assetsDir.empty())
@@ -163,7 +166,7 @@ int main(int argc, char** argv) {
         SDL_Quit();
         return 1;
     }
-    SDL_GL_SetSwapInterval(opt.frames < 0 ? 1 : 0);
+    FramePacer pacer(window, opt.frames < 0);  // fixed frames (screenshots, tests) run unpaced
     Application::SetOpener([](const std::string& url) { SDL_OpenURL(url.c_str()); });
 
     RegisterAllTypes();
@@ -209,6 +212,10 @@ int main(int argc, char** argv) {
         ConfigureAdScreen(opt.adSeconds);
         DecorateWindow(window, opt.assetsDir);
         WindowManners manners(window, engine, sound);
+        Harness harness(engine);
+        std::unique_ptr<WindowScript> script;
+        if (!opt.playScript.empty())
+            script = std::make_unique<WindowScript>(opt.playScript, harness, std::cout);
         if (!engine.Scenes().LoadSceneNow(opt.scene)) {
             std::cerr << "autohaul: the " << opt.scene << " scene could not be loaded (see the log above)\n";
             status = 1;
@@ -256,11 +263,19 @@ int main(int argc, char** argv) {
                 if (manners.Handle(e)) running = false;
                 if (!AdScreenTakes(e, w, h)) input.Handle(e);
             }
+            if (!pacer.Visible()) {  // minimised: no drawing, no game time, hardly any CPU
+                last = SDL_GetPerformanceCounter();
+                continue;
+            }
             Uint64 now = SDL_GetPerformanceCounter();
             const double frameMs = static_cast<double>(now - last) * 1000.0 / freq;
             float dt =
                 opt.frames >= 0 ? 1.f / 60.f : static_cast<float>(static_cast<double>(now - last) / freq);
             last = now;
+            if (script) {
+                script->BeforeFrame(dt);
+                if (script->Done()) running = false;
+            }
             bool quit = false;
             // A replay's events take the real ones' way in (the window, a shown ad, the input).
             dt = play.BeforeTick(dt, [&](const SDL_Event& e) {
@@ -304,6 +319,7 @@ int main(int argc, char** argv) {
             }
             const auto swapStart = std::chrono::steady_clock::now();
             SDL_GL_SwapWindow(window);
+            pacer.EndFrame();
             const auto swapEnd = std::chrono::steady_clock::now();
             if (firstFrameMs < 0)
                 firstFrameMs =

@@ -26,6 +26,7 @@ int main(int argc, char** argv) {
         std::cerr << cli.err;
         return cli.exitCode;
     }
+    if (options.verbose) Log::SetEchoLevel(LogLevel::Info);
     std::ifstream file;
     if (!options.replay.empty()) {
         file.open(options.replay);

@@ -255,10 +255,11 @@ def transporter_shell(paint):
     ]
 
 
-def carried_group(name, paints, active=True):
-    """Six car models in their slots (entry k-1 = car k)."""
-    cars = [inst("CarModel", f"Car{k}", position=slot_pos(k), overrides={"Body": {"MeshRenderer": {
-        "color": paints[k - 1]}}}) for k in range(1, CAR_SLOTS + 1)]
+def carried_group(name, paints, active=True, cars_shown=True):
+    """Six car models in their slots (entry k-1 = car k). `cars_shown` False: every model starts
+    hidden, for a set that the level shows car by car."""
+    cars = [inst("CarModel", f"Car{k}", position=slot_pos(k), active=cars_shown, overrides={"Body": {
+        "MeshRenderer": {"color": paints[k - 1]}}}) for k in range(1, CAR_SLOTS + 1)]
     return obj(name, children=cars, active=active)
 
 
@@ -279,6 +280,8 @@ def prefab_truck():
     carried = obj("CarriedCars", [{"type": "TruckInsideDummyCar",
                                    "DummyCarParent": [ref("./GroupA"), ref("./GroupB")]}],
                   [carried_group("GroupA", CAR_PAINT), carried_group("GroupB", CAR_PAINT_NEW, False)])
+    # The ring on the ground where the walking driver boards; it goes with the zone once boarded.
+    boarding_mark = obj("Marker", [mesh("cylinder", [2.4, 0.04, 2.4], GUIDE, "Guide")], position=[0, 0.25, 0])
     boarding = obj("BoardingZone", [
         collider([3, 3, 4], center=[0, 1.5, 0], trigger=True),
         {"type": "TruckInHandler",
@@ -286,7 +289,7 @@ def prefab_truck():
          "TruckObjs": [ref("/DrivingCam"), ref("/Canvas/DrivingControls")],
          "FadeInFadeOutImage": ref("/Canvas/FadeImage", "Image"),
          "dummyDriver": ref("../DummyDriver")},
-    ], position=[-3.0, 0, 6.5])
+    ], [boarding_mark], position=[-3.0, 0, 6.5])
     dummy_driver = obj("DummyDriver", [mesh("capsule", [0.5, 0.9, 0.5], [0.2, 0.3, 0.7, 1], "Shirt")],
                        active=False, position=[-0.6, 2.4, 6.9])
     load = [ref(f"./CarriedCars/{g}/Car{k}") for g in ("GroupA", "GroupB") for k in range(1, CAR_SLOTS + 1)]
@@ -410,8 +413,10 @@ def prefab_dummy_truck():
         deck_guides("LowerDeckGuides", LOWER_DECK_Y, False),
         deck_guides("UpperDeckGuides", UPPER_DECK_Y, True),
         obj("Planes", children=ramps),
-        carried_group("DummyCars", CAR_PAINT),
-        carried_group("DummyCarsNew", CAR_PAINT_NEW),
+        # Both sets start empty: a level shows the cars of its own set only (SetDummyCar), so the
+        # other set never fills the slot the player is to park in.
+        carried_group("DummyCars", CAR_PAINT, cars_shown=False),
+        carried_group("DummyCarsNew", CAR_PAINT_NEW, cars_shown=False),
         obj("ParkPoints", children=[park(k, False) for k in range(1, CAR_SLOTS + 1)]),
         obj("ParkPointsNew", children=[park(k, True) for k in range(1, CAR_SLOTS + 1)]),
         # Where each car of an unloading level starts, on the deck (entry k-1 = car k), turned to
@@ -613,8 +618,27 @@ def world():
         obj("Roads", children=roads),
         obj("Buildings", children=buildings()),
         obj("Edges", children=edges),
+        obj("Bounds", children=map_bounds()),
         sea,
     ])
+
+
+def map_bounds():
+    """Walls where the drivable land ends without the city's edge walls or the sea to stop a
+    vehicle: the city's east side beside the quay, both ends of the quay and of the far shore,
+    the far shore's east side, and the two long sides of the sea (a ship sails no further)."""
+    walls = (
+        ("CityEastNorth", [2, 3, 200], [401, 1.5, 300]),
+        ("CityEastSouth", [2, 3, 200], [401, 1.5, -300]),
+        ("QuayNorth", [120, 3, 2], [460, 1.5, 201]),
+        ("QuaySouth", [120, 3, 2], [460, 1.5, -201]),
+        ("FarShoreNorth", [200, 3, 2], [1500, 1.5, 201]),
+        ("FarShoreSouth", [200, 3, 2], [1500, 1.5, -201]),
+        ("FarShoreEast", [2, 3, 404], [1601, 1.5, 0]),
+        ("SeaNorth", [900, 8, 2], [960, -1, 461]),
+        ("SeaSouth", [900, 8, 2], [960, -1, -461]),
+    )
+    return [solid(name, size, CONCRETE, position, material="Concrete") for name, size, position in walls]
 
 
 # ---------------------------------------------------------------------------------------------
@@ -714,6 +738,8 @@ def guides():
         else:
             j = levels.MODE1[n - 1]["spot"]
             kids = [beacon("Stage0", MODE1_TRUCK_PARK[j] or world_offset(SHIP_HOME, SHIP_YAW, [0, 0, -2]))]
+            if not MODE1_TRUCK_PARK[j]:  # the way in: the foot of the ship's stern ramp
+                kids.append(beacon("ShipEntry", world_offset(SHIP_HOME, SHIP_YAW, [0, 0, SHIP_STERN_Z - 9])))
         mode1.append(obj(f"Mode2Level{n:02d}", children=kids, active=False))
     return obj("Guides", children=mode0 + mode1)
 
@@ -940,13 +966,22 @@ def cameras():
     ], [
         obj("Pivot", children=[obj("Lens", [{"type": "Camera", "fieldOfView": 60, "nearClipPlane": 0.3,
                                              "farClipPlane": 1000}])]),
-        obj("PointerArrow", children=[obj("Arrow", [mesh("box", [0.25, 0.1, 1.2], GUIDE, "Arrow")],
-                                          position=[0, 0, 0.4])], position=[0, -0.9, 4]),
     ], position=[-300, 5, -330])
-    pointer = obj("Pointer", [{"type": "PointerHandler", "PointerObject": ref("/DrivingCam/PointerArrow"),
+    pointer = obj("Pointer", [{"type": "PointerHandler", "PointerObject": ref("/PointerArrow"),
                                "DestinationPoint": [ref(f"/Vehicles/DummyTruck{t}/RampFoot") for t in range(TRUCKS)],
                                "TruckDestinationPoint": [ref(f"/ParkPoints/Truck{j}") for j in range(7)]}])
-    return [driver_cam, driving_cam, pointer]
+    return [driver_cam, driving_cam, pointer, pointer_arrow()]
+
+
+def pointer_arrow():
+    """The destination arrow: a shaft and a two-piece head along +z (PointerHandler turns +z to
+    the target), hovering over whatever the player controls."""
+    # Thick enough to read edge-on, when the camera is level with it.
+    head = [obj(f"Head{i}", [mesh("box", [0.42, 0.42, 1.5], GUIDE, "Arrow")], position=[0.42 * s, 0, 1.05],
+                rotation=[0, -38 * s, 0]) for i, s in enumerate((-1, 1))]
+    return obj("PointerArrow", [{"type": "PointerAbovePlayer"}], [
+        obj("Shaft", [mesh("box", [0.42, 0.42, 2.2], GUIDE, "Arrow")], position=[0, 0, -0.4]),
+    ] + head, position=[-300, 6, -300])
 
 
 # ---------------------------------------------------------------------------------------------
@@ -1047,12 +1082,13 @@ def canvas():
                     active=False)
     on_foot = obj("OnFootControls", [rect(stretch=True)], [
         obj("MoveStick", [rect((260, 260), (360, 360), (0, 0)), image([1, 1, 1, 0.3]),
-                          {"type": "Joystick", "handle": ref("./Handle", "RectTransform")}],
+                          {"type": "Joystick", "handle": ref("./Handle", "RectTransform"), "deviceStick": "move"}],
             [obj("Handle", [rect((0, 0), (140, 140)), image([1, 1, 1, 0.7], raycast=False)])]),
         # The orbit camera reads the axes by name; this pad on the right provides them.
         obj("LookPad", [rect((-320, 300), (480, 480), (1, 0)), image([1, 1, 1, 0.12]),
                         {"type": "Joystick", "handle": ref("./Handle", "RectTransform"),
-                         "horizontalAxisName": "Horizontal", "verticalAxisName": "Vertical"}],
+                         "horizontalAxisName": "Horizontal", "verticalAxisName": "Vertical",
+                         "deviceStick": "look"}],
             [obj("Handle", [rect((0, 0), (100, 100)), image([1, 1, 1, 0.4], raycast=False)])]),
     ], active=False)
     objective = obj("ObjPanel", [rect(stretch=True), image([0, 0, 0, 0.6])], [

@@ -130,6 +130,9 @@ class GameManager : public Component {
 
     // Controls.
     void JoystickPanelOn();
+    /// Back from the pause panel: the on-foot joystick again while the driver is walking ("pause"
+    /// hid it, and a walking driver without it could never move again).
+    void ShowJoystickIfOnFoot();
     void ResetCurrentCar();
     void PointerEnterBtn();
     void PointerUpBtn();

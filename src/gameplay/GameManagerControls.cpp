@@ -2,6 +2,7 @@
 #include "core/Settings.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/LevelCatalogue.h"
+#include "level/TriggerTags.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/ui/Image.h"
 #include "platform/vehicle/VehicleController.h"
@@ -18,6 +19,10 @@ void GameManager::JoystickPanelOn() {
     } else if (mode == 0) {
         if (levelNo % 3 == 2) leftJoyStick->SetActive(true);
     }
+}
+
+void GameManager::ShowJoystickIfOnFoot() {
+    if (GetScene().FindWithTag(Tags::Character)) leftJoyStick->SetActive(true);
 }
 
 void GameManager::ResetCurrentCar() {

@@ -66,7 +66,10 @@ void GameManager::ChooseSteering(bool tilt, bool wheel, bool showDashboardSteeri
     // A scene without the joystick or the dashboard images still gets its steering chosen and
     // its panels closed.
     Scene::Guard(*this, "BtnActions", [&] {
-        if (pauseClick != 1) JoystickPanelOn();
+        if (pauseClick != 1)
+            JoystickPanelOn();
+        else
+            ShowJoystickIfOnFoot();
     });
     Scene::Guard(*this, "BtnActions",
                  [&] { DashboardImage(true).Object().SetActive(showDashboardSteering); });
@@ -90,6 +93,7 @@ void GameManager::BtnActions(std::string btnName) {
         PlayClick();
         if (Settings::Get(Settings::Sound) == 1) SetVehicleSounds(true);
         PausePanel->SetActive(false);
+        ShowJoystickIfOnFoot();
     } else if (btnName == "home") {
         Time::SetTimeScale(1);
         PlayClick();

@@ -33,7 +33,7 @@ int StoredLevel() {
 /// Reset point, hard brake and sound switch, for every vehicle.
 class VehicleAdditions : public VehicleExtension {
   public:
-    void OnVehicleEnabled(VehicleController& v) override { VehicleResetPoint::Of(v).Record(); }
+    void OnVehicleEnabled(VehicleController& v) override { VehicleResetPoint::Of(v).RecordStart(); }
 
     void BrakeStep(VehicleController& v) override {
         if (v.direction < 1) return;  // reversing or neutral: the kit's own brake only

@@ -1,5 +1,7 @@
 #include "gameplay/VehicleResetPoint.h"
 
+#include "platform/physics/Physics.h"
+#include "platform/physics/RigidBody.h"
 #include "platform/vehicle/VehicleController.h"
 
 namespace ah {
@@ -18,7 +20,38 @@ void VehicleResetPoint::Record() {
     PreviousRotationOfCar = Xform().Rotation();
 }
 
+void VehicleResetPoint::RecordStart() {
+    Record();
+    startPosition_ = PreviousPositionOfCar;
+    startRotation_ = PreviousRotationOfCar;
+    hasStart_ = true;
+}
+
+void VehicleResetPoint::CatchFall() {
+    if (Xform().Position().y >= kBelowWorld) return;
+    // A point recorded on the way down has nothing under it: then the stage's own spot.
+    RayFilter filter;
+    RigidBody* body = GetComponent<RigidBody>();
+    filter.ignoreBody = body;
+    RaycastHit hit;
+    const bool grounded =
+        Physics::Raycast(GetScene(), PreviousPositionOfCar + Vec3(0, 1, 0), Vec3(0, -1, 0), 4, hit, filter);
+    if (!grounded && hasStart_) {
+        PreviousPositionOfCar = startPosition_;
+        PreviousRotationOfCar = startRotation_;
+    }
+    ResetCarNow();
+    if (body) {
+        body->SetVelocity(Vec3(0));
+        body->SetAngularVelocity(Vec3(0));
+    }
+    delay = 0;
+    Log::Warning("VehicleResetPoint: " + Object().Path() +
+                 " fell below the world; put back at its reset point");
+}
+
 void VehicleResetPoint::Step(bool slowPlayer) {
+    CatchFall();
     // Only time spent moving as the player's vehicle counts, so a vehicle lying still on its
     // side never records its fallen pose.
     isDelayInc = !slowPlayer;

@@ -4,6 +4,7 @@
 #include "level/DummyTruckLanding.h"
 #include "level/ObjectivePanelController.h"
 #include "level/PointActivityController.h"
+#include "level/PointerAbovePlayer.h"
 #include "level/PointerHandler.h"
 #include "level/RoadGraph.h"
 #include "level/TimerController.h"
@@ -26,6 +27,7 @@ void RegisterLevelTypes() {
     r.Add<ObjectivePanelController>("ObjectivePanelController");
     r.Add<WaterCollision>("WaterCollision");
     r.Add<PointerHandler>("PointerHandler");
+    r.Add<PointerAbovePlayer>("PointerAbovePlayer");
     r.Add<RoadGraph>("RoadGraph");
 }
 

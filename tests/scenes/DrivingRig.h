@@ -76,6 +76,24 @@ class DrivingRig : public ::testing::Test {
                 {"value", false}});
     }
 
+    /// On a driving level: walk the driver to the truck's boarding zone with the stick and wait
+    /// until the fade has handed the truck over (no control drives it before).
+    void BoardTruck(int truck = 0) {
+        const std::string zone = "/Vehicles/Truck" + std::to_string(truck) + "/BoardingZone";
+        for (int i = 0; i < 600 && Active("/Driver"); ++i) {
+            SceneObject* driver = Find("/Driver");
+            Vec3 local = driver->Xform().InverseTransformPoint(Find(zone)->Xform().Position());
+            Vec2 stick(local.x, local.z);
+            float len = glm::length(stick);
+            stick = len > 1e-3f ? stick / len * std::min(1.f, 0.15f + len / 20) : Vec2(0);
+            Do({{"cmd", "input"}, {"joystick", {stick.x, stick.y}}});
+            Frames(3);
+        }
+        Do({{"cmd", "input"}, {"joystick", nullptr}});
+        for (int i = 0; i < 300 && !Active("/DrivingCam"); ++i) Frames(1);
+        ASSERT_TRUE(Active("/DrivingCam")) << "the driver never boarded the truck";
+    }
+
     /// The vehicle the on-screen controls drive now.
     VehicleController& Player() {
         VehicleController* v = DashboardInputHub::CurrentVehicle();

@@ -108,6 +108,7 @@ class HandlingTest : public DrivingRig {
     /// Start the driving level with truck `t` and hand back the truck (loaded, as the level shows it).
     VehicleController& Truck(int t) {
         StartLevel(0, 2, t);
+        BoardTruck(t);
         return Player();
     }
 };

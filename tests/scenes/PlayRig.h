@@ -19,6 +19,7 @@
 #include "platform/Platform.h"
 #include "platform/engine/Core.h"
 #include "platform/engine/MemoryStore.h"
+#include "platform/input/Input.h"
 #include "platform/sim/Harness.h"
 
 namespace ah::test {
@@ -40,6 +41,7 @@ class PlayRig : public ::testing::Test {
         Do({{"cmd", "input"},
             {"vehicle", {{"throttle", 0}, {"brake", 0}, {"steer", 0}}},
             {"joystick", nullptr}});
+        Input::Reset();  // keys and pads the test held
         Time::SetTimeScale(1);
         RemoveKitAdditions();  // the level controller installs them for the process
     }

@@ -9,6 +9,7 @@ struct LogState {
     std::deque<LogLine> lines;
     int next = 0;
     bool echo = true;
+    LogLevel echoLevel = Log::DefaultEchoLevel();
 };
 LogState& State() {
     static LogState s;
@@ -19,7 +20,7 @@ constexpr size_t kKeep = 20000;  // lines kept in memory; older ones are dropped
 
 void Log::Write(LogLevel level, std::string text) {
     auto& s = State();
-    if (s.echo) std::fprintf(stderr, "[%s] %s\n", LevelName(level), text.c_str());
+    if (s.echo && level >= s.echoLevel) std::fprintf(stderr, "[%s] %s\n", LevelName(level), text.c_str());
     s.lines.push_back(LogLine{s.next++, level, std::move(text)});
     if (s.lines.size() > kKeep) s.lines.pop_front();
 }
@@ -52,6 +53,17 @@ void Log::Clear() {
 }
 void Log::SetEcho(bool echo) {
     State().echo = echo;
+}
+void Log::SetEchoLevel(LogLevel least) {
+    State().echoLevel = least;
+}
+
+LogLevel Log::DefaultEchoLevel() {
+#ifdef NDEBUG
+    return LogLevel::Warning;
+#else
+    return LogLevel::Info;
+#endif
 }
 
 const char* Log::LevelName(LogLevel level) {

@@ -1,5 +1,6 @@
-// The debug log: every line is kept in memory (the harness and tests read it) and written to
-// stderr. Lines are never shown to the player.
+// The debug log: every line is kept in memory (the harness and tests read it) and the lines at or
+// above the echo level are written to stderr: warnings and errors in release builds, every line
+// in debug builds or with a program's --verbose. Lines are never shown to the player.
 #pragma once
 
 #include <string>
@@ -32,6 +33,10 @@ class Log {
     static void Clear();
     /// Echo to stderr (on by default; the harness and tests may turn it off).
     static void SetEcho(bool echo);
+    /// The least level echoed to stderr (the kept lines are not affected).
+    static void SetEchoLevel(LogLevel least);
+    /// What a build echoes by default: Warning with NDEBUG, else Info.
+    static LogLevel DefaultEchoLevel();
     static const char* LevelName(LogLevel level);
 };
 

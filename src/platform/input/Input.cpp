@@ -126,6 +126,18 @@ float Input::DeviceAxis(const std::string& name) {
     return std::fabs(pad) > std::fabs(keys) ? pad : keys;
 }
 
+Vec2 Input::DeviceMoveStick() {
+    return Vec2(DeviceAxis("Horizontal"), DeviceAxis("Vertical"));
+}
+
+Vec2 Input::DeviceLookStick() {
+    Vec2 pad(GetPadAxis(PadAxis::RightX), GetPadAxis(PadAxis::RightY));
+    if (std::fabs(pad.x) < kPadDeadZone) pad.x = 0;
+    if (std::fabs(pad.y) < kPadDeadZone) pad.y = 0;
+    if (pad != Vec2(0)) return pad;
+    return Vec2((GetKey("e") ? 1.f : 0.f) - (GetKey("q") ? 1.f : 0.f), 0);
+}
+
 float Input::GetAxis(const std::string& name) {
     if (AxisSource* s = RegisteredAxis(name); s && s->AxisLive())
         return math::Clamp(Finite(s->AxisValue(name)), -1, 1);

@@ -85,6 +85,10 @@ class Input {
     /// The device part alone: "Horizontal" (right/d minus left/a, left stick x), "Vertical"
     /// (up/w minus down/s, left stick y); other names 0.
     static float DeviceAxis(const std::string& name);
+    /// The device's walking stick: (DeviceAxis("Horizontal"), DeviceAxis("Vertical")).
+    static Vec2 DeviceMoveStick();
+    /// The device's looking stick: the gamepad's right stick, else Q (left) and E (right).
+    static Vec2 DeviceLookStick();
 
     // ---- On-screen axis controls (joystick kit) ----
     /// `life` is the owner's liveness token: a destroyed owner reads as unregistered, never dangles.

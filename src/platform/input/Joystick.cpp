@@ -21,7 +21,12 @@ Vec2 Joystick::Direction() const {
     // named axes) is fed through those axes instead, so walking does not also turn the camera.
     if (horizontalAxisName.empty() && verticalAxisName.empty())
         if (auto fed = Input::FedJoystick()) return *fed;
-    return Vec2(0);
+    if (!IsActiveAndEnabled()) return Vec2(0);  // a hidden stick reads no keys
+    Vec2 d = deviceStick == "move"   ? Input::DeviceMoveStick()
+             : deviceStick == "look" ? Input::DeviceLookStick()
+                                     : Vec2(0);
+    float len = glm::length(d);
+    return len > 1 ? d / len : d;
 }
 
 void Joystick::SetFromPoint(Vec2 p) {
@@ -93,6 +98,7 @@ void Joystick::Reflect(TypeBuilder<Joystick>& t) {
         .Field<&Joystick::handle>("handle")
         .Field<&Joystick::horizontalAxisName>("horizontalAxisName")
         .Field<&Joystick::verticalAxisName>("verticalAxisName")
+        .Field<&Joystick::deviceStick>("deviceStick")
         .Property<&Joystick::Direction>("Direction")
         .Property<&Joystick::Horizontal>("Horizontal")
         .Property<&Joystick::Vertical>("Vertical");

@@ -1,7 +1,9 @@
 // On-screen joystick: drag inside its rectangle; the input vector is the drag from the centre
 // divided by the radius (half the smaller side times handleRange), length at most 1, zero at
 // rest. With axis names set it also provides those named axes (Input::GetAxis). While nobody
-// drags it, a harness-fed vector (Input::FeedJoystick) stands in for the player's finger.
+// drags it, a harness-fed vector (Input::FeedJoystick) stands in for the player's finger, else
+// the device stick named by `deviceStick`: "move" (arrows or WASD, the gamepad's left stick) or
+// "look" (Q/E, the gamepad's right stick), so keyboard and gamepad players use the same stick.
 #pragma once
 
 #include <string>
@@ -21,6 +23,7 @@ class Joystick : public Component, public PointerEventHandler, public AxisSource
     Ref<RectTransform> handle;       // knob moved with the drag (optional)
     std::string horizontalAxisName;  // e.g. "Horizontal"; "" = provides no axis
     std::string verticalAxisName;    // e.g. "Vertical"
+    std::string deviceStick;         // "move", "look" or "" (no device stands in)
 
     /// The input vector now, length <= 1.
     Vec2 Direction() const;

@@ -59,6 +59,13 @@ CommandLineResult ParseGameOptions(int argc, const char* const* argv, GameOption
            "--script", o.script,
            "Run the harness commands in FILE (as autohaul-sim reads them) before the first drawn frame")
         ->type_name("FILE");
+    app.add_flag("--verbose", o.verbose,
+                 "Print every log line to the terminal (default: warnings and errors)");
+    app.add_option("--play-script", o.playScript,
+                   "Play the harness commands in FILE while the game is drawn (\"frames\" and \"run\" wait "
+                   "drawn frames), then quit")
+        ->check(CLI::ExistingFile)
+        ->type_name("FILE");
     app.add_flag(
         "--autopilot", o.autopilot,
         "The autopilot plays: from the menu a level of each mode in turn, back to the menu after each");

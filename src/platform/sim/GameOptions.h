@@ -20,6 +20,8 @@ struct GameOptions {
     long frames = -1;      // < 0: run until the window closes
     bool overlay = false;  // the developer overlay from the start
     bool fullscreen = false;
+    bool verbose = false;    // echo every log line to the terminal, not only warnings and errors
+    std::string playScript;  // harness commands played while drawn (WindowScript); quits at its end
     float adSeconds = 5;     // how long the stand-in's full-screen ads stay up
     bool autopilot = false;  // the autopilot plays (the menu's attract loop)
     std::string record;      // write every input event with its frame to this file

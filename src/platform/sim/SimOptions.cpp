@@ -56,6 +56,7 @@ CommandLineResult ParseSimOptions(int argc, const char* const* argv, SimOptions&
         ->excludes(record)
         ->excludes(script)
         ->excludes(playAll);
+    app.add_flag("--verbose", o.verbose, "Print every log line to stderr (default: warnings and errors)");
     return ParseCommandLine(app, argc, argv);
 }
 

@@ -19,6 +19,7 @@ struct SimOptions {
     int playOnly = 0;          // with playAll: only the first N levels of each mode (0: all)
     std::string record;        // write every input with its frame to this file
     std::string replay;        // play a recorded file back and print the end state's hash
+    bool verbose = false;      // echo every log line to stderr, not only warnings and errors
 };
 
 /// Parse argv into `out`; the result says whether to run or exit (help, version, bad command line).

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/input/Input.h"
+#include "platform/vehicle/DrivingCamera.h"
 #include "platform/vehicle/KitSettings.h"
 #include "platform/vehicle/VehicleController.h"
 
@@ -96,6 +97,12 @@ DriveInput DashboardInputHub::Combined() {
     out.handbrake = std::max(out.handbrake, harness.handbrake);
     if (std::fabs(harness.steer) > std::fabs(out.steer)) out.steer = harness.steer;
     return out;
+}
+
+bool DashboardInputHub::PlayerAtWheel() {
+    // A scene without a driving camera (tests, tools) drives its current vehicle as before.
+    DrivingCamera* camera = DrivingCamera::instance.Get();
+    return !camera || camera->IsActiveAndEnabled();
 }
 
 void DashboardInputHub::RequestCameraChange() {

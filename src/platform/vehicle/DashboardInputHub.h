@@ -39,6 +39,9 @@ class DashboardInputHub {
     static void SetKeys(bool up, bool down, bool left, bool right, bool handbrake);
     /// What the current vehicle receives now.
     static DriveInput Combined();
+    /// Whether the player sits at the wheel: false while the scene's driving camera is switched
+    /// off (the driver walks on foot), so no control drives the parked vehicle then.
+    static bool PlayerAtWheel();
 
     /// The camera-change request of the controls or the keyboard (the driving camera polls it).
     static void RequestCameraChange();

@@ -140,7 +140,7 @@ void VehicleController::FixedUpdate() {
 void VehicleController::ReadHub() {
     if (externalController) return;
     DriveInput in;
-    if (canControl && DashboardInputHub::IsCurrent(*this)) {
+    if (canControl && DashboardInputHub::IsCurrent(*this) && DashboardInputHub::PlayerAtWheel()) {
         DashboardInputHub::PollDevices();
         in = DashboardInputHub::Combined();
     }

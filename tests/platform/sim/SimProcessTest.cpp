@@ -35,11 +35,13 @@ struct TempDir {
     std::string path;
 };
 
-/// Run autohaul-sim with `args`, the script fed on stdin; stderr is dropped.
-SimRun RunSim(const std::string& args, const std::string& script, const TempDir& tmp) {
+/// Run autohaul-sim with `args`, the script fed on stdin; stderr is dropped (or kept in `stderrFile`).
+SimRun RunSim(const std::string& args, const std::string& script, const TempDir& tmp,
+              const std::string& stderrFile = "/dev/null") {
     std::string scriptPath = tmp.path + "/script.txt";
     std::ofstream(scriptPath) << script;
-    std::string cmd = std::string("'") + AH_SIM_PATH + "' " + args + " < '" + scriptPath + "' 2>/dev/null";
+    std::string cmd =
+        std::string("'") + AH_SIM_PATH + "' " + args + " < '" + scriptPath + "' 2>'" + stderrFile + "'";
     SimRun run;
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return run;
@@ -160,6 +162,34 @@ TEST(SimProcess, DataDirKeepsPrefsAcrossRunsMemoryStoreDoesNot) {
     ASSERT_EQ(memSecond.lines.size(), 2u);
     EXPECT_TRUE(At(memSecond, 0)["value"].is_null()) << memSecond.lines[0];
     EXPECT_EQ(At(memSecond, 1)["prefs"], Json::object());
+}
+
+// The terminal gets warnings and errors (every line with --verbose, or in a debug build); the
+// log the harness reads keeps every line either way.
+TEST(SimProcess, TheTerminalGetsWarningsUnlessVerboseAndTheLogKeepsEveryLine) {
+    TempDir tmp;
+    const std::string script =
+        "{\"cmd\":\"pref\",\"key\":\"LevelNo0\",\"value\":1}\n"
+        "{\"cmd\":\"load\",\"scene\":\"GamePlay\"}\n"
+        "{\"cmd\":\"frames\",\"n\":3}\n"
+        "{\"cmd\":\"log\"}\n";
+    for (bool verbose : {false, true}) {
+        SCOPED_TRACE(verbose ? "--verbose" : "default");
+        const std::string err = tmp.path + "/stderr.txt";
+        SimRun r = RunSim(std::string("--memory-store") + (verbose ? " --verbose" : ""), script, tmp, err);
+        ASSERT_EQ(r.exitCode, 0);
+        ASSERT_EQ(r.lines.size(), 4u);
+        EXPECT_NE(r.lines[3].find("AboveCall"), std::string::npos) << "the log keeps the info lines";
+        std::ifstream in(err);
+        std::string terminal((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_NE(terminal.find("[warning] "), std::string::npos) << terminal;
+#ifdef NDEBUG
+        const bool infoShown = verbose;
+#else
+        const bool infoShown = true;
+#endif
+        EXPECT_EQ(terminal.find("[info] AboveCall") != std::string::npos, infoShown) << terminal;
+    }
 }
 
 // A level played by the autopilot and recorded replays to the same end state; a recording with

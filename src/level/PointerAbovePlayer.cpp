@@ -1,0 +1,46 @@
+#include "level/PointerAbovePlayer.h"
+
+#include <algorithm>
+
+#include "level/TriggerTags.h"
+#include "platform/engine/Mesh.h"
+#include "platform/engine/MeshRenderer.h"
+
+namespace ah {
+
+void PointerAbovePlayer::Reflect(TypeBuilder<PointerAbovePlayer>& t) {
+    t.Field<&PointerAbovePlayer::clearance>("clearance").Field<&PointerAbovePlayer::smoothing>("smoothing");
+}
+
+float PointerAbovePlayer::TopOf(const SceneObject& o) {
+    float top = o.Xform().Position().y;
+    for (const MeshRenderer* r : o.GetComponentsInChildren<MeshRenderer>()) {
+        if (!r->mesh || !r->IsEnabled()) continue;
+        const Mesh& m = *r->mesh;
+        const Transform& t = r->Xform();
+        for (int i = 0; i < 8; ++i) {
+            Vec3 corner((i & 1) ? m.boundsMax.x : m.boundsMin.x, (i & 2) ? m.boundsMax.y : m.boundsMin.y,
+                        (i & 4) ? m.boundsMax.z : m.boundsMin.z);
+            top = std::max(top, t.TransformPoint(corner).y);
+        }
+    }
+    return top;
+}
+
+void PointerAbovePlayer::LateUpdate() {
+    // On foot the driver is the one to guide; else the vehicle being driven.
+    SceneObject* followed = GetScene().FindWithTag(Tags::Character);
+    if (!followed) followed = GetScene().FindWithTag(Tags::Player);
+    if (!followed) return;
+    const float want = TopOf(*followed) + clearance;
+    if (followed != followed_) {
+        height_ = want;  // a new target: no sweep across the map
+        followed_ = followed;
+    } else {
+        height_ += (want - height_) * std::clamp(Time::unscaledDeltaTime() * smoothing, 0.f, 1.f);
+    }
+    Vec3 at = followed->Xform().Position();
+    Xform().SetPosition(Vec3(at.x, height_, at.z));
+}
+
+}  // namespace ah

@@ -1,0 +1,27 @@
+// Carries the destination arrow over whatever the player controls: the vehicle tagged "Player",
+// or the walking driver (tag "Character") while one is on foot. It hovers `clearance` m above
+// the top of what it follows, so the chase view sees it over the roof (and over the cars a
+// transporter carries); PointerHandler turns it toward the target.
+#pragma once
+
+#include "platform/engine/Core.h"
+
+namespace ah {
+
+class PointerAbovePlayer : public Component {
+  public:
+    float clearance = 1.2f;  // m between the top of what it follows and the arrow
+    float smoothing = 12;    // 1/s: how fast the height follows a change of load
+
+    static void Reflect(TypeBuilder<PointerAbovePlayer>& t);
+    void LateUpdate() override;
+
+    /// World height of the top of `o`'s drawn meshes (its own and its active children's).
+    static float TopOf(const SceneObject& o);
+
+  private:
+    float height_ = 0;
+    const SceneObject* followed_ = nullptr;
+};
+
+}  // namespace ah
