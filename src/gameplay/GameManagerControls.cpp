@@ -1,8 +1,8 @@
 // GameManager: the level's driving buttons: on-foot joystick, reset, horn and ship engine.
 #include "core/Settings.h"
+#include "core/TriggerTags.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/LevelCatalogue.h"
-#include "level/TriggerTags.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/ui/Image.h"
 #include "platform/vehicle/VehicleController.h"

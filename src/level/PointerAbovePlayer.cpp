@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "level/TriggerTags.h"
+#include "core/TriggerTags.h"
 #include "platform/engine/Mesh.h"
 #include "platform/engine/MeshRenderer.h"
 
