@@ -151,7 +151,7 @@ int main(int argc, char** argv) {
         engine.SetAssetsDir(opt.assetsDir);
         engine.SetStore(store.get());
         Platform platform(engine);
-        render::SceneRenderer sceneRenderer;
+        render::SceneRenderer sceneRenderer(opt.assetsDir);
         render::UiRenderer uiRenderer(FindFont(opt.assetsDir), opt.assetsDir);
         SdlInputBridge input;
         DecorateWindow(window, opt.assetsDir);

@@ -1,6 +1,7 @@
 #include "platform/engine/Scene.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "platform/engine/Log.h"
 #include "platform/engine/Reflection.h"
@@ -10,9 +11,10 @@ namespace ah {
 
 namespace {
 constexpr float kWaitEpsilon = 1e-5f;  // absorbs float drift so 60 x 1/60 s reaches 1 s
-}
+std::atomic<uint64_t> g_structureClock{0};  // shared by all scenes: versions never repeat
+}  // namespace
 
-Scene::Scene(std::string name) : name_(std::move(name)) {}
+Scene::Scene(std::string name) : name_(std::move(name)), structureVersion_(++g_structureClock) {}
 
 Scene::~Scene() {
     if (!unloaded_) Unload();
@@ -51,6 +53,7 @@ void Scene::RemoveRoot(SceneObject& o) { roots_.erase(std::remove(roots_.begin()
 void Scene::OnComponentAdded(Component& c) {
     c.order_ = nextOrder_++;
     components_.push_back(&c);
+    structureVersion_ = ++g_structureClock;
     if (live_ && c.object_->ActiveInHierarchy()) AwakeAndEnable(c);
 }
 
@@ -361,6 +364,7 @@ void Scene::DestroyNow(SceneObject& o) {
 void Scene::CompactComponents() {
     if (!componentsDirty_) return;
     std::erase(components_, nullptr);
+    structureVersion_ = ++g_structureClock;
     std::erase_if(pendingStart_, [&](Component* c) {
         return std::find(components_.begin(), components_.end(), c) == components_.end();
     });

@@ -3,6 +3,7 @@
 // to the end of the frame; objects created during a frame take part from the next start point.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -32,6 +33,9 @@ public:
     const std::string& Name() const { return name_; }
     /// Awake has run for the scene (it is the running scene or was).
     bool IsLive() const { return live_; }
+    /// Changes whenever a component is added or destroyed; unique across scenes, so a cache built
+    /// for one scene never matches another (the renderer rebuilds its draw lists on a change).
+    uint64_t StructureVersion() const { return structureVersion_; }
 
     /// New object at the root or under `parent`. In a live scene it is active at once.
     SceneObject& CreateObject(std::string name, Transform* parent = nullptr);
@@ -125,6 +129,7 @@ private:
     std::vector<SceneObject*> roots_;
     std::vector<Component*> components_;  // creation order; null once destroyed
     bool componentsDirty_ = false;
+    uint64_t structureVersion_ = 0;
     std::vector<Component*> pendingStart_;
     std::vector<SeqEntry> sequences_;
     std::vector<InvokeEntry> invokes_;

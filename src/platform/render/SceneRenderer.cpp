@@ -3,83 +3,83 @@
 #include <GLES3/gl3.h>
 
 #include <algorithm>
-#include <vector>
+#include <chrono>
 
 #include "platform/engine/Camera.h"
 #include "platform/engine/Light.h"
 #include "platform/engine/Mesh.h"
-#include "platform/engine/MeshRenderer.h"
 #include "platform/engine/Scene.h"
 #include "platform/render/GlShader.h"
+#include "platform/render/GlTextureCache.h"
+#include "platform/render/SceneShaders.h"
+#include "platform/render/plan/CameraView.h"
 
 namespace ah::render {
 namespace {
 
-const char* kVertex = R"(#version 300 es
-layout(location = 0) in vec3 aPos;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec2 aUv;
-uniform mat4 uMvp;
-uniform mat4 uModel;
-out vec3 vNormal;
-out vec2 vUv;
-void main() {
-    vNormal = mat3(uModel) * aNormal;
-    vUv = aUv;
-    gl_Position = uMvp * vec4(aPos, 1.0);
-})";
+// The day's palette, in linear values.
+const Vec3 kSkyZenith(0.10f, 0.30f, 0.72f);
+const Vec3 kSkyHorizon(0.60f, 0.75f, 0.92f);
+const Vec3 kSkyGround(0.32f, 0.36f, 0.38f);
+const Vec3 kAmbientSky(0.30f, 0.36f, 0.46f);
+const Vec3 kAmbientGround(0.13f, 0.12f, 0.10f);
+const Vec3 kSunTint(1.0f, 0.93f, 0.82f);
 
-// Materials carry no pictures here; a material that names a texture gets a soft procedural
-// pattern so that texture offsets (scrolling roads, water) still show movement.
-const char* kFragment = R"(#version 300 es
-precision mediump float;
-in vec3 vNormal;
-in vec2 vUv;
-uniform vec4 uColor;
-uniform vec3 uLightDir;
-uniform vec3 uOffset;   // xy: texture offset, z: 1 when the material names a texture
-out vec4 fragColor;
-void main() {
-    vec3 n = normalize(vNormal);
-    float diffuse = max(dot(n, -normalize(uLightDir)), 0.0);
-    float light = 0.45 + 0.55 * diffuse;
-    vec3 c = uColor.rgb;
-    if (uOffset.z > 0.5) {
-        vec2 uv = fract((vUv + uOffset.xy) * 4.0);
-        c *= 0.85 + 0.15 * step(0.5, uv.x) * step(0.5, uv.y);
-    }
-    fragColor = vec4(c * light, uColor.a);
-})";
+constexpr int kVertexFloats = 12;  // position, normal, uv, colour
+constexpr GLsizei kInstanceStride = sizeof(InstanceData);
 
-const char* kOverlayVertex = R"(#version 300 es
-layout(location = 0) in vec3 aPos;
-uniform mat4 uMvp;
-void main() { gl_Position = uMvp * vec4(aPos, 1.0); })";
+void SetSky(const int loc[5], Vec3 sunDir, Vec3 sunColor) {
+    glUniform3f(loc[0], sunDir.x, sunDir.y, sunDir.z);
+    glUniform3f(loc[1], sunColor.x, sunColor.y, sunColor.z);
+    glUniform3f(loc[2], kSkyZenith.x, kSkyZenith.y, kSkyZenith.z);
+    glUniform3f(loc[3], kSkyHorizon.x, kSkyHorizon.y, kSkyHorizon.z);
+    glUniform3f(loc[4], kSkyGround.x, kSkyGround.y, kSkyGround.z);
+}
 
-const char* kOverlayFragment = R"(#version 300 es
-precision mediump float;
-uniform vec4 uColor;
-out vec4 fragColor;
-void main() { fragColor = uColor; })";
-
-// Our world is X right, Y up, Z forward; GL eye space looks down -Z.
-Mat4 ViewFor(const Transform& t) {
-    Mat4 camToWorld = glm::translate(Mat4(1), t.Position()) * glm::mat4_cast(t.Rotation());
-    return glm::scale(Mat4(1), Vec3(1, 1, -1)) * glm::inverse(camToWorld);
+void LookUpSky(const GlShader& s, int loc[5]) {
+    loc[0] = s.Uniform("uSunDir");
+    loc[1] = s.Uniform("uSunColor");
+    loc[2] = s.Uniform("uSkyZenith");
+    loc[3] = s.Uniform("uSkyHorizon");
+    loc[4] = s.Uniform("uSkyGround");
 }
 
 }  // namespace
 
-SceneRenderer::SceneRenderer() {
-    shader_ = std::make_unique<GlShader>(kVertex, kFragment, "scene");
-    uMvp_ = shader_->Uniform("uMvp");
-    uModel_ = shader_->Uniform("uModel");
-    uColor_ = shader_->Uniform("uColor");
-    uLightDir_ = shader_->Uniform("uLightDir");
-    uOffset_ = shader_->Uniform("uOffset");
-    overlayShader_ = std::make_unique<GlShader>(kOverlayVertex, kOverlayFragment, "overlay");
-    uOverlayMvp_ = overlayShader_->Uniform("uMvp");
-    uOverlayColor_ = overlayShader_->Uniform("uColor");
+SceneRenderer::SceneRenderer(const std::string& assetsDir) : assetsDir_(assetsDir) {
+    textures_ = std::make_unique<GlTextureCache>(assetsDir);
+    world_ = std::make_unique<GlShader>(shaders::kWorldVertex, shaders::kWorldFragment, "world");
+    shadow_ = std::make_unique<GlShader>(shaders::kShadowVertex, shaders::kShadowFragment, "shadow");
+    sky_ = std::make_unique<GlShader>(shaders::kSkyVertex, shaders::kSkyFragment, "sky");
+    overlay_ = std::make_unique<GlShader>(
+        "#version 300 es\nlayout(location = 0) in vec3 aPos;\nuniform mat4 uMvp;\n"
+        "void main() { gl_Position = uMvp * vec4(aPos, 1.0); }\n",
+        "#version 300 es\nprecision mediump float;\nuniform vec4 uColor;\nout vec4 fragColor;\n"
+        "void main() { fragColor = uColor; }\n",
+        "overlay");
+    wViewProj_ = world_->Uniform("uViewProj");
+    wShadowViewProj_ = world_->Uniform("uShadowViewProj");
+    wNormalOffset_ = world_->Uniform("uNormalOffset");
+    wTex_ = world_->Uniform("uTex");
+    wShadowMap_ = world_->Uniform("uShadowMap");
+    wShadowTexel_ = world_->Uniform("uShadowTexel");
+    wShadowFade_ = world_->Uniform("uShadowFade");
+    wEye_ = world_->Uniform("uEye");
+    wAmbientSky_ = world_->Uniform("uAmbientSky");
+    wAmbientGround_ = world_->Uniform("uAmbientGround");
+    wFog_ = world_->Uniform("uFogDensity");
+    wEmissive_ = world_->Uniform("uEmissive");
+    LookUpSky(*world_, wSun_);
+    LookUpSky(*sky_, sSun_);
+    sInvViewProj_ = sky_->Uniform("uInvViewProj");
+    sEye_ = sky_->Uniform("uEye");
+    shViewProj_ = shadow_->Uniform("uViewProj");
+    oMvp_ = overlay_->Uniform("uMvp");
+    oColor_ = overlay_->Uniform("uColor");
+
+    glGenBuffers(1, &worldInstances_);
+    glGenBuffers(1, &shadowInstances_);
+    glGenVertexArrays(1, &skyVao_);
     glGenVertexArrays(1, &lineVao_);
     glBindVertexArray(lineVao_);
     glGenBuffers(1, &lineVbo_);
@@ -88,136 +88,321 @@ SceneRenderer::SceneRenderer() {
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 3 * sizeof(float), nullptr);
     glBindVertexArray(0);
+    overlaySphere_ = Mesh::Make(Mesh::Shape::Sphere, Vec3(2));
+    overlayCube_ = Mesh::Make(Mesh::Shape::Box, Vec3(1));
+    Upload(overlaySphere_, nullptr, false);
+    Upload(overlayCube_, nullptr, false);
 }
 
 SceneRenderer::~SceneRenderer() {
+    for (auto& [_, m] : meshes_) FreeMesh(m);
+    glDeleteBuffers(1, &worldInstances_);
+    glDeleteBuffers(1, &shadowInstances_);
+    glDeleteVertexArrays(1, &skyVao_);
     glDeleteBuffers(1, &lineVbo_);
     glDeleteVertexArrays(1, &lineVao_);
-    for (auto& [_, m] : meshes_) {
-        glDeleteVertexArrays(1, &m.vao);
-        glDeleteBuffers(1, &m.vbo);
-        glDeleteBuffers(1, &m.ibo);
-    }
+    if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
+    if (shadowTex_) glDeleteTextures(1, &shadowTex_);
 }
 
-bool SceneRenderer::IsValid() const { return shader_ && shader_->IsValid(); }
+bool SceneRenderer::IsValid() const {
+    return world_ && world_->IsValid() && shadow_->IsValid() && sky_->IsValid();
+}
 
-const SceneRenderer::GpuMesh& SceneRenderer::Upload(const Mesh& mesh) {
-    auto it = meshes_.find(&mesh);
-    if (it != meshes_.end() && it->second.indexCount == static_cast<int>(mesh.indices.size())) return it->second;
+void SceneRenderer::FreeMesh(GpuMesh& m) {
+    glDeleteVertexArrays(1, &m.vao);
+    glDeleteBuffers(1, &m.vbo);
+    glDeleteBuffers(1, &m.ibo);
+    stats_.bufferBytes -= m.bytes;
+}
+
+SceneRenderer::GpuMesh& SceneRenderer::Upload(const std::shared_ptr<Mesh>& meshPtr,
+                                              const std::vector<Color>* colours, bool instanced) {
+    auto it = meshes_.find(meshPtr.get());
+    if (it != meshes_.end()) {
+        it->second.used = true;
+        return it->second;
+    }
+    const Mesh& mesh = *meshPtr;
     GpuMesh g;
-    std::vector<float> interleaved;
-    interleaved.reserve(mesh.positions.size() * 8);
+    g.mesh = meshPtr;
+    std::vector<float> v;
+    v.reserve(mesh.positions.size() * kVertexFloats);
     for (size_t i = 0; i < mesh.positions.size(); ++i) {
         Vec3 p = mesh.positions[i];
         Vec3 n = i < mesh.normals.size() ? mesh.normals[i] : Vec3(0, 1, 0);
         Vec2 uv = i < mesh.uvs.size() ? mesh.uvs[i] : Vec2(0);
-        interleaved.insert(interleaved.end(), {p.x, p.y, p.z, n.x, n.y, n.z, uv.x, uv.y});
+        Color c = colours ? (i < colours->size() ? (*colours)[i] : Color{}) : VertexColour(mesh, i);
+        v.insert(v.end(), {p.x, p.y, p.z, n.x, n.y, n.z, uv.x, uv.y, c.r, c.g, c.b, c.a});
     }
+    // Indices that point past the vertices would read outside the buffer: drop those triangles.
+    std::vector<uint32_t> idx;
+    idx.reserve(mesh.indices.size());
+    for (size_t t = 0; t + 2 < mesh.indices.size(); t += 3)
+        if (mesh.indices[t] < mesh.positions.size() && mesh.indices[t + 1] < mesh.positions.size() &&
+            mesh.indices[t + 2] < mesh.positions.size())
+            idx.insert(idx.end(), {mesh.indices[t], mesh.indices[t + 1], mesh.indices[t + 2]});
     glGenVertexArrays(1, &g.vao);
     glBindVertexArray(g.vao);
     glGenBuffers(1, &g.vbo);
     glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(interleaved.size() * sizeof(float)), interleaved.data(),
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(float)), v.data(),
                  GL_STATIC_DRAW);
     glGenBuffers(1, &g.ibo);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(uint32_t)),
-                 mesh.indices.data(), GL_STATIC_DRAW);
-    const GLsizei stride = 8 * sizeof(float);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
-    glBindVertexArray(0);
-    g.indexCount = static_cast<int>(mesh.indices.size());
-    if (it != meshes_.end()) {
-        glDeleteVertexArrays(1, &it->second.vao);
-        glDeleteBuffers(1, &it->second.vbo);
-        glDeleteBuffers(1, &it->second.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(uint32_t)), idx.data(),
+                 GL_STATIC_DRAW);
+    const GLsizei stride = kVertexFloats * sizeof(float);
+    const int sizes[4] = {3, 3, 2, 4};
+    size_t offset = 0;
+    for (GLuint a = 0; a < 4; ++a) {
+        glEnableVertexAttribArray(a);
+        glVertexAttribPointer(a, sizes[a], GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset));
+        offset += static_cast<size_t>(sizes[a]) * sizeof(float);
     }
-    return meshes_[&mesh] = g;
+    for (GLuint a = 4; a < (instanced ? 10u : 4u); ++a) {
+        glEnableVertexAttribArray(a);
+        glVertexAttribDivisor(a, 1);
+    }
+    glBindVertexArray(0);
+    g.indexCount = static_cast<int>(idx.size());
+    g.bytes = static_cast<int64_t>(v.size() * sizeof(float) + idx.size() * sizeof(uint32_t));
+    stats_.bufferBytes += g.bytes;
+    return meshes_[meshPtr.get()] = std::move(g);
+}
+
+void SceneRenderer::Rebuild() {
+    // Everything the new lists do not use goes: the previous scene's meshes and pictures.
+    for (auto& [_, m] : meshes_) m.used = false;
+    Upload(overlaySphere_, nullptr, false);
+    Upload(overlayCube_, nullptr, false);
+    const auto& groups = plan_.Groups();
+    groups_.assign(groups.size(), GpuGroup{});
+    for (size_t i = 0; i < groups.size(); ++i) {
+        const DrawGroup& g = groups[i];
+        groups_[i].mesh = &Upload(g.mesh, g.merged ? &g.colours : nullptr, true);
+        groups_[i].texture = textures_->Get(g.look.texture, g.look.clamp);
+    }
+    for (auto it = meshes_.begin(); it != meshes_.end();) {
+        if (!it->second.used) {
+            FreeMesh(it->second);
+            it = meshes_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    textures_->ReleaseUnused();
+    plan_.Reserve(worldList_);
+    plan_.Reserve(shadowList_);
+    cameras_.reserve(plan_.Cameras().size());
+    uploadedGeneration_ = plan_.Generation();
+}
+
+void SceneRenderer::EnsureShadowMap() {
+    if (shadowFbo_) return;
+    glGenTextures(1, &shadowTex_);
+    glBindTexture(GL_TEXTURE_2D, shadowTex_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSettings_.mapSize, shadowSettings_.mapSize, 0,
+                 GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glGenFramebuffers(1, &shadowFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex_, 0);
+    GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 void SceneRenderer::Draw(Scene& scene, int width, int height) {
+    auto start = std::chrono::steady_clock::now();
+    stats_.drawCalls = stats_.shadowDrawCalls = 0;
+    stats_.triangles = 0;
     glViewport(0, 0, width, height);
-    std::vector<Camera*> cameras;
-    for (Camera* c : scene.FindObjectsOfType<Camera>())
-        if (c->IsEnabled()) cameras.push_back(c);
-    std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
     haveView_ = false;
-    Color bg = cameras.empty() ? Color{0.1f, 0.1f, 0.12f, 1} : cameras.front()->backgroundColor;
+    if (plan_.Sync(scene) || uploadedGeneration_ != plan_.Generation()) Rebuild();
+    plan_.Update();
+
+    cameras_.clear();
+    for (Camera* c : plan_.Cameras())
+        if (c->IsEnabled() && c->Object().ActiveInHierarchy()) cameras_.push_back(c);
+    // Few cameras: an insertion sort keeps equal depths in hierarchy order and allocates nothing.
+    for (size_t i = 1; i < cameras_.size(); ++i)
+        for (size_t j = i; j > 0 && cameras_[j]->depth < cameras_[j - 1]->depth; --j)
+            std::swap(cameras_[j], cameras_[j - 1]);
+    Color bg = cameras_.empty() ? Color{0.1f, 0.1f, 0.12f, 1} : cameras_.front()->backgroundColor;
     glClearColor(bg.r, bg.g, bg.b, 1);
+    glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (!IsValid() || cameras.empty()) return;
-
-    lightDir_ = Vec3(0.3f, -1.f, 0.4f);
-    for (Light* l : scene.FindObjectsOfType<Light>())
-        if (l->IsEnabled() && l->type == Light::Type::Directional) {
-            lightDir_ = l->Xform().Forward();
-            break;
-        }
-    float aspect = height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.f;
-    for (size_t i = 0; i < cameras.size(); ++i) {
-        if (i > 0) glClear(GL_DEPTH_BUFFER_BIT);
-        DrawFrom(scene, *cameras[i], aspect);
-    }
-}
-
-void SceneRenderer::DrawFrom(Scene& scene, Camera& camera, float aspect) {
-    Mat4 proj = glm::perspective(glm::radians(camera.fieldOfView), aspect, camera.nearClipPlane, camera.farClipPlane);
-    Mat4 viewProj = proj * ViewFor(camera.Xform());
-    lastViewProj_ = viewProj;
-    haveView_ = true;
-    glUseProgram(shader_->Program());
-    glEnable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);  // the Z flip of the view reverses winding; planes are one-sided anyway
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glUniform3f(uLightDir_, lightDir_.x, lightDir_.y, lightDir_.z);
-    for (MeshRenderer* r : scene.FindObjectsOfType<MeshRenderer>()) {
-        if (!r->IsEnabled() || !r->mesh || r->mesh->indices.empty()) continue;
-        const GpuMesh& g = Upload(*r->mesh);
-        Mat4 model = r->Xform().LocalToWorld();
-        Mat4 mvp = viewProj * model;
-        Material m = r->GetMaterialCopy();
-        Vec2 offset = m.GetTextureOffset("_MainTex");
-        glUniformMatrix4fv(uMvp_, 1, GL_FALSE, &mvp[0][0]);
-        glUniformMatrix4fv(uModel_, 1, GL_FALSE, &model[0][0]);
-        glUniform4f(uColor_, m.color.r, m.color.g, m.color.b, m.color.a);
-        glUniform3f(uOffset_, offset.x, offset.y, m.texture.empty() ? 0.f : 1.f);
-        glBindVertexArray(g.vao);
-        glDrawElements(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr);
+    if (IsValid() && !cameras_.empty()) {
+        sunDir_ = glm::normalize(Vec3(-0.3f, 1.f, -0.4f));
+        sunColor_ = kSunTint * 2.6f;
+        for (Light* l : plan_.Lights())
+            if (l->IsEnabled() && l->Object().ActiveInHierarchy() && l->type == Light::Type::Directional) {
+                Vec3 f = l->Xform().Forward();
+                if (glm::length(f) > 1e-6f) sunDir_ = -glm::normalize(f);
+                // Scene lights are authored for an unlit look: keep the sun bright enough for ours.
+                sunColor_ = Vec3(l->color.r, l->color.g, l->color.b) * kSunTint * 2.6f *
+                            std::clamp(l->intensity, 0.3f, 2.f);
+                break;
+            }
+        float aspect = height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.f;
+        for (size_t i = 0; i < cameras_.size(); ++i) DrawCamera(*cameras_[i], aspect, i == 0, width, height);
     }
     glBindVertexArray(0);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glActiveTexture(GL_TEXTURE0);
+    stats_.textureBytes = textures_->Bytes() +
+                          (shadowTex_ ? int64_t{4} * shadowSettings_.mapSize * shadowSettings_.mapSize : 0);
+    stats_.cpuMs =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
-}  // namespace ah::render
+void SceneRenderer::UploadInstances(const render::DrawList& list, unsigned vbo, int64_t& capacity) {
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    auto bytes = static_cast<int64_t>(list.instances.size() * sizeof(InstanceData));
+    if (bytes > capacity) {
+        stats_.bufferBytes += std::max<int64_t>(bytes, 4096) - capacity;
+        capacity = std::max<int64_t>(bytes, 4096);
+    }
+    // A fresh store each frame: the driver need not wait for last frame's draws to finish.
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity), nullptr, GL_STREAM_DRAW);
+    if (bytes > 0) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), list.instances.data());
+}
 
-namespace ah::render {
+void SceneRenderer::DrawList(const render::DrawList& list, unsigned instanceVbo, bool shadowPass) {
+    auto drawCalls = [&](const std::vector<DrawCall>& calls, bool blended) {
+        for (const DrawCall& c : calls) {
+            const GpuGroup& g = groups_[static_cast<size_t>(c.group)];
+            if (!g.mesh || g.mesh->indexCount == 0) continue;
+            glBindVertexArray(g.mesh->vao);
+            glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+            auto base = static_cast<size_t>(c.firstInstance) * sizeof(InstanceData);
+            for (GLuint a = 0; a < 6; ++a)
+                glVertexAttribPointer(4 + a, 4, GL_FLOAT, GL_FALSE, kInstanceStride,
+                                      reinterpret_cast<void*>(base + a * sizeof(Vec4)));
+            if (!shadowPass) {
+                const DrawGroup& dg = plan_.Groups()[static_cast<size_t>(c.group)];
+                glActiveTexture(GL_TEXTURE0);
+                glBindTexture(GL_TEXTURE_2D, g.texture);
+                glUniform1f(wEmissive_, dg.look.emissive);
+                if (blended) glDepthMask(GL_FALSE);
+            }
+            glDrawElementsInstanced(GL_TRIANGLES, g.mesh->indexCount, GL_UNSIGNED_INT, nullptr,
+                                    c.instanceCount);
+            ++stats_.drawCalls;
+            if (shadowPass) ++stats_.shadowDrawCalls;
+            stats_.triangles += static_cast<int64_t>(g.mesh->indexCount / 3) * c.instanceCount;
+        }
+    };
+    glDisable(GL_BLEND);
+    drawCalls(list.opaque, false);
+    if (shadowPass) return;
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    drawCalls(list.transparent, true);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
+
+void SceneRenderer::DrawCamera(const Camera& camera, float aspect, bool first, int width, int height) {
+    CameraView view = ViewOf(camera, aspect);
+    lastViewProj_ = view.viewProj;
+    haveView_ = true;
+    if (!first) glClear(GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_CULL_FACE);  // the Z flip of the view reverses winding, and planes are one-sided
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+
+    // Shadow pass: the casters the sun sees around the camera's near view.
+    float nearPlane = std::max(camera.nearClipPlane, 0.01f);
+    ShadowFit fit =
+        FitShadow(view.cameraToWorld, camera.fieldOfView, aspect, nearPlane, -sunDir_, shadowSettings_);
+    EnsureShadowMap();
+    plan_.Collect(Frustum::FromViewProj(fit.viewProj), view.eye, shadowList_, true);
+    UploadInstances(shadowList_, shadowInstances_, shadowCapacity_);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glViewport(0, 0, shadowSettings_.mapSize, shadowSettings_.mapSize);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glUseProgram(shadow_->Program());
+    glUniformMatrix4fv(shViewProj_, 1, GL_FALSE, &fit.viewProj[0][0]);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 2.f);
+    DrawList(shadowList_, shadowInstances_, true);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width, height);
+
+    // World pass.
+    plan_.Collect(Frustum::FromViewProj(view.viewProj), view.eye, worldList_, false);
+    UploadInstances(worldList_, worldInstances_, worldCapacity_);
+    glUseProgram(world_->Program());
+    glUniformMatrix4fv(wViewProj_, 1, GL_FALSE, &view.viewProj[0][0]);
+    glUniformMatrix4fv(wShadowViewProj_, 1, GL_FALSE, &fit.viewProj[0][0]);
+    glUniform1f(wNormalOffset_, fit.texelWorld * 1.5f);
+    glUniform1i(wTex_, 0);
+    glUniform1i(wShadowMap_, 1);
+    glUniform1f(wShadowTexel_, 1.f / static_cast<float>(shadowSettings_.mapSize));
+    glUniform1f(wShadowFade_, shadowSettings_.distance);
+    glUniform3f(wEye_, view.eye.x, view.eye.y, view.eye.z);
+    glUniform3f(wAmbientSky_, kAmbientSky.x, kAmbientSky.y, kAmbientSky.z);
+    glUniform3f(wAmbientGround_, kAmbientGround.x, kAmbientGround.y, kAmbientGround.z);
+    // Fog thickens towards the far plane, so the world's edge melts into the sky.
+    float fogRange = std::min(std::max(camera.farClipPlane, 50.f), 650.f);
+    glUniform1f(wFog_, 1.1f / fogRange);
+    SetSky(wSun_, sunDir_, sunColor_);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadowTex_);
+    DrawList(worldList_, worldInstances_, false);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glActiveTexture(GL_TEXTURE0);
+
+    // Sky last, behind everything: only uncovered pixels pass the depth test.
+    if (first) {
+        glUseProgram(sky_->Program());
+        Mat4 inv = glm::inverse(view.viewProj);
+        glUniformMatrix4fv(sInvViewProj_, 1, GL_FALSE, &inv[0][0]);
+        glUniform3f(sEye_, view.eye.x, view.eye.y, view.eye.z);
+        SetSky(sSun_, sunDir_, sunColor_);
+        glDepthMask(GL_FALSE);
+        glBindVertexArray(skyVao_);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glDepthMask(GL_TRUE);
+        ++stats_.drawCalls;
+        stats_.triangles += 1;
+    }
+}
 
 void SceneRenderer::DrawOverlay(const std::vector<OverlayShape>& shapes) {
-    if (!haveView_ || shapes.empty() || !overlayShader_->IsValid()) return;
-    glUseProgram(overlayShader_->Program());
+    if (!haveView_ || shapes.empty() || !overlay_->IsValid()) return;
+    glUseProgram(overlay_->Program());
     glDisable(GL_DEPTH_TEST);
     for (const OverlayShape& sh : shapes) {
-        glUniform4f(uOverlayColor_, sh.color.r, sh.color.g, sh.color.b, sh.color.a);
+        glUniform4f(oColor_, sh.color.r, sh.color.g, sh.color.b, sh.color.a);
         if (sh.kind == OverlayShape::Kind::Line) {
             const float pts[] = {sh.from.x, sh.from.y, sh.from.z, sh.to.x, sh.to.y, sh.to.z};
-            glUniformMatrix4fv(uOverlayMvp_, 1, GL_FALSE, &lastViewProj_[0][0]);
+            glUniformMatrix4fv(oMvp_, 1, GL_FALSE, &lastViewProj_[0][0]);
             glBindVertexArray(lineVao_);
             glBindBuffer(GL_ARRAY_BUFFER, lineVbo_);
             glBufferSubData(GL_ARRAY_BUFFER, 0, sizeof pts, pts);
             glDrawArrays(GL_LINES, 0, 2);
             continue;
         }
-        auto mesh = Mesh::Make(sh.kind == OverlayShape::Kind::Sphere ? Mesh::Shape::Sphere : Mesh::Shape::Box,
-                               Vec3(sh.kind == OverlayShape::Kind::Sphere ? sh.size * 2 : sh.size));
-        const GpuMesh& g = Upload(*mesh);
-        Mat4 mvp = lastViewProj_ * glm::translate(Mat4(1), sh.from);
-        glUniformMatrix4fv(uOverlayMvp_, 1, GL_FALSE, &mvp[0][0]);
+        // Unit shapes scaled: a sphere of radius 1, a cube of edge 1.
+        const GpuMesh& g =
+            meshes_.at(sh.kind == OverlayShape::Kind::Sphere ? overlaySphere_.get() : overlayCube_.get());
+        Mat4 mvp = lastViewProj_ * glm::translate(Mat4(1), sh.from) * glm::scale(Mat4(1), Vec3(sh.size));
+        glUniformMatrix4fv(oMvp_, 1, GL_FALSE, &mvp[0][0]);
         glBindVertexArray(g.vao);
         glDrawElements(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr);
     }

@@ -1,12 +1,19 @@
-// Draws the running scene's meshes through every enabled camera (lowest depth first), lit by the
-// scene's first directional light or a default sun. OpenGL ES 3; the app owns the GL context.
+// Draws the running scene through every enabled camera (lowest depth first): a sun with a soft
+// shadow map fitted to the view, sky and ground ambient light, fog that meets the sky, a sky dome
+// with the sun, textures and vertex colours, all lit in linear space. The draw lists come from
+// the GL-free DrawPlan, rebuilt only when the scene changes; GPU meshes and textures are made
+// once per scene and freed when it goes. OpenGL ES 3; the app owns the GL context.
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "platform/engine/Math.h"
+#include "platform/render/plan/DrawPlan.h"
+#include "platform/render/plan/ShadowFit.h"
 
 namespace ah {
 class Scene;
@@ -17,6 +24,7 @@ class Camera;
 namespace ah::render {
 
 class GlShader;
+class GlTextureCache;
 
 /// A developer overlay shape in world space, drawn unlit on top of the scene.
 struct OverlayShape {
@@ -28,9 +36,20 @@ struct OverlayShape {
     Color color{1, 1, 1, 1};
 };
 
+/// What the last frame cost (shown by the F3 overlay and read by the benchmarks).
+struct RenderStats {
+    int drawCalls = 0;         // every draw call of the frame: shadow, world and sky
+    int shadowDrawCalls = 0;   // of those, the shadow map's
+    int64_t triangles = 0;     // triangles submitted, shadow pass included
+    double cpuMs = 0;          // time spent in Draw on the CPU, GL calls included
+    int64_t textureBytes = 0;  // pictures with their mip chains, and the shadow map
+    int64_t bufferBytes = 0;   // vertex, index and instance buffers
+};
+
 class SceneRenderer {
-public:
-    SceneRenderer();
+  public:
+    /// Pictures named by materials are read from `assetsDir`.
+    explicit SceneRenderer(const std::string& assetsDir = "");
     ~SceneRenderer();
     SceneRenderer(const SceneRenderer&) = delete;
     SceneRenderer& operator=(const SceneRenderer&) = delete;
@@ -40,25 +59,58 @@ public:
     void Draw(Scene& scene, int width, int height);
     /// Draw overlay shapes through the view of the last Draw's top camera (no depth test).
     void DrawOverlay(const std::vector<OverlayShape>& shapes);
+    const RenderStats& Stats() const { return stats_; }
 
-private:
+  private:
     struct GpuMesh {
+        std::shared_ptr<Mesh> mesh;  // kept alive so its address is never reused while cached
         unsigned vao = 0, vbo = 0, ibo = 0;
         int indexCount = 0;
+        int64_t bytes = 0;
+        bool used = true;
     };
-    const GpuMesh& Upload(const Mesh& mesh);
-    void DrawFrom(Scene& scene, Camera& camera, float aspect);
+    struct GpuGroup {
+        const GpuMesh* mesh = nullptr;
+        unsigned texture = 0;
+    };
+    void Rebuild();
+    GpuMesh& Upload(const std::shared_ptr<Mesh>& mesh, const std::vector<Color>* colours, bool instanced);
+    void FreeMesh(GpuMesh& m);
+    void EnsureShadowMap();
+    void DrawCamera(const Camera& camera, float aspect, bool first, int width, int height);
+    void DrawList(const render::DrawList& list, unsigned instanceVbo, bool shadowPass);
+    void UploadInstances(const render::DrawList& list, unsigned vbo, int64_t& capacity);
 
-    std::unique_ptr<GlShader> shader_;
-    std::unique_ptr<GlShader> overlayShader_;
-    int uOverlayMvp_ = -1, uOverlayColor_ = -1;
+    std::string assetsDir_;
+    std::unique_ptr<GlTextureCache> textures_;
+    std::unique_ptr<GlShader> world_, shadow_, sky_, overlay_;
+    DrawPlan plan_;
+    uint64_t uploadedGeneration_ = ~0ull;
+    std::unordered_map<const Mesh*, GpuMesh> meshes_;
+    std::vector<GpuGroup> groups_;
+    render::DrawList worldList_, shadowList_;
+    std::vector<Camera*> cameras_;  // this frame's, sorted by depth
+    unsigned worldInstances_ = 0, shadowInstances_ = 0;
+    int64_t worldCapacity_ = 0, shadowCapacity_ = 0;  // bytes
+    unsigned shadowFbo_ = 0, shadowTex_ = 0;
+    ShadowSettings shadowSettings_;
+    unsigned skyVao_ = 0;
     unsigned lineVao_ = 0, lineVbo_ = 0;
+    std::shared_ptr<Mesh> overlaySphere_, overlayCube_;
     Mat4 lastViewProj_{1};
     bool haveView_ = false;
-    int uMvp_ = -1, uModel_ = -1, uColor_ = -1, uLightDir_ = -1, uOffset_ = -1;
-    std::unordered_map<const Mesh*, GpuMesh> meshes_;
-    Vec3 lightDir_{0.3f, -1.f, 0.4f};
-    Color lightColor_{1, 1, 1, 1};
+    Vec3 sunDir_{0.3f, 1, 0.4f};  // towards the sun
+    Vec3 sunColor_{1};
+    RenderStats stats_;
+
+    // Uniform locations.
+    int wViewProj_ = -1, wShadowViewProj_ = -1, wNormalOffset_ = -1, wTex_ = -1, wShadowMap_ = -1,
+        wShadowTexel_ = -1, wShadowFade_ = -1, wEye_ = -1, wAmbientSky_ = -1, wAmbientGround_ = -1,
+        wFog_ = -1, wEmissive_ = -1;
+    int wSun_[5]{}, sSun_[5]{};  // sun direction and colour, sky zenith, horizon, ground
+    int sInvViewProj_ = -1, sEye_ = -1;
+    int shViewProj_ = -1;
+    int oMvp_ = -1, oColor_ = -1;
 };
 
 }  // namespace ah::render
