@@ -10,6 +10,7 @@
 #include "platform/Platform.h"
 #include "platform/engine/Core.h"
 #include "platform/sim/Harness.h"
+#include "platform/sim/PlayAll.h"
 #include "platform/sim/ScriptRunner.h"
 #include "platform/sim/SimOptions.h"
 #include "platform/sim/SimStore.h"
@@ -42,6 +43,7 @@ int main(int argc, char** argv) {
 
     RegisterAllTypes();
     Random::Seed(options.seed);
+    if (options.playAll) options.memoryStore = true;  // a play-through starts from a fresh store
     std::unique_ptr<Store> store = sim::OpenSimStore(options);
 
     Engine engine;
@@ -49,6 +51,11 @@ int main(int argc, char** argv) {
     engine.SetStore(store.get());
     Platform platform(engine);
     Harness harness(engine, Harness::Options{options.dt});
+    if (options.playAll) {
+        Log::SetEcho(false);  // the level lines are the output
+        sim::PlayAllReport report = sim::PlayAll(harness, &std::cout, options.playOnly);
+        return report.AllWon() ? 0 : 1;
+    }
     RunScript(file.is_open() ? static_cast<std::istream&>(file) : std::cin, std::cout, harness);
     return 0;
 }

@@ -453,6 +453,51 @@ def buildings():
     return out
 
 
+def road_graph():
+    """The drivable network the autopilot plans on: road centre lines, the yards' aisles and the
+    quay, as points and the straight links between them (each link clear of scenery)."""
+    nodes, links = {}, []
+
+    def node(name, x, z):
+        nodes[name] = [x, 0, z]
+
+    def link(*names):
+        links.extend(zip(names, names[1:]))
+
+    for x in ROADS_X:
+        for z in ROADS_Z:
+            node(f"X{x}Z{z}", x, z)
+    for x in ROADS_X:
+        link(*[f"X{x}Z{z}" for z in ROADS_Z])
+    for z in ROADS_Z:
+        link(*[f"X{x}Z{z}" for x in ROADS_X])
+    # The yards: an aisle in front of the lanes, joined to the middle avenue's ends by the links.
+    load_aisle, unload_aisle = -282, 262
+    for name, z, lanes, street in (("Load", load_aisle, MODE0_LOAD_SPOT, ROADS_Z[0]),
+                                   ("Unload", unload_aisle, MODE0_UNLOAD_SPOT + MODE0_TRUCK_PARK, ROADS_Z[-1])):
+        xs = sorted({p[0] for p in lanes} | {ROADS_X[0]})
+        for x in xs:
+            node(f"{name}{x}", x, z)
+        link(*[f"{name}{x}" for x in xs])
+        link(f"{name}{ROADS_X[0]}", f"X{ROADS_X[0]}Z{street}")
+    # The harbour: the road through the gate onto the quay, the stern of the docked ship, and an
+    # aisle in front of the loading lanes reached past the warehouses' west side.
+    node("Gate", 395, 0)
+    node("QuayWest", 412, 0)
+    node("Stern", 505, 0)
+    link(f"X{ROADS_X[-1]}Z0", "Gate", "QuayWest", "Stern")
+    node("QuaySouth", 412, -100)
+    link("QuayWest", "QuaySouth")
+    prev = "QuaySouth"
+    for i, p in enumerate(MODE1_LOAD_SPOT):
+        node(f"QuayLane{i}", p[0], -100)
+        link(prev, f"QuayLane{i}")
+        prev = f"QuayLane{i}"
+    names = list(nodes)
+    return {"type": "RoadGraph", "Nodes": [nodes[n] for n in names],
+            "Links": [names.index(n) for pair in links for n in pair]}
+
+
 def world():
     roads = []
     for i, x in enumerate(ROADS_X):
@@ -473,7 +518,7 @@ def world():
         "WaterAnim": {"increment": [0, 0.15]}}})
     edges = [solid(f"Edge{i}", s, CONCRETE, p) for i, (s, p) in enumerate((
         ([800, 3, 2], [0, 1.5, -401]), ([800, 3, 2], [0, 1.5, 401]), ([2, 3, 800], [-401, 1.5, 0])))]
-    return obj("World", children=[
+    return obj("World", [road_graph()], children=[
         solid("Ground", [800, 1, 800], GRASS, [0, -0.5, 0], material="Grass"),
         solid("Quay", [120, 1, 400], CONCRETE, [460, -0.5, 0], material="Concrete"),
         solid("FarShore", [200, 1, 400], CONCRETE, [1500, -0.5, 0], material="Concrete"),

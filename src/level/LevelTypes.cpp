@@ -5,6 +5,7 @@
 #include "level/ObjectivePanelController.h"
 #include "level/PointActivityController.h"
 #include "level/PointerHandler.h"
+#include "level/RoadGraph.h"
 #include "level/TimerController.h"
 #include "level/TriggerEnterScript.h"
 #include "level/TruckInsideDummyCar.h"
@@ -23,6 +24,7 @@ void RegisterLevelTypes() {
     r.Add<ObjectivePanelController>("ObjectivePanelController");
     r.Add<WaterCollision>("WaterCollision");
     r.Add<PointerHandler>("PointerHandler");
+    r.Add<RoadGraph>("RoadGraph");
 }
 
 }  // namespace ah

@@ -131,6 +131,7 @@ struct MethodInfo {
 struct TypeInfo {
     std::string name;
     int startPriority = 0;  // lower starts first
+    unsigned hooks = ~0u;   // HookBit set for each per-frame hook the type overrides
     std::type_index type = typeid(void);
     const TypeInfo* base = nullptr;
     std::function<std::unique_ptr<Component>()> create;
@@ -147,6 +148,32 @@ struct TypeInfo {
 
 template <class T>
 class TypeBuilder;
+
+// Per-frame hooks a type may override; the scene runs a hook only on the types that do.
+enum HookBit : unsigned { kHookFixedUpdate = 1, kHookUpdate = 2, kHookLateUpdate = 4 };
+
+/// The HookBits of the hooks T overrides. A hook T hides from us (not public) counts as overridden.
+template <class T>
+constexpr unsigned OverriddenHooks() {
+    using Hook = void (Component::*)();
+    unsigned bits = 0;
+    if constexpr (requires { &T::FixedUpdate; }) {
+        if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), Hook>) bits |= kHookFixedUpdate;
+    } else {
+        bits |= kHookFixedUpdate;
+    }
+    if constexpr (requires { &T::Update; }) {
+        if constexpr (!std::is_same_v<decltype(&T::Update), Hook>) bits |= kHookUpdate;
+    } else {
+        bits |= kHookUpdate;
+    }
+    if constexpr (requires { &T::LateUpdate; }) {
+        if constexpr (!std::is_same_v<decltype(&T::LateUpdate), Hook>) bits |= kHookLateUpdate;
+    } else {
+        bits |= kHookLateUpdate;
+    }
+    return bits;
+}
 
 class Registry {
 public:
@@ -535,6 +562,7 @@ TypeInfo& Registry::Add(const std::string& name, int startPriority, const std::s
     auto info = std::make_unique<TypeInfo>();
     info->name = name;
     info->startPriority = startPriority;
+    info->hooks = OverriddenHooks<T>();
     info->type = std::type_index(typeid(T));
     if (!base.empty()) {
         info->base = Find(base);

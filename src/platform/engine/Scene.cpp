@@ -53,6 +53,10 @@ void Scene::RemoveRoot(SceneObject& o) { roots_.erase(std::remove(roots_.begin()
 void Scene::OnComponentAdded(Component& c) {
     c.order_ = nextOrder_++;
     components_.push_back(&c);
+    unsigned hooks = c.type_ ? c.type_->hooks : ~0u;
+    if (hooks & kHookFixedUpdate) fixedUpdaters_.push_back(&c);
+    if (hooks & kHookUpdate) updaters_.push_back(&c);
+    if (hooks & kHookLateUpdate) lateUpdaters_.push_back(&c);
     structureVersion_ = ++g_structureClock;
     if (live_ && c.object_->ActiveInHierarchy()) AwakeAndEnable(c);
 }
@@ -170,12 +174,12 @@ void Scene::RunStarts() {
     }
 }
 
-// One per-frame hook over every started, enabled, active component in creation order. Components
-// added during the pass wait for their Start; a fault is logged and the pass goes on.
-void Scene::RunHook(void (Component::*hook)(), const char* name) {
-    size_t n = components_.size();
+// One per-frame hook over every started, enabled, active component of the hook's list, in creation
+// order. Components added during the pass wait for their Start; a fault is logged and the pass goes on.
+void Scene::RunHook(std::vector<Component*>& list, void (Component::*hook)(), const char* name) {
+    size_t n = list.size();
     for (size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
+        Component* c = list[i];
         if (!c || !c->started_ || !c->enabled_ || !c->object_->activeInHierarchy_) continue;
         try {
             (c->*hook)();
@@ -185,9 +189,23 @@ void Scene::RunHook(void (Component::*hook)(), const char* name) {
     }
 }
 
-void Scene::RunFixedUpdate() { RunHook(&Component::FixedUpdate, "FixedUpdate"); }
-void Scene::RunUpdate() { RunHook(&Component::Update, "Update"); }
-void Scene::RunLateUpdate() { RunHook(&Component::LateUpdate, "LateUpdate"); }
+void Scene::RunFixedUpdate() { RunHook(fixedUpdaters_, &Component::FixedUpdate, "FixedUpdate"); }
+void Scene::RunUpdate() { RunHook(updaters_, &Component::Update, "Update"); }
+void Scene::RunLateUpdate() { RunHook(lateUpdaters_, &Component::LateUpdate, "LateUpdate"); }
+
+// A destroyed component leaves a hole in every list it is on; CompactComponents closes them.
+void Scene::ForgetComponent(Component* c) {
+    auto forget = [&](std::vector<Component*>& list) {
+        auto it = std::find(list.begin(), list.end(), c);
+        if (it != list.end()) *it = nullptr;
+    };
+    forget(components_);
+    unsigned hooks = c->type_ ? c->type_->hooks : ~0u;
+    if (hooks & kHookFixedUpdate) forget(fixedUpdaters_);
+    if (hooks & kHookUpdate) forget(updaters_);
+    if (hooks & kHookLateUpdate) forget(lateUpdaters_);
+    componentsDirty_ = true;
+}
 
 // ---- sequences ----
 
@@ -344,11 +362,7 @@ void Scene::DestroyNow(SceneObject& o) {
         CancelInvokes(*c);
         if (c->awoken_) Guard(*c, "OnDestroy", [&] { c->OnDestroy(); });
     }
-    for (auto& c : o.components_) {
-        auto it = std::find(components_.begin(), components_.end(), c.get());
-        if (it != components_.end()) *it = nullptr;
-        componentsDirty_ = true;
-    }
+    for (auto& c : o.components_) ForgetComponent(c.get());
     if (Transform* p = o.transform_.parent_) {
         auto& sib = p->children_;
         sib.erase(std::remove(sib.begin(), sib.end(), &o.transform_), sib.end());
@@ -364,6 +378,9 @@ void Scene::DestroyNow(SceneObject& o) {
 void Scene::CompactComponents() {
     if (!componentsDirty_) return;
     std::erase(components_, nullptr);
+    std::erase(fixedUpdaters_, nullptr);
+    std::erase(updaters_, nullptr);
+    std::erase(lateUpdaters_, nullptr);
     structureVersion_ = ++g_structureClock;
     std::erase_if(pendingStart_, [&](Component* c) {
         return std::find(components_.begin(), components_.end(), c) == components_.end();
@@ -382,9 +399,7 @@ void Scene::FlushDestroys() {
         StopSequencesOf(*c);
         CancelInvokes(*c);
         if (c->awoken_) Guard(*c, "OnDestroy", [&] { c->OnDestroy(); });
-        auto it = std::find(components_.begin(), components_.end(), c);
-        if (it != components_.end()) *it = nullptr;
-        componentsDirty_ = true;
+        ForgetComponent(c);
         std::erase_if(o.components_, [&](auto& p) { return p.get() == c; });
     }
     while (!destroyQueue_.empty()) {
@@ -412,6 +427,9 @@ void Scene::Unload() {
             if (c && c->awoken_) Guard(*c, "OnDestroy", [&] { c->OnDestroy(); });
     }
     components_.clear();
+    fixedUpdaters_.clear();
+    updaters_.clear();
+    lateUpdaters_.clear();
     pendingStart_.clear();
     roots_.clear();
     // Components before extensions: colliders unregister from the physics world.

@@ -116,7 +116,8 @@ private:
         int64_t frameQueued;
         bool dead = false;
     };
-    void RunHook(void (Component::*hook)(), const char* name);
+    void RunHook(std::vector<Component*>& list, void (Component::*hook)(), const char* name);
+    void ForgetComponent(Component* c);
     void Step(SeqEntry& e);
     void DestroyNow(SceneObject& o);
     void CompactComponents();
@@ -128,6 +129,9 @@ private:
     std::vector<std::unique_ptr<SceneObject>> objects_;
     std::vector<SceneObject*> roots_;
     std::vector<Component*> components_;  // creation order; null once destroyed
+    // The components whose type overrides FixedUpdate, Update or LateUpdate, in creation order
+    // (null once destroyed): a frame visits these, not the thousands of scenery components.
+    std::vector<Component*> fixedUpdaters_, updaters_, lateUpdaters_;
     bool componentsDirty_ = false;
     uint64_t structureVersion_ = 0;
     std::vector<Component*> pendingStart_;

@@ -2,6 +2,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Scene.h"
+#include "platform/sim/Autopilot.h"
 #include "platform/sim/CommandArgs.h"
 #include "platform/sim/ReplyValues.h"
 
@@ -11,6 +12,17 @@ using sim::CommandError;
 
 Harness::Harness(Engine& engine) : Harness(engine, Options{}) {}
 Harness::Harness(Engine& engine, Options options) : engine_(engine), options_(options) {}
+Harness::~Harness() = default;
+
+sim::Autopilot& Harness::GetAutopilot() {
+    if (!autopilot_) autopilot_ = std::make_unique<sim::Autopilot>(*this);
+    return *autopilot_;
+}
+
+void Harness::Frame(float dt) {
+    if (autopilotOn_) GetAutopilot().Step(dt);
+    engine_.Tick(dt);
+}
 
 const std::unordered_map<std::string, Harness::Handler>& Harness::Handlers() {
     static const std::unordered_map<std::string, Handler> table = {
@@ -87,7 +99,7 @@ Scene& Harness::RunningScene() const {
 }
 
 void Harness::RunFrames(long n, float dt) {
-    for (long i = 0; i < n; ++i) engine_.Tick(dt);
+    for (long i = 0; i < n; ++i) Frame(dt);
 }
 
 }  // namespace ah

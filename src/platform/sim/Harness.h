@@ -12,9 +12,11 @@
 //   object {target}   find {tag} -> paths   teleport {target, position?, rotation?}
 //   prefs / pref {key, value?}   time   log {since?} -> lines, next   links   quit_requested
 //   validate -> problems   click / pointer {event} / toggle {on}   ads / ads_config   audio
-//   input {vehicle?, joystick?, axes?, tilt?}   autopilot {on}   app {event: background|back} -> took
+//   input {vehicle?, joystick?, axes?, tilt?}   app {event: background|back} -> took
+//   autopilot {on?, goOn?} -> on, phase, outcome (it plays through the frames that follow)
 #pragma once
 
+#include <memory>
 #include <set>
 #include <string>
 #include <unordered_map>
@@ -25,6 +27,9 @@ namespace ah {
 
 class Engine;
 class Scene;
+namespace sim {
+class Autopilot;
+}
 
 class Harness {
   public:
@@ -34,6 +39,7 @@ class Harness {
 
     explicit Harness(Engine& engine);
     Harness(Engine& engine, Options options);
+    ~Harness();
 
     /// Execute one command line; the reply line (no newline). Never throws.
     std::string ExecuteLine(const std::string& line);
@@ -44,6 +50,12 @@ class Harness {
 
     Engine& GetEngine() const { return engine_; }
     float FrameTime() const { return options_.dt; }
+    /// Run one frame of `dt`: the autopilot (when on) acts first, then the engine ticks.
+    void Frame(float dt);
+    /// The autopilot, made on first use; it acts in every frame while switched on.
+    sim::Autopilot& GetAutopilot();
+    bool AutopilotOn() const { return autopilotOn_; }
+    void SetAutopilot(bool on) { autopilotOn_ = on; }
 
   private:
     using Handler = Json (Harness::*)(const Json& command);
@@ -87,6 +99,8 @@ class Harness {
     Engine& engine_;
     Options options_;
     std::set<std::string> fedAxes_;  // axis names "input" has fed, for its reply
+    std::unique_ptr<sim::Autopilot> autopilot_;
+    bool autopilotOn_ = false;
 };
 
 }  // namespace ah

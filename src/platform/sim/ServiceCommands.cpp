@@ -6,6 +6,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Store.h"
 #include "platform/sim/CommandArgs.h"
+#include "platform/sim/Autopilot.h"
 #include "platform/sim/Harness.h"
 
 namespace ah {
@@ -16,10 +17,6 @@ namespace {
 Store& StoreOf(Engine& e) {
     if (!e.HasStore()) throw CommandError("no settings store is set");
     return e.GetStore();
-}
-
-[[noreturn]] void NotYet(const char* what) {
-    throw CommandError(std::string(what) + " is not available yet");
 }
 }  // namespace
 
@@ -45,8 +42,22 @@ Json Harness::QuitRequested(const Json&) {
     return {{"value", Application::QuitRequested()}};
 }
 
-Json Harness::Autopilot(const Json&) {
-    NotYet("autopilot");
+Json Harness::Autopilot(const Json& c) {
+    sim::Autopilot& pilot = GetAutopilot();
+    if (c.contains("goOn")) pilot.GetOptions().goOn = NeedBool(c, "goOn");
+    if (c.contains("on")) {
+        bool on = NeedBool(c, "on");
+        if (on && !autopilotOn_) pilot.Reset();  // read the level afresh
+        if (!on && autopilotOn_) pilot.Release();
+        autopilotOn_ = on;
+    }
+    const char* outcome = pilot.LastOutcome() == sim::Autopilot::Outcome::Won    ? "won"
+                          : pilot.LastOutcome() == sim::Autopilot::Outcome::Lost ? "lost"
+                                                                                 : "";
+    Json reply = pilot.Status();
+    reply["on"] = autopilotOn_;
+    reply["outcome"] = outcome[0] ? Json(outcome) : Json();
+    return reply;
 }
 
 }  // namespace ah

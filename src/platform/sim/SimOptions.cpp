@@ -39,7 +39,21 @@ CommandLineResult ParseSimOptions(int argc, const char* const* argv, SimOptions&
         ->check(CLI::NonNegativeNumber)
         ->type_name("N");
     app.add_option("--dt", o.dt, "Frame time of \"frames\" and \"run\" (default 1/60)")->check(kFrameTime);
-    app.add_option("SCRIPT", o.script, "Script file (default: stdin)");
+    auto* script = app.add_option("SCRIPT", o.script, "Script file (default: stdin)");
+    auto* playAll = app.add_flag("--play-all", o.playAll,
+                                 "The autopilot plays every level of both modes on a fresh store; one line per "
+                                 "level and a summary; exit 0 only when every level is won")
+                        ->excludes(script);
+    app.add_option("--play-only", o.playOnly, "With --play-all: only the first N levels of each mode")
+        ->needs(playAll)
+        ->check(CLI::PositiveNumber)
+        ->type_name("N");
+    auto* record = app.add_option("--record", o.record, "Write every input with its frame to FILE")->type_name("FILE");
+    app.add_option("--replay", o.replay, "Play FILE back; print the hash of the end state")
+        ->type_name("FILE")
+        ->excludes(record)
+        ->excludes(script)
+        ->excludes(playAll);
     return ParseCommandLine(app, argc, argv);
 }
 

@@ -15,6 +15,10 @@ struct SimOptions {
     uint64_t seed = 0;         // runs are reproducible by default
     float dt = 1.f / 60;       // frame time of "frames" and "run"
     std::string script;        // empty: read stdin
+    bool playAll = false;      // the autopilot plays every level on a fresh store, no script
+    int playOnly = 0;          // with playAll: only the first N levels of each mode (0: all)
+    std::string record;        // write every input with its frame to this file
+    std::string replay;        // play a recorded file back and print the end state's hash
 };
 
 /// Parse argv into `out`; the result says whether to run or exit (help, version, bad command line).

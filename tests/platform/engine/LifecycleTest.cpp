@@ -174,3 +174,56 @@ TEST_F(LifecycleTest, BackgroundLoadStopsAtNinetyPercentUntilActivationIsAllowed
 }
 
 }  // namespace
+
+namespace {
+
+// Overrides only Update, in a private section: the scene must still find and run it.
+class HiddenUpdater : public Component {
+public:
+    int updates = 0;
+    static void Reflect(TypeBuilder<HiddenUpdater>&) {}
+
+private:
+    void Update() override { ++updates; }
+};
+// Inherits its hooks without overriding any of its own.
+class InheritingRecorder : public Recorder {
+public:
+    static void Reflect(TypeBuilder<InheritingRecorder>&) {}
+};
+// Never registered: the scene cannot know its hooks and must run them all.
+class UnregisteredCounter : public Component {
+public:
+    int updates = 0, lateUpdates = 0;
+    void Update() override { ++updates; }
+    void LateUpdate() override { ++lateUpdates; }
+};
+
+}  // namespace
+
+// The frame visits only components whose type has the hook, so a type's hooks must be found
+// however it got them: inherited, non-public, or from a type the registry never saw.
+TEST_F(LifecycleTest, PerFrameHooksReachInheritedHiddenAndUnregisteredOverrides) {
+    Registry::Get().Add<HiddenUpdater>("TestHiddenUpdater");
+    Registry::Get().Add<InheritingRecorder>("TestInheritingRecorder", 0, "TestRecorder");
+    EXPECT_EQ(Registry::Get().Of<HiddenUpdater>()->hooks, unsigned(kHookUpdate));
+    auto s = std::make_unique<Scene>("T");
+    auto& hidden = s->CreateObject("Hidden").AddComponent<HiddenUpdater>();
+    auto& inheriting = s->CreateObject("Inheriting").AddComponent<InheritingRecorder>();
+    auto& unknown = s->CreateObject("Unknown").AddComponent<UnregisteredCounter>();
+    auto& doomed = s->CreateObject("Doomed").AddComponent<Recorder>();
+    SceneObject* doomedObject = &doomed.Object();
+    engine.ActivateScene(std::move(s));
+    for (int i = 0; i < 3; ++i) engine.Tick(kFrame);
+    EXPECT_EQ(hidden.updates, 3);
+    EXPECT_EQ(inheriting.updates, 3);
+    EXPECT_EQ(inheriting.lateUpdates, 3);
+    EXPECT_GT(inheriting.fixedUpdates, 0);
+    EXPECT_EQ(unknown.updates, 3);
+    EXPECT_EQ(unknown.lateUpdates, 3);
+    // A destroyed component leaves the lists: later frames must not touch it.
+    engine.ActiveScene()->Destroy(*doomedObject);
+    for (int i = 0; i < 3; ++i) engine.Tick(kFrame);
+    EXPECT_EQ(hidden.updates, 6);
+    EXPECT_EQ(unknown.updates, 6);
+}

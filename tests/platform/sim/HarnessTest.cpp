@@ -477,7 +477,7 @@ TEST(HarnessProtocol, BadCommandsAreErrorRepliesAndTheRunGoesOn) {
          R"({"ok":false,"error":"no scene is loaded"})"},
         {R"({"cmd":"load","scene":"Nowhere"})",
          R"({"ok":false,"error":"scene \"Nowhere\" could not be loaded: Scene load error: scenes/Nowhere.json"})"},
-        {R"({"cmd":"autopilot","on":true})", R"({"ok":false,"error":"autopilot is not available yet"})"},
+        {R"({"cmd":"autopilot","on":"yes"})", R"({"ok":false,"error":"\"on\" must be true or false"})"},
         {R"({"cmd":"load","scene":"HarnessFixture"})", R"({"ok":true,"scene":"HarnessFixture"})"},
         {R"({"cmd":"quit_requested"})", R"({"ok":true,"value":false})"},
         {R"({"cmd":"links"})", R"({"ok":true,"links":[]})"},

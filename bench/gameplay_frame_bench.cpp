@@ -1,0 +1,114 @@
+// Frame cost of the real "GamePlay" scene next to the cost of Bullet stepping the same world.
+// Each case loads a level through the harness as a player would (stored mode and level, the
+// objective confirmed), holds the throttle of the player's vehicle, and then times, in one run:
+//   frame:  engine.Tick(1/60) - hooks, our physics sync and trigger events, Bullet's step
+//   bullet: btDiscreteDynamicsWorld::stepSimulation on the very same world, nothing else
+// Goal: frame / bullet at most 1.5 (the "ratio" counter), 0 allocations per frame.
+#include <benchmark/benchmark.h>
+
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <new>
+
+#include "AllTypes.h"
+#include "gameplay/KitAdditions.h"
+#include "platform/Platform.h"
+#include "platform/engine/Core.h"
+#include "platform/engine/MemoryStore.h"
+#include "platform/physics/BulletWorld.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/sim/Harness.h"
+
+namespace {
+
+std::atomic<long> g_allocations{0};
+
+// Initialization --------------------------------------------------------------------------
+
+struct Level {
+    ah::MemoryStore store;
+    ah::Engine engine;
+    std::unique_ptr<ah::Platform> platform;
+    std::unique_ptr<ah::Harness> harness;
+
+    Level(int mode, int level) {
+        ah::RegisterAllTypes();
+        ah::Log::SetEcho(false);
+        engine.SetStore(&store);
+        engine.SetAssetsDir(AH_SOURCE_DIR "/assets");
+        platform = std::make_unique<ah::Platform>(engine);
+        harness = std::make_unique<ah::Harness>(engine);
+        Do({{"cmd", "pref"}, {"key", "ModeNo"}, {"value", mode}});
+        Do({{"cmd", "pref"}, {"key", "LevelNo" + std::to_string(mode)}, {"value", level}});
+        Do({{"cmd", "load"}, {"scene", "GamePlay"}});
+        const std::string ok = "/Canvas/ObjPanel/Box/OKButton";
+        for (int i = 0; i < 240 && !Active(ok); ++i) Do({{"cmd", "frames"}, {"n", 1}});
+        Do({{"cmd", "click"}, {"path", ok}});
+        Do({{"cmd", "click"}, {"path", "/Canvas/HowToPlayPanel/Buttons"}});
+        Do({{"cmd", "input"}, {"vehicle", {{"throttle", 0.6}, {"steer", 0.2}}}});
+        Do({{"cmd", "frames"}, {"n", 120}});  // rolling, past every Start
+    }
+    ~Level() {
+        ah::Time::SetTimeScale(1);
+        ah::RemoveKitAdditions();
+    }
+    void Do(const ah::Json& c) {
+        ah::Json r = harness->Execute(c);
+        if (!r.value("ok", false)) throw std::runtime_error(c.dump() + " -> " + r.dump());
+    }
+    bool Active(const std::string& path) {
+        ah::SceneObject* o = engine.ActiveScene()->Find(path);
+        return o && o->ActiveInHierarchy();
+    }
+    btDiscreteDynamicsWorld& Bullet() { return *ah::WorldOf(*engine.ActiveScene()).GetImpl().world; }
+};
+
+// Update ----------------------------------------------------------------------------------
+
+void BM_GamePlayFrame(benchmark::State& state) {
+    Level level(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    using Clock = std::chrono::steady_clock;
+    Clock::duration frameTime{}, bulletTime{};
+    long frames = 0, allocations = 0;
+    ah::PhysicsWorld& physics = ah::WorldOf(*level.engine.ActiveScene());
+    btDiscreteDynamicsWorld& bullet = level.Bullet();
+    for (auto _ : state) {
+        long before = g_allocations.load();
+        int64_t steps = physics.StepCount();
+        auto t0 = Clock::now();
+        level.engine.Tick(1.f / 60);
+        auto t1 = Clock::now();
+        allocations += g_allocations.load() - before;
+        // A 1/60 s frame holds 0 or 1 fixed steps of 0.02 s: step Bullet as often, on its own.
+        for (int64_t k = physics.StepCount() - steps; k > 0; --k) bullet.stepSimulation(0.02f, 0, 0.02f);
+        auto t2 = Clock::now();
+        frameTime += t1 - t0;
+        bulletTime += t2 - t1;
+        ++frames;
+    }
+    double frameUs = std::chrono::duration<double, std::micro>(frameTime).count() / static_cast<double>(frames);
+    double bulletUs = std::chrono::duration<double, std::micro>(bulletTime).count() / static_cast<double>(frames);
+    state.counters["frame_us"] = frameUs;
+    state.counters["bullet_us"] = bulletUs;
+    state.counters["ratio"] = bulletUs > 0 ? frameUs / bulletUs : 0;
+    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
+    state.counters["bodies"] = ah::WorldOf(*level.engine.ActiveScene()).BodyCount();
+    state.counters["colliders"] = ah::WorldOf(*level.engine.ActiveScene()).ColliderCount();
+}
+// Mode 0 level 1: a car driven in the loading yard; mode 1 level 2: the truck at the harbour. 3,000
+// frames (50 s of play) each, well inside the countdowns, so the level is still running throughout.
+BENCHMARK(BM_GamePlayFrame)->Args({0, 1})->Args({1, 2})->Iterations(3000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+// Count heap allocations to check the steady-state frame allocates nothing.
+void* operator new(std::size_t n) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
