@@ -126,6 +126,12 @@ class Mesh:
             self.poly([b, a, top], color)
         self.poly(list(ring), color, normal=(0, -1, 0))
 
+    def recolored(self, old, new):
+        """A copy with one vertex colour swapped for another."""
+        m = Mesh()
+        m.polys = [(pts, tuple(new) if tuple(col) == tuple(old) else col, n, uvs) for pts, col, n, uvs in self.polys]
+        return m
+
     def add(self, other, offset=(0, 0, 0), yaw_deg=0):
         """Another mesh turned about y and moved."""
         a = math.radians(yaw_deg)

@@ -478,6 +478,10 @@ def catalogue():
     for i, name in enumerate(TRUCK_NAMES):
         out[f"truck_{name}_cab"], out[f"truck_{name}_trim"] = truck_cab(i)
     out["transporter_paint"], out["transporter"], out["transporter_brake"] = transporter()
+    # Traffic cars carry their paint in the vertex colours: body, trim and lamps are one model.
+    for name, kind, paint in (("traffic_van", "van", (0.9, 0.9, 0.85)), ("traffic_taxi", "saloon", (0.95, 0.8, 0.1))):
+        body, trim, brake = car(kind)
+        out[name] = body.recolored(PAINT, paint).add(trim).add(brake)
     out["forklift"] = forklift()
     out["cargo_ship"] = cargo_ship()
     out["car_ferry"] = car_ferry()

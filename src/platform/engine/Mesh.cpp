@@ -3,6 +3,7 @@
 #include <cmath>
 #include <fstream>
 #include <map>
+#include <mutex>
 #include <sstream>
 #include <tuple>
 
@@ -139,6 +140,7 @@ std::shared_ptr<Mesh> Mesh::FromJson(const Json& j) {
         if (*s != name) continue;
         // Shapes are shared like file meshes: a street of boxes holds one box mesh.
         static std::map<std::tuple<Shape, float, float, float>, std::shared_ptr<Mesh>> shared;
+        std::lock_guard<std::mutex> lock(Assets::CacheMutex());  // background loads make shapes too
         auto& slot = shared[std::make_tuple(shape, size.x, size.y, size.z)];
         if (!slot) slot = Make(shape, size);
         return slot;
@@ -168,8 +170,7 @@ std::shared_ptr<Mesh> Mesh::Load(const std::string& relPath) {
     if (relPath.empty() || relPath[0] == '/' || relPath.find("..") != std::string::npos ||
         relPath.find('\\') != std::string::npos)
         throw std::invalid_argument("bad mesh path \"" + relPath + "\"");
-    std::string dir = Engine::Exists() ? Engine::Current().AssetsDir() : "assets";
-    std::string full = dir + "/" + relPath;
+    std::string full = Assets::Root() + "/" + relPath;
     std::ifstream in(full);
     if (!in) throw std::invalid_argument("cannot open mesh " + full);
     std::ostringstream ss;
