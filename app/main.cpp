@@ -6,10 +6,16 @@
 #include <GLES3/gl3.h>
 #include <SDL2/SDL.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -25,8 +31,11 @@
 #include "platform/input/Input.h"
 #include "platform/input/sdl/SdlInputBridge.h"
 #include "platform/render/SceneRenderer.h"
+#include "platform/render/StatsOverlay.h"
 #include "platform/render/UiRenderer.h"
 #include "platform/sim/GameOptions.h"
+#include "platform/sim/Harness.h"
+#include "platform/sim/ScriptRunner.h"
 #include "platform/sim/SimOptions.h"
 #include "platform/ui/Ui.h"
 
@@ -80,6 +89,7 @@ bool SaveScreenshot(const std::string& path, int w, int h) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const auto started = std::chrono::steady_clock::now();
     using namespace ah;
     sim::GameOptions opt;
     sim::CommandLineResult cli = sim::ParseGameOptions(argc, argv, opt);
@@ -119,10 +129,21 @@ int main(int argc, char** argv) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    SDL_Window* window =
-        SDL_CreateWindow("Autohaul", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, opt.width, opt.height,
-                         SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
-                             (opt.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
+    // 4x multisampling where the display offers it; a display without it gets a plain window.
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 1);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 4);
+    auto createWindow = [&] {
+        return SDL_CreateWindow("Autohaul", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, opt.width,
+                                opt.height,
+                                SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                                    (opt.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
+    };
+    SDL_Window* window = createWindow();
+    if (!window) {
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
+        window = createWindow();
+    }
     if (!window) {
         std::cerr << "autohaul: no window: " << SDL_GetError() << "\n";
         SDL_Quit();
@@ -153,12 +174,35 @@ int main(int argc, char** argv) {
         Platform platform(engine);
         render::SceneRenderer sceneRenderer(opt.assetsDir);
         render::UiRenderer uiRenderer(FindFont(opt.assetsDir), opt.assetsDir);
+        render::StatsOverlay statsOverlay;
+        // AH_RENDER_STATS=1: one line of the renderer's figures at exit (bench/render_window.sh).
+        const bool printStats = std::getenv("AH_RENDER_STATS") != nullptr;
+        double firstFrameMs = -1, drawnMs = 0;
+        long drawnFrames = 0;
+        double tickMs = 0, sceneMs = 0, uiMs = 0, swapMs = 0;  // summed over the counted frames
         SdlInputBridge input;
         DecorateWindow(window, opt.assetsDir);
         WindowManners manners(window, engine, sound);
         if (!engine.Scenes().LoadSceneNow(opt.scene)) {
             std::cerr << "autohaul: the " << opt.scene << " scene could not be loaded (see the log above)\n";
             status = 1;
+        }
+        if (status == 0 && !opt.script.empty()) {
+            // Scripted set-up (screenshots, demos): the harness plays the commands on this engine; a
+            // command that fails is reported, the game then shows where the script left it.
+            std::ifstream in(opt.script);
+            if (!in) {
+                std::cerr << "autohaul: cannot read the script " << opt.script << "\n";
+                status = 1;
+            } else {
+                Harness harness(engine);
+                std::ostringstream replies;
+                RunScript(in, replies, harness);
+                std::istringstream lines(replies.str());
+                for (std::string line; std::getline(lines, line);)
+                    if (line.find("\"ok\":false") != std::string::npos)
+                        std::cerr << "autohaul: script: " << line << "\n";
+            }
         }
         Uint64 last = SDL_GetPerformanceCounter();
         const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
@@ -174,15 +218,21 @@ int main(int argc, char** argv) {
                 input.Handle(e);
             }
             Uint64 now = SDL_GetPerformanceCounter();
+            const double frameMs = static_cast<double>(now - last) * 1000.0 / freq;
             float dt =
                 opt.frames >= 0 ? 1.f / 60.f : static_cast<float>(static_cast<double>(now - last) / freq);
             last = now;
+            const auto tickStart = std::chrono::steady_clock::now();
             engine.Tick(dt);
+            const auto tickEnd = std::chrono::steady_clock::now();
             if (Input::GetKeyDown("f3")) GizmosWayPointShower::showGizmos = !GizmosWayPointShower::showGizmos;
+            auto sceneEnd = tickEnd;
             if (Scene* s = engine.ActiveScene()) {
                 sceneRenderer.Draw(*s, w, h);
                 if (GizmosWayPointShower::showGizmos) sceneRenderer.DrawOverlay(OverlayShapes(*s));
+                sceneEnd = std::chrono::steady_clock::now();
                 uiRenderer.Draw(*s, w, h);
+                if (GizmosWayPointShower::showGizmos) statsOverlay.Draw(frameMs, sceneRenderer.Stats(), w, h);
             }
             if (opt.frames >= 0 && frame + 1 >= opt.frames) {
                 if (!opt.screenshot.empty() && !SaveScreenshot(opt.screenshot, w, h)) {
@@ -192,8 +242,38 @@ int main(int argc, char** argv) {
                 }
                 running = false;
             }
+            const auto swapStart = std::chrono::steady_clock::now();
             SDL_GL_SwapWindow(window);
+            const auto swapEnd = std::chrono::steady_clock::now();
+            if (firstFrameMs < 0)
+                firstFrameMs =
+                    std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started)
+                        .count();
+            else if (frame >= 10) {  // past the first frames' uploads
+                drawnMs += frameMs;
+                ++drawnFrames;
+                using Ms = std::chrono::duration<double, std::milli>;
+                tickMs += Ms(tickEnd - tickStart).count();
+                sceneMs += Ms(sceneEnd - tickEnd).count();
+                uiMs += Ms(swapStart - sceneEnd).count();
+                swapMs += Ms(swapEnd - swapStart).count();
+            }
             if (Application::QuitRequested()) running = false;
+        }
+        if (printStats) {
+            const render::RenderStats& st = sceneRenderer.Stats();
+            GLint samples = 0;
+            glGetIntegerv(GL_SAMPLES, &samples);
+            std::printf(
+                "render: first_frame_ms %.1f fps %.1f draw_calls %d shadow_draw_calls %d triangles %lld "
+                "cpu_ms %.3f texture_mib %.2f buffer_mib %.2f msaa %d tick_ms %.2f scene_ms %.2f ui_ms %.2f "
+                "swap_ms %.2f\n",
+                firstFrameMs, drawnFrames > 0 && drawnMs > 0 ? 1000.0 * drawnFrames / drawnMs : 0.0,
+                st.drawCalls, st.shadowDrawCalls, static_cast<long long>(st.triangles), st.cpuMs,
+                static_cast<double>(st.textureBytes) / 1048576.0,
+                static_cast<double>(st.bufferBytes) / 1048576.0, samples, tickMs / std::max(drawnFrames, 1L),
+                sceneMs / std::max(drawnFrames, 1L), uiMs / std::max(drawnFrames, 1L),
+                swapMs / std::max(drawnFrames, 1L));
         }
     }
     store.reset();  // closed before the process ends, so the saved progress is complete on disk

@@ -479,7 +479,7 @@ def scene():
                    ref("/Canvas/MMPanel/PromoPanel")],
          "vsCam": ref("/vsCam"), "mm3D": ref("/mm3D"), "mmCam": ref("/mmCam"), "carAnim": ref("/mm3D/carAnim"),
          "carWithoutAnim": ref("/mm3D/carWithoutAnim"), "plane1": ref("/mm3D/plane1")},
-        source("audio/menu/music.wav", loop=True, volume=0.6),
+        source("audio/menu/music.wav", loop=True, volume=0.6, fadeTime=1.5),
         source(),
     ])
     loading = obj("LoadingManager", [{
@@ -506,7 +506,7 @@ def scene():
             "objects": [main_menu, loading, ads, sun, mm_cam, vs_cam, backdrop(), garage_stage(), canvas()]}
 
 
-# ---- placeholder art and sound ----
+# ---- placeholder art ----
 
 
 def gradient(c1, c2, stripe=None):
@@ -522,10 +522,6 @@ def gradient(c1, c2, stripe=None):
 def art(out):
     def png(rel, w, h, pixel):
         out.write_bytes(rel, sj.png(w, h, pixel))
-
-    def wav(rel, seconds, sample, rate=11025):
-        n = int(seconds * rate)
-        out.write_bytes(rel, sj.wav(bytes(max(0, min(255, int(128 + 127 * sample(i / rate)))) for i in range(n)), rate))
 
     for k in range(1, MODE0_LEVELS + 1):
         hue = k / MODE0_LEVELS
@@ -543,17 +539,9 @@ def art(out):
         return [240, 200, 60, 255] if body or shackle else [0, 0, 0, 0]
     png("sprites/ui/lock.png", 32, 32, lock)
 
-    wav("audio/menu/click.wav", 0.04, lambda t: 0.6 * math.sin(2 * math.pi * 1800 * t) * (1 - t / 0.04))
-    notes = [262, 330, 392, 330, 294, 349, 440, 349]
-    wav("audio/menu/music.wav", 4.0,
-        lambda t: 0.25 * math.sin(2 * math.pi * notes[int(t * 2) % len(notes)] * t))
-    wav("audio/menu/purchase.wav", 0.5, lambda t: 0.5 * math.sin(2 * math.pi * (600 + 900 * t) * t))
-    wav("audio/menu/garage_ambience.wav", 2.0,
-        lambda t: 0.15 * math.sin(2 * math.pi * 55 * t) + 0.05 * math.sin(2 * math.pi * 110 * t))
-
 
 def main():
-    out = output_from_args("Writes the MainMenu scene, the garage truck prefab and the menu's pictures and sounds.")
+    out = output_from_args("Writes the MainMenu scene, the garage truck prefab and the menu's pictures (tools/soundgen makes the sounds).")
     out.write_json("scenes/MainMenu.json", scene())
     out.write_json("prefabs/GarageTruck.json", truck_prefab())
     art(out)

@@ -33,9 +33,10 @@ import math
 
 import levels
 import scene_dressing as dress
+from gen_main_menu import TRUCKS as GARAGE_TRUCKS
 from scene_dressing import look, model, textured_box
 from scene_json import (ACCENT, BLACK, BLUE, DARK, WHITE, box, button, call, collider, image, inst, label, material,
-                        mesh, obj, output_from_args, png, rect, ref, rnd, source, text, wav, world_offset)
+                        mesh, obj, output_from_args, png, rect, ref, rnd, source, text, world_offset)
 
 # ---------------------------------------------------------------------------------------------
 # Level data
@@ -109,46 +110,6 @@ def flat(name, size, color, position, material="Paint"):
 
 SOUND_DIR = "audio/gameplay"
 SPRITE_DIR = "sprites/gameplay"
-RATE = 11025
-
-
-def tone(seconds, parts, volume=0.5, fade=True):
-    """8-bit mono samples: a sum of (frequency, weight) sines, optionally fading out."""
-    n = int(RATE * seconds)
-    out = bytearray()
-    for i in range(n):
-        t = i / RATE
-        v = sum(w * math.sin(2 * math.pi * f * t) for f, w in parts)
-        if fade:
-            v *= 1 - i / n
-        out.append(max(0, min(255, int(128 + 127 * volume * v))))
-    return bytes(out)
-
-
-def noise(seconds, volume=0.3):
-    """Deterministic noise (a linear congruential sequence), for engines and footsteps."""
-    n = int(RATE * seconds)
-    out = bytearray()
-    x = 12345
-    for i in range(n):
-        x = (1103515245 * x + 12345) & 0x7FFFFFFF
-        v = ((x >> 16) & 0xFF) / 127.5 - 1
-        out.append(max(0, min(255, int(128 + 127 * volume * v * (1 - i / n)))))
-    return bytes(out)
-
-
-SOUNDS = {
-    "click.wav": lambda: tone(0.06, [(1200, 1)]),
-    "music.wav": lambda: b"".join(tone(0.25, [(f, 0.6), (f * 1.5, 0.3)], 0.35, False)
-                                  for f in (262, 330, 392, 330, 294, 349, 440, 349)),
-    "horn.wav": lambda: tone(0.5, [(330, 0.6), (415, 0.4)], 0.6, False),
-    "ship_horn.wav": lambda: tone(1.2, [(110, 0.7), (165, 0.3)], 0.7, False),
-    "ship_engine.wav": lambda: tone(1.0, [(55, 0.6), (110, 0.3)], 0.5, False),
-    "gate.wav": lambda: tone(0.4, [(180, 0.5), (90, 0.5)]),
-    "cash.wav": lambda: tone(0.3, [(1568, 0.5), (2093, 0.5)]),
-    "parked.wav": lambda: tone(0.5, [(523, 0.5), (784, 0.5)]),
-    "footstep.wav": lambda: noise(0.12),
-}
 
 
 def wheel_picture(spokes, rim, hub):
@@ -175,6 +136,63 @@ SPRITES = {
 
 def snd(name):
     return f"{SOUND_DIR}/{name}"
+
+
+# ---------------------------------------------------------------------------------------------
+# Handling: the vehicle kit's tuning per vehicle class, measured against real vehicles of the
+# kind (the handling test in tests/scenes drives them and checks the figures)
+# ---------------------------------------------------------------------------------------------
+
+# A compact car, 1.25 t: about 10 s to 100 km/h, stops from 60 in about 14 m at a firm brake, an
+# 11 m turning circle, and a body that leans in a turn without ever rolling over on flat ground.
+CAR_MASS = 1250
+CAR_CENTER_OF_MASS = [0, 0.5, 0.1]
+CAR_HANDLING = {
+    "maxEngineTorque": 170, "maxSpeed": 120, "brakeTorque": 1300, "launchRPM": 3000, "launchTorqueRatio": 2.0,
+    "frictionSlip": 1.15, "rollInfluence": 0.5, "suspensionStiffness": 24, "suspensionDamping": 2.6,
+    "suspensionCompression": 3.6, "airResistance": 0.4, "rollingResistance": 0.012,
+}
+CAR_LEAN = {"VerticalLean": 2, "HorizontalLean": 1.5}  # the visible body's lean (JointLeanSetter)
+
+# The transporter: a rigid truck with a tandem drive axle, 11 t empty plus the cars it carries
+# (TruckLoadMass), a governed diesel, air brakes, and a high centre of mass when loaded: it leans
+# in turns, and only a reckless turn (full lock near its top speed) tips it over.
+TRUCK_WHEELS = [  # name, x, z, steered, driven (axles: front 5.5, tandem -0.8 and -2.2)
+    ("WheelFL", -1.2, 5.5, True, False), ("WheelFR", 1.2, 5.5, True, False),
+    ("WheelML", -1.2, -0.8, False, True), ("WheelMR", 1.2, -0.8, False, True),
+    ("WheelRL", -1.2, -2.2, False, True), ("WheelRR", 1.2, -2.2, False, True),
+]
+TRUCK_EMPTY_MASS = 11000
+TRUCK_EMPTY_CENTER_OF_MASS = [0, 1.1, 1.5]
+TRUCK_HANDLING = {
+    "minEngineRPM": 600, "maxEngineRPM": 2500, "peakTorqueRPM": 1300, "gearShiftUpRPM": 2100,
+    "gearShiftDownRPM": 1100, "gearShiftTime": 0.4, "gearRatios": [5.0, 3.4, 2.4, 1.7, 1.25, 1.0],
+    "reverseRatio": 5.0, "finalDriveRatio": 3.7, "launchRPM": 1300, "launchTorqueRatio": 1.5,
+    "maxReverseSpeed": 15, "handbrakeTorque": 14000, "maxSteerAngle": 44, "highSpeedSteerAngle": 7,
+    "steerLateralAccel": 4.4, "steerSpeed": 2.5, "suspensionStiffness": 25, "suspensionDamping": 2.5,
+    "suspensionCompression": 3.5, "rollInfluence": 1.0, "downforce": 0, "airResistance": 4.0,
+    "rollingResistance": 0.008,
+}
+TRUCK_LEAN = {"VerticalLean": 1.5, "HorizontalLean": 2}
+
+
+# The ship: an 80 m coaster of 400 t, 30 km/h flat out (the kit's water drag makes that its top
+# speed), and a rudder that turns it about 4 degrees a second at speed. The hull has no drag of its
+# own: the kit's hull model is the whole of the water's resistance.
+SHIP_MASS = 400000
+SHIP_HANDLING = {"maxSpeed": 30, "maxThrust": 0.04 * SHIP_MASS * 9.81, "rudderTorque": 0.016 * SHIP_MASS,
+                 "steerSpeed": 1}
+
+
+DRIVER_MOVE_SPEED = round(math.sqrt(5.0), 3)  # the on-foot driver jogs at 5 m/s
+
+
+def truck_handling(t):
+    """Truck t's tuning from its garage stat bars (0..10): fuel is the engine's pull, speed its
+    governed top speed, tyres their grip, brakes the brake torque."""
+    _, _, _, fuel, speed, tires, brakes = GARAGE_TRUCKS[t]
+    return dict(TRUCK_HANDLING, maxEngineTorque=1600 + 100 * (fuel - 6), maxSpeed=80 + 2.5 * (speed - 5),
+                frictionSlip=round(0.8 + 0.05 * (tires - 5), 3), brakeTorque=9000 + 700 * (brakes - 5))
 
 
 # ---------------------------------------------------------------------------------------------
@@ -239,11 +257,12 @@ def prefab_car():
                           [obj("Model", [model("wheel_car")])],
                           position=[x, 0.45, z]))
     return obj("Car", [
-        {"type": "RigidBody", "mass": 1200, "angularDrag": 0.2},
+        {"type": "RigidBody", "mass": CAR_MASS, "angularDrag": 0.2, "centerOfMass": CAR_CENTER_OF_MASS},
         collider([1.9, 1.2, 4.1], center=[0, 0.95, 0]),
-        {"type": "VehicleController", "maxEngineTorque": 260, "maxSpeed": 120,
-         "chassis": ref("./Body"), "brakeLights": [ref("./Body/BrakeLights", "MeshRenderer")], "hoodCamera": ref("./HoodCam"), "wheelCamera": ref("./WheelCam")},
-        {"type": "JointLeanSetter", "VerticalLean": 3, "HorizontalLean": 3},
+        {"type": "VehicleController", **CAR_HANDLING,
+         "chassis": ref("./Body"), "brakeLights": [ref("./Body/BrakeLights", "MeshRenderer")],
+         "hoodCamera": ref("./HoodCam"), "wheelCamera": ref("./WheelCam")},
+        {"type": "JointLeanSetter", **CAR_LEAN},
     ], car_body(CAR_PAINT[0]) + wheels + [
         obj("HoodCam", position=[0, 1.5, 1.0]),
         obj("WheelCam", position=[-1.1, 0.5, 0.8]),
@@ -294,9 +313,7 @@ def carried_group(name, paints, active=True):
 def prefab_truck():
     """A drivable transporter truck; the level controller shows one per equipped truck."""
     wheels = []
-    for name, x, z, steer, power in (("WheelFL", -1.2, 6.6, True, False), ("WheelFR", 1.2, 6.6, True, False),
-                                     ("WheelML", -1.2, -3.0, False, True), ("WheelMR", 1.2, -3.0, False, True),
-                                     ("WheelRL", -1.2, -5.6, False, True), ("WheelRR", 1.2, -5.6, False, True)):
+    for name, x, z, steer, power in TRUCK_WHEELS:
         wheels.append(obj(name, [{"type": "VehicleWheel", "radius": 0.55, "suspensionRestLength": 0.35,
                                   "steer": steer, "power": power, "handbrake": power,
                                   "model": ref("./Model")}],
@@ -319,15 +336,17 @@ def prefab_truck():
     ], position=[-3.0, 0, 6.5])
     dummy_driver = obj("DummyDriver", [mesh("capsule", [0.5, 0.9, 0.5], [0.2, 0.3, 0.7, 1], "Shirt")],
                        active=False, position=[-0.6, 2.4, 6.9])
+    load = [ref(f"./CarriedCars/{g}/Car{k}") for g in ("GroupA", "GroupB") for k in range(1, CAR_SLOTS + 1)]
     return obj("Truck", [
-        {"type": "RigidBody", "mass": 9000, "angularDrag": 0.3, "centerOfMass": [0, 0.6, 0.5]},
+        {"type": "RigidBody", "mass": TRUCK_EMPTY_MASS, "angularDrag": 0.3,
+         "centerOfMass": TRUCK_EMPTY_CENTER_OF_MASS},
         collider([2.8, 3.4, 16.2], center=[0, 2.2, 0.2]),
-        {"type": "VehicleController", "maxEngineTorque": 2400, "maxSpeed": 90, "brakeTorque": 9000,
-         "finalDriveRatio": 4.6, "chassis": ref("./Chassis"),
-         "brakeLights": [ref("./Chassis/Look/BrakeLights", "MeshRenderer")], "hoodCamera": ref("./HoodCam"),
-         "wheelCamera": ref("./WheelCam")},
-        # A loaded transporter leans little.
-        {"type": "JointLeanSetter", "VerticalLean": 1.5, "HorizontalLean": 2},
+        {"type": "VehicleController", **truck_handling(0), "chassis": ref("./Chassis"),
+         "brakeLights": [ref("./Chassis/Look/BrakeLights", "MeshRenderer")],
+         "hoodCamera": ref("./HoodCam"), "wheelCamera": ref("./WheelCam")},
+        {"type": "TruckLoadMass", "emptyMass": TRUCK_EMPTY_MASS, "emptyCenterOfMass": TRUCK_EMPTY_CENTER_OF_MASS,
+         "carMass": CAR_MASS, "Cars": load},
+        {"type": "JointLeanSetter", **TRUCK_LEAN},
         {"type": "TriggerEnterScript"},
     ], [sign] + transporter_shell(TRUCK_PAINT[0]) + wheels + [
         carried, boarding, dummy_driver,
@@ -337,18 +356,80 @@ def prefab_truck():
     ], tag="Player")
 
 
-def ramp(name, deck_y, foot_z, thickness=0.2, deck_end=-7.5):
-    """A drive-on ramp whose top surface runs from the ground at `foot_z` to the deck's rear edge
-    flush with the deck (no lip to climb). A negative pitch raises the ramp's front end."""
+# Collision geometry the cars drive on (the dummy transporter's decks, ramps and guides). The
+# clear lane between the guide rails is LANE_WIDTH: a car body (1.9 m wide) 1 m off the centre line
+# still fits between them, so it climbs straight on; flared guides at a ramp foot catch cars
+# coming in farther out.
+LANE_WIDTH = 4.0
+RAIL_HEIGHT = 0.7    # above the surface: high enough to catch a car's body, which rides 0.3 m up
+RAIL_THICK = 0.15
+FLARE_OPEN = 1.2     # m each flare widens the lane at its mouth
+FLARE_LENGTH = 3.2   # m of flare in front of the ramp foot
+DECK_LENGTH = 13
+DECK_Z = -1.0        # deck centre (local z); the decks run from -7.5 to 5.5
+
+
+def rail(name, length, side, surface_offset=0.0):
+    """A guide rail along local z on one side (-1 left, 1 right) of the lane, standing on a
+    surface `surface_offset` above the parent's origin."""
+    size = [RAIL_THICK, RAIL_HEIGHT, length]
+    x = side * (LANE_WIDTH / 2 + RAIL_THICK / 2)
+    return obj(name, [box(size, [0.55, 0.55, 0.58, 1], "Steel"), collider(size)],
+               position=[x, surface_offset + RAIL_HEIGHT / 2, 0])
+
+
+def ramp_surface(deck_y, foot_z, thickness, deck_end):
+    """The pitched surface of a ramp and its two rails: from the ground at `foot_z` up to the deck's
+    rear edge, flush with the deck (no lip to climb)."""
     run, rise = deck_end - foot_z, deck_y
     a = math.atan2(rise, run)
     length = math.hypot(run, rise)
     mid_z, mid_y = (deck_end + foot_z) / 2, rise / 2
     # The box's centre lies half its thickness below the surface line.
     center = [0, mid_y - thickness / 2 * math.cos(a), mid_z + thickness / 2 * math.sin(a)]
-    size = [2.8, thickness, length]
-    return obj(name, [box(size, ACCENT, "Ramp"), collider(size)], active=False, position=center,
-               rotation=[-math.degrees(a), 0, 0])
+    size = [LANE_WIDTH, thickness, length]
+    # A negative pitch raises the front end.
+    return obj("Ramp", [box(size, ACCENT, "Ramp"), collider(size)],
+               [rail("RailL", length, -1, thickness / 2), rail("RailR", length, 1, thickness / 2)],
+               position=center, rotation=[-math.degrees(a), 0, 0])
+
+
+def ramp_flares(foot_z):
+    """Guides on the ground in front of a ramp foot that funnel a car arriving off the centre line
+    onto the ramp."""
+    yaw = math.degrees(math.atan2(FLARE_OPEN, FLARE_LENGTH))  # 20 degrees
+    length = math.hypot(FLARE_OPEN, FLARE_LENGTH)
+    size = [RAIL_THICK, RAIL_HEIGHT, length]
+    kids = []
+    for name, side in (("FlareL", -1), ("FlareR", 1)):
+        x = side * (LANE_WIDTH / 2 + FLARE_OPEN / 2 + RAIL_THICK / 2)
+        kids.append(obj(name, [box(size, [0.55, 0.55, 0.58, 1], "Steel"), collider(size)],
+                        position=[x, RAIL_HEIGHT / 2, foot_z - FLARE_LENGTH / 2], rotation=[0, side * -yaw, 0]))
+    return kids
+
+
+def ramp(name, deck_y, foot_z, thickness=0.2, deck_end=-7.5):
+    """A drive-on ramp (one of the dummy transporter's planes): surface, rails and foot flares."""
+    return obj(name, children=[ramp_surface(deck_y, foot_z, thickness, deck_end)] + ramp_flares(foot_z),
+               active=False)
+
+
+def deck_guides(name, deck_y, front_stop):
+    """Rails along both sides of a deck whose surface is at `deck_y`, and (upper deck) a stop
+    across its front end so a car cannot roll off over the cab."""
+    kids = [rail("RailL", DECK_LENGTH, -1), rail("RailR", DECK_LENGTH, 1)]
+    if front_stop:
+        size = [LANE_WIDTH, 0.4, RAIL_THICK]
+        kids.append(obj("FrontStop", [box(size, [0.55, 0.55, 0.58, 1], "Steel"), collider(size)],
+                        position=[0, 0.2, DECK_LENGTH / 2 - RAIL_THICK / 2]))
+    return obj(name, children=kids, position=[0, deck_y, DECK_Z])
+
+
+def without_looks(o):
+    """The same colliders, drawn by the transporter model instead (its rails stand where these do)."""
+    for kid in o.get("children", []):
+        kid["components"] = [c for c in kid.get("components", []) if c["type"] != "MeshRenderer"]
+    return o
 
 
 def prefab_dummy_truck():
@@ -360,13 +441,16 @@ def prefab_dummy_truck():
     # Planes[0] leads to the upper deck (cars 4-6), Planes[1] to the lower deck (cars 1-3).
     ramps = [ramp("UpperRamp", UPPER_DECK_Y, RAMP_FOOT[2]), ramp("LowerRamp", LOWER_DECK_Y, -13.1)]
     shell = transporter_shell(TRUCK_PAINT[0], wheels=True)
-    # Decks and cab carry colliders here: the cars are driven onto this one.
-    for part, size in (("Cab", [2.6, 2.8, 2.6]), ("LowerDeck", [2.8, 0.2, 13]), ("UpperDeck", [2.8, 0.2, 13])):
-        for o in shell:
-            if o["name"] == part:
-                o.setdefault("components", []).append(collider(size))
+    # Decks and cab carry colliders here: the cars are driven onto this one, whose decks are as
+    # wide as the lane between their rails. The transporter model draws decks and rails.
+    for o in shell:
+        if o["name"] == "Cab":
+            o.setdefault("components", []).append(collider([2.6, 2.8, 2.6]))
+        elif o["name"] in ("LowerDeck", "UpperDeck"):
+            o.setdefault("components", []).append(collider([LANE_WIDTH, 0.2, DECK_LENGTH]))
     return obj("DummyTruck", [
-        {"type": "RigidBody", "isKinematic": True, "useGravity": False},
+        # Slippery: a car that scrapes a guide slides along it instead of sticking.
+        {"type": "RigidBody", "isKinematic": True, "useGravity": False, "friction": 0},
         {"type": "DummyTruckController",
          "DummyCars": [ref(f"./DummyCars/Car{k}") for k in range(1, CAR_SLOTS + 1)],
          "DummyCarsNew": [ref(f"./DummyCarsNew/Car{k}") for k in range(1, CAR_SLOTS + 1)],
@@ -374,6 +458,8 @@ def prefab_dummy_truck():
          "ParkPointsNew": [ref(f"./ParkPointsNew/Park{k}") for k in range(1, CAR_SLOTS + 1)],
          "Planes": [ref("./Planes/UpperRamp"), ref("./Planes/LowerRamp")]},
     ], shell + [
+        without_looks(deck_guides("LowerDeckGuides", LOWER_DECK_Y, False)),
+        without_looks(deck_guides("UpperDeckGuides", UPPER_DECK_Y, True)),
         obj("Planes", children=ramps),
         carried_group("DummyCars", CAR_PAINT),
         carried_group("DummyCarsNew", CAR_PAINT_NEW),
@@ -389,10 +475,37 @@ def prefab_dummy_truck():
 
 # Written here. The level objects' own prefabs (ParkPoint, CashBag, HarbourGate, WaterPlane,
 # WaypointCar, WaypointPath, StoppingZone) live beside them and are instanced as they are.
+def with_sounds(prefab, **fields):
+    """The vehicle kit's clips and engine-note reference on a vehicle's controller."""
+    for c in prefab["components"]:
+        if c["type"] == "VehicleController":
+            c.update(fields)
+    return prefab
+
+
+VEHICLE_SOUND_DIR = "audio/vehicles"
+# s the music of one scene takes to give way to the next's
+MUSIC_FADE = 1.5
+
+
+def vsnd(name):
+    return f"{VEHICLE_SOUND_DIR}/{name}"
+
+
+# Every road vehicle: its engine note, starter, gears, tyres and knocks. Each engine clip is made
+# at 40 % up its vehicle's rev range, where the kit plays it at its own pitch.
+ROAD_SOUNDS = {"gearShiftClip": vsnd("gear_shift.wav"), "crashClip": vsnd("impact.wav"),
+               "engineStartClip": vsnd("engine_start.wav"), "skidClip": vsnd("tyre_squeal.wav")}
+CAR_SOUNDS = dict(ROAD_SOUNDS, engineClip=vsnd("car_engine.wav"))
+TRUCK_SOUNDS = dict(ROAD_SOUNDS, engineClip=vsnd("truck_engine.wav"), airBrakeClip=vsnd("air_brake.wav"))
+# The ship's diesel turns slowly; its revs follow the throttle between these.
+SHIP_SOUNDS = {"engineClip": snd("ship_engine.wav"), "minEngineRPM": 300, "maxEngineRPM": 900,
+               "crashClip": vsnd("impact.wav")}
+
 PREFABS = {
-    "Car": prefab_car,
+    "Car": lambda: with_sounds(prefab_car(), **CAR_SOUNDS),
     "CarModel": prefab_car_model,
-    "Truck": prefab_truck,
+    "Truck": lambda: with_sounds(prefab_truck(), **TRUCK_SOUNDS),
     "DummyTruck": prefab_dummy_truck,
 }
 
@@ -422,11 +535,11 @@ def cars_of_cycle(cars):
 
 
 def load_places(spot, cars, yaw=0):
-    """Car places of a loading level: a row behind the ramp foot, facing the transporter; child i
-    is the place of car i+1."""
+    """Car places of a loading level: a row well behind the ramp foot, facing the transporter, with
+    room to line up with the ramp from the outer places; child i is the place of car i+1."""
     places = []
     for k in cars_of_cycle(cars):
-        local = [(k - (cars + 1) / 2) * 4.5, 0.1, RAMP_FOOT[2] - 10]
+        local = [(k - (cars + 1) / 2) * 4.5, 0.1, RAMP_FOOT[2] - 22]
         places.append(obj(f"Car{k}", position=world_offset(spot, yaw, local), rotation=[0, yaw, 0]))
     return places
 
@@ -743,7 +856,8 @@ def vehicles():
     # Until the level places them, the vehicles wait in depots along the city's west edge and
     # south and north rims, clear of the blocks.
     trucks = [inst("Truck", f"Truck{t}", position=[-360 + 12 * t, 0.3, -390], active=False,
-                   overrides=paint_truck(t)) for t in range(TRUCKS)]
+                   overrides={**paint_truck(t), ".": {"VehicleController": truck_handling(t)}})
+              for t in range(TRUCKS)]
     dummies = []
     for t in range(TRUCKS):
         o = inst("DummyTruck", f"DummyTruck{t}", position=[-360 + 12 * t, 0, 390], rotation=[0, 180, 0],
@@ -756,7 +870,8 @@ def vehicles():
                      overrides=car_look(CAR_TYPES[k - 1], CAR_PAINT_NEW[k - 1]))
                 for k in range(1, CAR_SLOTS + 1)]
     return obj("Vehicles", children=trucks + dummies + [
-        obj("Cars", children=cars), obj("CarsNew", children=cars_new), real_ship()])
+        obj("Cars", children=cars), obj("CarsNew", children=cars_new),
+                with_sounds(real_ship(), **SHIP_SOUNDS)])
 
 
 def ship_shell(paint, kind):
@@ -767,10 +882,10 @@ def ship_shell(paint, kind):
 def real_ship():
     """The drivable ship of mode 1 level 4: a floating hull under the kit's boat controller."""
     return obj("RealShip", [
-        {"type": "RigidBody", "mass": 400000, "drag": 0.2, "angularDrag": 0.8},
+        {"type": "RigidBody", "mass": SHIP_MASS, "angularDrag": 0.3},
         collider([18, 7, 80], center=[0, 0.3, 0]),
         {"type": "VehicleController", "floating": True, "waterLevel": -1, "hullDraft": 2, "hullLength": 80,
-         "hullWidth": 18, "maxSpeed": 45, "hoodCamera": ref("./HoodCam"), "wheelCamera": ref("./WheelCam"),
+         "hullWidth": 18, **SHIP_HANDLING, "hoodCamera": ref("./HoodCam"), "wheelCamera": ref("./WheelCam"),
          "chassis": ref("./Hull")},
     ], ship_shell([1, 1, 1, 1], "cargo_ship") + [
         obj("HoodCam", position=[0, 10, 34]),
@@ -940,7 +1055,8 @@ def driver():
                     "property": "rotation", "from": [-30, 0, 0], "to": [30, 0, 0], "duration": 0.6},
                    {"kind": "loop", "param": "walk", "speedParam": "speed", "target": "./Body/LegR",
                     "property": "rotation", "from": [30, 0, 0], "to": [-30, 0, 0], "duration": 0.6}]},
-        {"type": "LeftJoystickPlayerController",
+        # The walking step scales by moveSpeed twice: 2.24 squared makes a 5 m/s jog at full stick.
+        {"type": "LeftJoystickPlayerController", "moveSpeed": DRIVER_MOVE_SPEED,
          "leftJoystick": ref("/Canvas/OnFootControls/MoveStick", "Joystick"),
          "rotationTarget": ref("./Body"), "animator": ref(".", "Animator"),
          "rigidBody": ref(".", "RigidBody"), "walkingsound": ref(".", "AudioSource")},
@@ -1190,16 +1306,16 @@ def game_manager():
     }
     # ThisSources[0] plays the level music, [1] the clicks: the controller collects the sources of
     # its own object at start, so these two are the only ones on it.
-    return obj("GameManager", [source(snd("music.wav"), loop=True, volume=0.5), source(), gm])
+    return obj("GameManager", [source(snd("music.wav"), loop=True, volume=0.5, fadeTime=MUSIC_FADE), source(), gm])
 
 
 def sounds():
     return obj("Sounds", children=[
         obj("Gate", [source(snd("gate.wav"))]),
         obj("Cash", [source(snd("cash.wav"))]),
-        obj("Horn", [source(snd("horn.wav"), loop=True)]),
-        obj("ShipHorn", [source(snd("ship_horn.wav"), loop=True)]),
-        obj("ShipEngine", [source(snd("ship_engine.wav"), loop=True)]),
+        obj("Horn", [source(snd("horn.wav"), loop=True, volume=0.7)]),
+        obj("ShipHorn", [source(snd("ship_horn.wav"), loop=True, volume=0.8)]),
+        obj("ShipEngine", [source(snd("ship_wash.wav"), loop=True, volume=0.6, fadeTime=0.3)]),
     ])
 
 
@@ -1237,12 +1353,10 @@ def scene():
 
 
 def main():
-    out = output_from_args("Writes the GamePlay scene, its vehicle prefabs, sounds and pictures.")
+    out = output_from_args("Writes the GamePlay scene, its vehicle prefabs and pictures (tools/soundgen makes the sounds).")
     for name, make in PREFABS.items():
         out.write_json(f"prefabs/{name}.json", make())
     out.write_json("scenes/GamePlay.json", scene())
-    for name, make in SOUNDS.items():
-        out.write_bytes(f"{SOUND_DIR}/{name}", wav(make(), RATE))
     for name, make in SPRITES.items():
         out.write_bytes(f"{SPRITE_DIR}/{name}", make())
 

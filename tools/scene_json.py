@@ -91,9 +91,9 @@ def call(path, component, method, arg=None):
     return c
 
 
-def source(clip=None, loop=False, volume=1.0):
-    """An audio source that waits to be played."""
-    s = {"type": "AudioSource", "playOnAwake": False, "loop": loop, "volume": volume}
+def source(clip=None, loop=False, volume=1.0, **fields):
+    """An audio source that waits to be played (fields: other AudioSource settings)."""
+    s = {"type": "AudioSource", "playOnAwake": False, "loop": loop, "volume": volume, **fields}
     if clip:
         s["clip"] = clip
     return s
@@ -189,13 +189,6 @@ def png_rows(width, height, rows):
 
     return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
             + chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b""))
-
-
-def wav(samples, rate=11025):
-    """8-bit mono WAV from unsigned samples."""
-    header = b"RIFF" + struct.pack("<I", 36 + len(samples)) + b"WAVE"
-    fmt = b"fmt " + struct.pack("<IHHIIHH", 16, 1, 1, rate, rate, 1, 8)
-    return header + fmt + b"data" + struct.pack("<I", len(samples)) + samples
 
 
 class Output:

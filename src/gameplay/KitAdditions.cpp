@@ -87,7 +87,11 @@ class DashboardWheelSwap : public ControlsExtension {
     }
 
     void ControlsUpdate(OnScreenControls& controls) override {
-        if (controls.levelNo == 0) controls.levelNo = StoredLevel();  // 0 until the first frame
+        if (controls_.Get() != &controls) {  // new controls (a new scene): 0 until their first frame
+            controls_ = &controls;
+            levelNo_ = 0;
+        }
+        if (levelNo_ == 0) levelNo_ = StoredLevel();
         if (!KitSettings::useSteeringWheelForSteering || !DrivingCamera::instance) return;
         SceneObject& normal = controls.steeringWheel[0]->Object();
         SceneObject& dashboard = controls.steeringWheel[1]->Object();
@@ -110,9 +114,12 @@ class DashboardWheelSwap : public ControlsExtension {
     }
 
   private:
-    static bool OnDrivingLevel(const OnScreenControls& controls) {
-        return LevelCatalogue::IsDriving(StoredMode(), controls.levelNo);
+    bool OnDrivingLevel(const OnScreenControls& controls) const {
+        return controls_.Get() == &controls && LevelCatalogue::IsDriving(StoredMode(), levelNo_);
     }
+
+    Ref<OnScreenControls> controls_;  // whose level this is
+    int levelNo_ = 0;                 // the stored level, read before the controls' first frame (0 until then)
 };
 
 /// On the ship level every steering wheel shows the ship's wheel picture.
@@ -120,6 +127,15 @@ void ShipWheelPicture(SteeringWheel& wheel) {
     if (StoredMode() != 1 || StoredLevel() != 4) return;
     wheel.image->sprite = OnScreenControls::instance->steerSprite;
 }
+
+}  // namespace
+
+void ShipSteering(OnScreenControls& controls, int level, int index) {
+    if (level != 4) return;
+    controls.steeringWheel[index]->image->sprite = controls.steerSprite;
+}
+
+namespace {
 
 template <class P>
 auto& Required(const P& p, const char* what) {

@@ -13,6 +13,11 @@ void InstallKitAdditions();
 void RemoveKitAdditions();
 
 class Image;
+class OnScreenControls;
+
+/// When `level` is 4 (the ship level), steeringWheel[index] of `controls` shows the ship's wheel
+/// picture (`steerSprite`); otherwise nothing.
+void ShipSteering(OnScreenControls& controls, int level, int index);
 
 /// The dashboard image (or, with `steeringImage`, the steering image inside the dashboard) of
 /// the scene's UI objects; throws MissingReference when the scene has none.

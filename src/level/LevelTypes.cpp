@@ -9,6 +9,7 @@
 #include "level/TimerController.h"
 #include "level/TriggerEnterScript.h"
 #include "level/TruckInsideDummyCar.h"
+#include "level/TruckLoadMass.h"
 #include "level/WaterCollision.h"
 
 namespace ah {
@@ -20,6 +21,7 @@ void RegisterLevelTypes() {
     r.Add<DummyTruckController>("DummyTruckController");
     r.Add<DummyTruckLanding>("DummyTruckLanding");
     r.Add<TruckInsideDummyCar>("TruckInsideDummyCar");
+    r.Add<TruckLoadMass>("TruckLoadMass");
     r.Add<TimerController>("TimerController");
     r.Add<ObjectivePanelController>("ObjectivePanelController");
     r.Add<WaterCollision>("WaterCollision");

@@ -113,7 +113,8 @@ TEST_F(KitAdditions, SoundSwitchSilencesEverySoundStep) {
         int starts = 0;
         for (VehicleSound s :
              {VehicleSound::Engine, VehicleSound::Wind, VehicleSound::Brake, VehicleSound::GearShift,
-              VehicleSound::Boost, VehicleSound::Turbo, VehicleSound::Crash, VehicleSound::EngineStart})
+              VehicleSound::Boost, VehicleSound::Turbo, VehicleSound::Crash, VehicleSound::EngineStart,
+              VehicleSound::Skid, VehicleSound::AirBrake})
             starts += car.Sounds()->StartCount(s);
         EXPECT_EQ(starts > 0, sound == 1);
     }
@@ -204,6 +205,25 @@ TEST_F(KitAdditions, ShipLevelWheelShowsTheShipsWheelPicture) {
         w.AddComponent<SteeringWheel>();
         EXPECT_EQ(picture.sprite == controls.steerSprite, mode == 1);
     }
+}
+
+// The bindable form: only level 4 swaps the picture of the wheel it names.
+TEST_F(KitAdditions, ShipSteeringSwapsTheNamedWheelOnlyOnLevelFour) {
+    Level(0, 1);
+    engine_.ActivateScene(std::make_unique<Scene>("Test"));
+    SceneObject& controlsObject = S().CreateObject("Controls");
+    OnScreenControls& controls = controlsObject.AddComponent<OnScreenControls>();
+    controls.steerSprite = std::make_shared<Sprite>();
+    for (const char* name : {"Wheel", "DashboardWheel"}) {
+        SceneObject& w = S().CreateObject(name, &controlsObject.Xform());
+        w.AddComponent<Image>();
+        controls.steeringWheel.Add(&w.AddComponent<SteeringWheel>());
+    }
+    ShipSteering(controls, 3, 1);
+    EXPECT_EQ(controls.steeringWheel[1]->image->sprite, nullptr);
+    ShipSteering(controls, 4, 1);
+    EXPECT_EQ(controls.steeringWheel[1]->image->sprite, controls.steerSprite);
+    EXPECT_EQ(controls.steeringWheel[0]->image->sprite, nullptr);
 }
 
 }  // namespace

@@ -107,7 +107,11 @@ TEST_F(AutopilotPlayTest, RecoversFromAWallAndStillWins) {
     pilot.GetOptions().goOn = false;
     Do({{"cmd", "autopilot"}, {"on", true}});
     // Let the driver board first, then put the truck nose to the city's south wall.
-    for (int i = 0; i < 60 && pilot.Phase() != "drive"; ++i) Do({{"cmd", "run"}, {"seconds", 0.5}});
+    bool walked = false;  // the truck is driven briefly while the objective still types itself out
+    for (int i = 0; i < 120 && !(walked && !Active("/Driver") && pilot.Phase() == "drive"); ++i) {
+        Do({{"cmd", "run"}, {"seconds", 0.5}});
+        walked = walked || Active("/Driver");
+    }
     ASSERT_EQ(pilot.Phase(), "drive");
     Json players = Do({{"cmd", "find"}, {"tag", "Player"}})["paths"];
     ASSERT_EQ(players.size(), 1u);

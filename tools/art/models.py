@@ -230,29 +230,37 @@ def truck_cab(index):
     return paint, trim
 
 
+LANE = 4.0          # clear width between the deck rails (the game's deck colliders)
+RAIL = 0.15         # rail thickness
+RAIL_HEIGHT = 0.7   # above the deck
+
+
 def transporter():
-    """The two-deck car transporter: frame, decks with edge rails, posts, rear light bar; the
-    painted posts and headboard are in `paint`, steel in `steel`, tail lamps in `brake`."""
+    """The two-deck car transporter: frame, decks as wide as the lane between their rails, posts,
+    rear light bar; the painted posts and headboard are in `paint`, steel in `steel`, tail lamps in
+    `brake`."""
     paint, steel, brake = Mesh(), Mesh(), Mesh()
     z0, z1 = DECK_Z
     zc, zl = (z0 + z1) / 2, z1 - z0
+    rx = LANE / 2 + RAIL / 2
     steel.box((0, 1.0, -0.5), (1.2, 0.5, 15.0), DARK_STEEL)  # frame rails
     for top in (LOWER_DECK_TOP, UPPER_DECK_TOP):
-        steel.box((0, top - 0.1, zc), (2.8, 0.2, zl), STEEL)
+        steel.box((0, top - 0.1, zc), (LANE, 0.2, zl), STEEL)
         # Tread strips the cars drive on, and rails along both edges.
         for x in (-0.85, 0.85):
             steel.box((x, top + 0.01, zc), (0.5, 0.02, zl - 0.2), DARK_STEEL)
         for side in (-1, 1):
-            steel.box((side * 1.36, top + 0.32, zc), (0.07, 0.07, zl), STEEL)
-            steel.box((side * 1.36, top + 0.12, zc), (0.05, 0.05, zl), STEEL)
+            steel.box((side * rx, top + RAIL_HEIGHT - 0.05, zc), (RAIL, 0.1, zl), YELLOW)
+            steel.box((side * rx, top + 0.25, zc), (RAIL, 0.08, zl), STEEL)
             for k in range(9):
-                steel.box((side * 1.36, top + 0.16, z0 + 0.3 + k * (zl - 0.6) / 8), (0.05, 0.32, 0.05), STEEL)
+                steel.box((side * rx, top + RAIL_HEIGHT / 2, z0 + 0.3 + k * (zl - 0.6) / 8),
+                          (RAIL * 0.6, RAIL_HEIGHT, 0.06), STEEL)
     for side in (-1, 1):
         for z in (-7.2, -3.5, 0.2, 5.2):
-            paint.box((side * 1.33, (LOWER_DECK_TOP + UPPER_DECK_TOP) / 2, z), (0.16, 2.2, 0.2), PAINT)
+            paint.box((side * (rx + 0.18), (LOWER_DECK_TOP + UPPER_DECK_TOP) / 2, z), (0.16, 2.4, 0.2), PAINT)
         # Side guard under the lower deck.
         steel.box((side * 1.3, 0.85, -2.4), (0.05, 0.25, 5.5), YELLOW)
-    paint.box((0, 2.6, 5.55), (2.8, 2.2, 0.1), PAINT)  # headboard behind the cab
+    paint.box((0, 2.6, 5.55), (LANE, 2.2, 0.1), PAINT)  # headboard behind the cab
     steel.box((0, 0.75, -7.85), (2.6, 0.25, 0.12), BUMPER)  # under-run bar
     for side in (-1, 1):
         brake.box((side * 1.0, 0.75, -7.93), (0.35, 0.14, 0.04), TAIL)

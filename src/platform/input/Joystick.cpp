@@ -17,7 +17,10 @@ float RadiusOf(const Rect& r, float handleRange) {
 
 Vec2 Joystick::Direction() const {
     if (IsDragged()) return drag_;
-    if (auto fed = Input::FedJoystick()) return *fed;
+    // A fed vector stands for a thumb on the movement stick; a look pad (a stick that provides
+    // named axes) is fed through those axes instead, so walking does not also turn the camera.
+    if (horizontalAxisName.empty() && verticalAxisName.empty())
+        if (auto fed = Input::FedJoystick()) return *fed;
     return Vec2(0);
 }
 

@@ -78,7 +78,7 @@ struct BodyState {
     bool needsRebuild = true;
     bool inWorld = false;
     // Settings the Bullet body was last set up with.
-    float mass = -1, drag = -1, angularDrag = -1;
+    float mass = -1, drag = -1, angularDrag = -1, friction = -1;
     bool kinematic = false, freeze = false, gravity = true;
     Vec3 com{0};
     uint64_t chainStamp = 0;  // body object's stamps up to the root, after our last write

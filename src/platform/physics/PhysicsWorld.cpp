@@ -30,6 +30,11 @@ btTransform MakeTransform(Vec3 p, Quat q) {
     return btTransform(ToBt(q), ToBt(p));
 }
 
+// Scene values that are not finite fall back to the default.
+float FrictionOf(const RigidBody& rb) {
+    return std::isfinite(rb.friction) ? std::max(rb.friction, 0.f) : 0.5f;
+}
+
 // Bullet's damping multiplies the velocity by (1 - d)^dt; a drag of k per second should take
 // about k * dt off per step, as the game's tuning expects.
 float DampingFor(float drag) {
@@ -325,7 +330,7 @@ struct Sync {
             BodyState& b = *bp;
             RigidBody& rb = *b.body;
             float mass = std::isfinite(rb.mass) ? std::max(rb.mass, 0.001f) : 1.f;
-            if (mass != b.mass || rb.drag != b.drag || rb.angularDrag != b.angularDrag ||
+            if (mass != b.mass || rb.drag != b.drag || rb.angularDrag != b.angularDrag || FrictionOf(rb) != b.friction ||
                 rb.isKinematic != b.kinematic || rb.freezeRotation != b.freeze ||
                 rb.useGravity != b.gravity || rb.centerOfMass != b.com)
                 b.needsRebuild = true;
@@ -377,6 +382,7 @@ struct Sync {
         b.mass = mass;
         b.drag = rb.drag;
         b.angularDrag = rb.angularDrag;
+        b.friction = FrictionOf(rb);
         b.freeze = rb.freezeRotation;
         b.gravity = rb.useGravity;
         b.com = rb.centerOfMass;
@@ -397,6 +403,7 @@ struct Sync {
         b.rb->setCollisionFlags(flags);
         b.rb->updateInertiaTensor();
         b.rb->setDamping(DampingFor(b.drag), DampingFor(b.angularDrag));
+        b.rb->setFriction(b.friction);
         b.rb->setAngularFactor(b.freeze ? 0.f : 1.f);
         b.rb->setFlags(b.gravity ? 0 : BT_DISABLE_WORLD_GRAVITY);
         w.world->addRigidBody(b.rb.get(), group, mask);

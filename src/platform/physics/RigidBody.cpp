@@ -170,6 +170,7 @@ void RigidBody::SetNeverSleep(bool never) {
 void RigidBody::Reflect(TypeBuilder<RigidBody>& t) {
     t.Field<&RigidBody::mass>("mass")
         .Field<&RigidBody::drag>("drag")
+        .Field<&RigidBody::friction>("friction")
         .Field<&RigidBody::angularDrag>("angularDrag")
         .Field<&RigidBody::useGravity>("useGravity")
         .Field<&RigidBody::isKinematic>("isKinematic")

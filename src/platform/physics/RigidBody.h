@@ -26,6 +26,7 @@ class RigidBody : public Component {
     float mass = 1;               // kg; clamped to at least 0.001
     float drag = 0;               // linear damping per second (0: none)
     float angularDrag = 0.05f;    // angular damping per second
+    float friction = 0.5f;        // surface friction of its colliders (a contact uses the product of both)
     bool useGravity = true;       // world gravity acts on it
     bool isKinematic = false;     // moved by MovePosition/MoveRotation or its transform, never by forces
     bool freezeRotation = false;  // no rotation from contacts or torques

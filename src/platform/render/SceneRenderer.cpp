@@ -18,8 +18,8 @@ namespace ah::render {
 namespace {
 
 // The day's palette, in linear values.
-const Vec3 kSkyZenith(0.10f, 0.30f, 0.72f);
-const Vec3 kSkyHorizon(0.60f, 0.75f, 0.92f);
+const Vec3 kSkyZenith(0.05f, 0.22f, 0.68f);
+const Vec3 kSkyHorizon(0.45f, 0.62f, 0.86f);
 const Vec3 kSkyGround(0.32f, 0.36f, 0.38f);
 const Vec3 kAmbientSky(0.30f, 0.36f, 0.46f);
 const Vec3 kAmbientGround(0.13f, 0.12f, 0.10f);
@@ -241,13 +241,13 @@ void SceneRenderer::Draw(Scene& scene, int width, int height) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (IsValid() && !cameras_.empty()) {
         sunDir_ = glm::normalize(Vec3(-0.3f, 1.f, -0.4f));
-        sunColor_ = kSunTint * 2.6f;
+        sunColor_ = kSunTint * 2.0f;
         for (Light* l : plan_.Lights())
             if (l->IsEnabled() && l->Object().ActiveInHierarchy() && l->type == Light::Type::Directional) {
                 Vec3 f = l->Xform().Forward();
                 if (glm::length(f) > 1e-6f) sunDir_ = -glm::normalize(f);
                 // Scene lights are authored for an unlit look: keep the sun bright enough for ours.
-                sunColor_ = Vec3(l->color.r, l->color.g, l->color.b) * kSunTint * 2.6f *
+                sunColor_ = Vec3(l->color.r, l->color.g, l->color.b) * kSunTint * 2.0f *
                             std::clamp(l->intensity, 0.3f, 2.f);
                 break;
             }

@@ -5,33 +5,42 @@
 namespace ah::render::shaders {
 
 // Mesh vertex attributes 0-3, per-instance attributes 4-9 (see InstanceData).
-#define AH_INSTANCED_INPUTS                                                                              \
-    "layout(location = 0) in vec3 aPos;\n"                                                             \
-    "layout(location = 1) in vec3 aNormal;\n"                                                          \
-    "layout(location = 2) in vec2 aUv;\n"                                                              \
-    "layout(location = 3) in vec4 aColor;\n"                                                           \
-    "layout(location = 4) in vec4 iModel0;\n"                                                          \
-    "layout(location = 5) in vec4 iModel1;\n"                                                          \
-    "layout(location = 6) in vec4 iModel2;\n"                                                          \
-    "layout(location = 7) in vec4 iModel3;\n"                                                          \
-    "layout(location = 8) in vec4 iColor;\n"                                                           \
+#define AH_INSTANCED_INPUTS                   \
+    "layout(location = 0) in vec3 aPos;\n"    \
+    "layout(location = 1) in vec3 aNormal;\n" \
+    "layout(location = 2) in vec2 aUv;\n"     \
+    "layout(location = 3) in vec4 aColor;\n"  \
+    "layout(location = 4) in vec4 iModel0;\n" \
+    "layout(location = 5) in vec4 iModel1;\n" \
+    "layout(location = 6) in vec4 iModel2;\n" \
+    "layout(location = 7) in vec4 iModel3;\n" \
+    "layout(location = 8) in vec4 iColor;\n"  \
     "layout(location = 9) in vec4 iUv;\n"
 
 // The sky's colour in a world direction; the fog uses it too, so distant ground fades into it.
-#define AH_SKY_FUNCTION                                                                                  \
-    "uniform vec3 uSunDir;\n"    /* towards the sun */                                                 \
-    "uniform vec3 uSunColor;\n"                                                                        \
-    "uniform vec3 uSkyZenith;\n"                                                                       \
-    "uniform vec3 uSkyHorizon;\n"                                                                      \
-    "uniform vec3 uSkyGround;\n"                                                                       \
-    "vec3 SkyColour(vec3 d, float sunDisc) {\n"                                                        \
-    "    float h = d.y;\n"                                                                             \
-    "    vec3 c = h >= 0.0 ? mix(uSkyHorizon, uSkyZenith, pow(h, 0.6))\n"                              \
-    "                      : mix(uSkyHorizon, uSkyGround, clamp(pow(-h, 0.5) * 1.5, 0.0, 1.0));\n"     \
-    "    float s = max(dot(d, uSunDir), 0.0);\n"                                                       \
-    "    c += uSunColor * (0.22 * pow(s, 10.0) + 0.35 * pow(s, 90.0));\n"                              \
-    "    c += uSunColor * sunDisc * 12.0 * smoothstep(0.9994, 0.9997, s);\n"                           \
-    "    return c;\n"                                                                                  \
+#define AH_SKY_FUNCTION                                                                            \
+    "uniform vec3 uSunDir;\n" /* towards the sun */                                                \
+    "uniform vec3 uSunColor;\n"                                                                    \
+    "uniform vec3 uSkyZenith;\n"                                                                   \
+    "uniform vec3 uSkyHorizon;\n"                                                                  \
+    "uniform vec3 uSkyGround;\n"                                                                   \
+    "vec3 SkyColour(vec3 d, float sunDisc) {\n"                                                    \
+    "    float h = d.y;\n"                                                                         \
+    "    vec3 c = h >= 0.0 ? mix(uSkyHorizon, uSkyZenith, pow(h, 0.6))\n"                          \
+    "                      : mix(uSkyHorizon, uSkyGround, clamp(pow(-h, 0.5) * 1.5, 0.0, 1.0));\n" \
+    "    float s = max(dot(d, uSunDir), 0.0);\n"                                                   \
+    "    c += uSunColor * (0.22 * pow(s, 10.0) + 0.35 * pow(s, 90.0));\n"                          \
+    "    c += uSunColor * sunDisc * 12.0 * smoothstep(0.9994, 0.9997, s);\n"                       \
+    "    return c;\n"                                                                              \
+    "}\n"
+
+// Filmic curve (a fit of the ACES one): bright sunlit surfaces roll off instead of clipping to white,
+// then the sRGB encoding for the display.
+#define AH_OUTPUT_FUNCTION                                                                 \
+    "vec3 ToDisplay(vec3 x) {\n"                                                           \
+    "    x = max(x, vec3(0.0));\n"                                                         \
+    "    x = clamp((x * (2.51 * x + 0.03)) / (x * (2.43 * x + 0.59) + 0.14), 0.0, 1.0);\n" \
+    "    return pow(x, vec3(1.0 / 2.2));\n"                                                \
     "}\n"
 
 inline const char* kWorldVertex =
@@ -74,7 +83,7 @@ inline const char* kWorldFragment =
     "uniform vec3 uAmbientSky;\n"
     "uniform vec3 uAmbientGround;\n"
     "uniform float uFogDensity;\n"
-    "uniform float uEmissive;\n" AH_SKY_FUNCTION
+    "uniform float uEmissive;\n" AH_SKY_FUNCTION AH_OUTPUT_FUNCTION
     "out vec4 fragColor;\n"
     "float Lit() {\n"
     "    if (uShadowTexel <= 0.0) return 1.0;\n"
@@ -84,7 +93,8 @@ inline const char* kWorldFragment =
     "    float s = 0.0;\n"
     "    for (int x = -1; x <= 1; ++x)\n"
     "        for (int y = -1; y <= 1; ++y)\n"
-    "            s += texture(uShadowMap, vec3(p.xy + vec2(float(x), float(y)) * uShadowTexel * 1.5, p.z - 0.0008));\n"
+    "            s += texture(uShadowMap, vec3(p.xy + vec2(float(x), float(y)) * uShadowTexel * 1.5, p.z - "
+    "0.0008));\n"
     "    s /= 9.0;\n"
     "    float fade = smoothstep(uShadowFade * 0.8, uShadowFade, length(vWorld - uEye));\n"
     "    return mix(s, 1.0, fade);\n"
@@ -102,7 +112,7 @@ inline const char* kWorldFragment =
     "    float fog = 1.0 - exp(-pow(dist * uFogDensity, 2.0));\n"
     "    fog *= 1.0 - 0.6 * clamp(uEmissive, 0.0, 1.0);\n"  // glowing markers carry further
     "    c = mix(c, SkyColour(-toEye / max(dist, 1e-4), 0.0), fog);\n"
-    "    fragColor = vec4(pow(max(c, vec3(0.0)), vec3(1.0 / 2.2)), base.a);\n"
+    "    fragColor = vec4(ToDisplay(c), base.a);\n"
     "}\n";
 
 inline const char* kShadowVertex =
@@ -133,14 +143,15 @@ inline const char* kSkyFragment =
     "#version 300 es\n"
     "precision highp float;\n"
     "in vec3 vFar;\n"
-    "uniform vec3 uEye;\n" AH_SKY_FUNCTION
+    "uniform vec3 uEye;\n" AH_SKY_FUNCTION AH_OUTPUT_FUNCTION
     "out vec4 fragColor;\n"
     "void main() {\n"
     "    vec3 c = SkyColour(normalize(vFar - uEye), 1.0);\n"
-    "    fragColor = vec4(pow(c, vec3(1.0 / 2.2)), 1.0);\n"
+    "    fragColor = vec4(ToDisplay(c), 1.0);\n"
     "}\n";
 
 #undef AH_INSTANCED_INPUTS
 #undef AH_SKY_FUNCTION
+#undef AH_OUTPUT_FUNCTION
 
 }  // namespace ah::render::shaders

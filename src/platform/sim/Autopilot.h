@@ -46,6 +46,7 @@ struct LevelView {
     };
     std::vector<Bound> buttons;  // every button with a click binding
     Ref<SceneObject> driver;     // the on-foot driver (tag "Character")
+    Ref<SceneObject> objective;  // the objective panel's controller (its panel covers the level)
 };
 
 class Autopilot {

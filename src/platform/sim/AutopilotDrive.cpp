@@ -51,6 +51,7 @@ void Autopilot::Step(float dt) {
     if (HandlePanels(*scene)) return;
     if (Time::timeScale() == 0) return;  // a panel that is not ours to answer, or a fade
     if (view_.driver && view_.driver->ActiveInHierarchy()) {
+        Pedals(0, 0, 0, 0);  // on foot: the truck waits where it stands for the driver to board
         Walk(*scene, *view_.driver);
         return;
     }

@@ -66,12 +66,21 @@ bool Autopilot::HandlePanels(Scene& scene) {
                 return true;
         return false;
     };
-    // The objective waits for OK with the game stopped.
+    // The objective types itself out, then waits for OK with the game stopped; nobody drives
+    // before it is read.
     if (shown("OK", nullptr)) {
         phase_ = "objective";
         TapBound(scene, "OK", Json());
         return true;
     }
+    if (view_.objective)
+        if (Component* c = view_.objective->GetComponentByType("ObjectivePanelController")) {
+            Json panel = GetFieldValue(*c, "ObjPanel");
+            if (panel.is_object() && panel.value("activeInHierarchy", false)) {
+                phase_ = "objective";
+                return true;
+            }
+        }
     if (shown("BtnActions", "later")) {  // the rate request, over the completion panel
         TapBound(scene, "BtnActions", "later");
         return true;

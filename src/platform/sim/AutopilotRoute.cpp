@@ -86,6 +86,7 @@ void Autopilot::ReadLevel(Scene& scene) {
         if (name.size() >= 4 && name.compare(name.size() - 4, 4, "Ramp") == 0 && SolidBox(o))
             view_.ramps.emplace_back(&o);
         if (o.CompareTag("Character") && !view_.driver) view_.driver = Ref<SceneObject>(&o);
+        if (o.GetComponentByType("ObjectivePanelController")) view_.objective = Ref<SceneObject>(&o);
         if (auto* b = o.GetComponent<Button>(); b && !b->onClick.Calls().empty()) {
             const BoundCall& call = b->onClick.Calls().front();
             view_.buttons.push_back({Ref<SceneObject>(&o), call.method, call.arg});

@@ -51,6 +51,10 @@ CommandLineResult ParseGameOptions(int argc, const char* const* argv, GameOption
         ->type_name("N");
     app.add_option("--screenshot", o.screenshot, "With --frames: save the last frame as a BMP file")
         ->type_name("FILE");
+    app.add_option(
+           "--script", o.script,
+           "Run the harness commands in FILE (as autohaul-sim reads them) before the first drawn frame")
+        ->type_name("FILE");
     return ParseCommandLine(app, argc, argv);
 }
 

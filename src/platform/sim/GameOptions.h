@@ -14,6 +14,7 @@ struct GameOptions {
     std::string dataDir;     // empty: the user's data directory
     std::string screenshot;  // with frames: save the last frame there
     std::string scene = "MainMenu";
+    std::string script;  // harness commands (autohaul-sim's) run before the first drawn frame
     uint64_t seed = 0;  // 0: a new seed every run
     int width = 1280, height = 720;
     long frames = -1;      // < 0: run until the window closes

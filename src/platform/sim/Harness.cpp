@@ -3,6 +3,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Scene.h"
 #include "platform/sim/Autopilot.h"
+#include "platform/sim/Replay.h"
 #include "platform/sim/CommandArgs.h"
 #include "platform/sim/ReplyValues.h"
 
@@ -19,9 +20,16 @@ sim::Autopilot& Harness::GetAutopilot() {
     return *autopilot_;
 }
 
+void Harness::SetRecorder(sim::Recorder* recorder) {
+    recorder_ = recorder;
+    frames_ = 0;
+}
+
 void Harness::Frame(float dt) {
+    if (recorder_) recorder_->Frame(frames_, dt);
     if (autopilotOn_) GetAutopilot().Step(dt);
     engine_.Tick(dt);
+    ++frames_;
 }
 
 const std::unordered_map<std::string, Harness::Handler>& Harness::Handlers() {
@@ -79,6 +87,7 @@ Json Harness::Execute(const Json& command) {
         if (it == Handlers().end()) throw CommandError("unknown command \"" + name + "\"");
         Json reply = (this->*(it->second))(command);
         reply["ok"] = true;
+        if (recorder_ && sim::IsRecorded(command)) recorder_->Command(frames_, command);
         return reply;
     } catch (const CommandError& e) {
         error = e.what();

@@ -29,7 +29,8 @@ class Engine;
 class Scene;
 namespace sim {
 class Autopilot;
-}
+class Recorder;
+}  // namespace sim
 
 class Harness {
   public:
@@ -55,6 +56,11 @@ class Harness {
     /// The autopilot, made on first use; it acts in every frame while switched on.
     sim::Autopilot& GetAutopilot();
     bool AutopilotOn() const { return autopilotOn_; }
+    /// Write every command that changes the game, and the frame times, to `recorder` (null:
+    /// stop). The frame count starts again from 0.
+    void SetRecorder(sim::Recorder* recorder);
+    /// Frames run since the harness was made or the recorder was set.
+    long FramesRun() const { return frames_; }
     void SetAutopilot(bool on) { autopilotOn_ = on; }
 
   private:
@@ -101,6 +107,8 @@ class Harness {
     std::set<std::string> fedAxes_;  // axis names "input" has fed, for its reply
     std::unique_ptr<sim::Autopilot> autopilot_;
     bool autopilotOn_ = false;
+    sim::Recorder* recorder_ = nullptr;
+    long frames_ = 0;
 };
 
 }  // namespace ah

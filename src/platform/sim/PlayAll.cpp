@@ -112,7 +112,6 @@ PlayAllReport PlayAll(Harness& h, std::ostream* out, int only) {
     PlayAllReport report;
     for (int mode = 0; mode <= 1; ++mode) {
         PickLevel(h, mode, 1);
-        h.Frame(h.FrameTime() * 0);  // the load takes effect; the level controller is readable
         int levels = LevelsOf(h, mode);
         if (only > 0) levels = std::min(levels, only);
         for (int level = 1; level <= levels; ++level) {

@@ -95,11 +95,6 @@ void OnScreenControls::ResetBrakeButtonPosition() {
     if (auto* rt = b.GetComponent<RectTransform>()) rt->anchoredPosition = brakeButtonInitialPosition;
 }
 
-void OnScreenControls::ShipSteering(int level, int index) {
-    if (level != 4) return;
-    steeringWheel[index]->image->sprite = steerSprite;
-}
-
 void OnScreenControls::ChangeCamera() {
     DashboardInputHub::RequestCameraChange();
 }
@@ -113,7 +108,6 @@ void OnScreenControls::Reflect(TypeBuilder<OnScreenControls>& t) {
         .Field<&OnScreenControls::steeringWheel>("steeringWheel")
         .Field<&OnScreenControls::steeringWheelPanel>("steeringWheelPanel")
         .Field<&OnScreenControls::steerSprite>("steerSprite")
-        .Field<&OnScreenControls::levelNo>("levelNo")
         .Field<&OnScreenControls::tiltFullLock>("tiltFullLock")
         .Field<&OnScreenControls::brakeButtonInitialPosition>("brakeButtonInitialPosition")
         .Property<&OnScreenControls::Steer>("steer")

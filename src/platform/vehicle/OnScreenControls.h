@@ -30,14 +30,11 @@ class OnScreenControls : public Component {
     Array<Ref<SteeringWheel>> steeringWheel;  // [0] normal wheel, [1] dashboard wheel
     Ref<SceneObject> steeringWheelPanel;      // optional: holds the wheels, shown only for wheel steering
     std::shared_ptr<Sprite> steerSprite;      // the ship's wheel picture (game data)
-    int levelNo = 0;                          // the stored level, set by the game before the first frame
     float tiltFullLock = 0.5f;                // sideways tilt in g that gives full lock
     Vec2 brakeButtonInitialPosition{0};       // brake button's anchored position, recorded at start (mobile)
 
     /// Move the brake button back to where it started.
     void ResetBrakeButtonPosition();
-    /// When `level` is 4, steeringWheel[index] shows steerSprite; otherwise nothing.
-    void ShipSteering(int level, int index);
     /// Ask the driving camera for the next view (the camera-change button).
     void ChangeCamera();
     /// The steering value the controls give now, -1..1.

@@ -8,6 +8,7 @@
 #include "platform/engine/Time.h"
 #include "platform/vehicle/DashboardInputHub.h"
 #include "platform/vehicle/VehicleRig.h"
+#include "platform/vehicle/VehicleSoundMap.h"
 #include "platform/vehicle/VehicleSounds.h"
 #include "platform/vehicle/VehicleWheel.h"
 
@@ -87,11 +88,6 @@ void VehicleController::OnEnable() {
     ForEachExtension([&](VehicleExtension& e) { e.OnVehicleEnabled(*this); });
 }
 
-void VehicleController::Start() {
-    if (engineRunning && SoundStep(VehicleSound::EngineStart) && sounds_)
-        sounds_->Play(VehicleSound::EngineStart, engineStartClip);
-}
-
 void VehicleController::OnDisable() {
     DropRig();
 }
@@ -124,7 +120,9 @@ void VehicleController::FixedUpdate() {
     handbrakeInput = Finite(handbrakeInput);
     RigidBody* rb = Body();
     if (!rb) throw MissingReference("RigidBody of the vehicle is missing");
-    if (!rig_ || !rig_->Valid() || !WheelsAlive()) BuildRig();
+    // A new mass or centre of mass (a load taken on) moves the wheel mounts and the spring limits.
+    if (!rig_ || !rig_->Valid() || !WheelsAlive() || rig_->mass != rb->mass || rig_->com != rb->centerOfMass)
+        BuildRig();
     if (!rig_) return;
     float dt = Time::fixedDeltaTime;
     Vec3 vel = rb->Velocity();
@@ -226,19 +224,61 @@ void VehicleController::ApplyLean(float dt) {
     body->SetLocalRotation(math::Euler(leanPitch, 0, leanRoll));
 }
 
+float VehicleController::EngineLoad() const {
+    return engineRunning && !changingGear ? ThrottleForDirection() : 0.f;
+}
+
+float VehicleController::WheelSlip() const {
+    // Sideways sliding is steadier to hear than the friction solver's per-step verdict, which
+    // flickers on a wheel that bounces: a tyre starts to scrub at about 1 m/s and howls by 5.
+    float worst = 0;
+    for (VehicleWheel* w : wheels_)
+        if (w->grounded) worst = std::max(worst, w->sideSlip);
+    return std::clamp((worst - 1) / 4, 0.f, 1.f);
+}
+
+bool VehicleController::Driven() const {
+    return externalController || DashboardInputHub::IsCurrent(*this);
+}
+
 void VehicleController::UpdateSounds() {
     if (!sounds_) return;
     VehicleSounds& s = *sounds_;
     float rpmShare =
         std::clamp((engineRPM - minEngineRPM) / std::max(maxEngineRPM - minEngineRPM, 1.f), 0.f, 1.f);
     float thr = ThrottleForDirection();
+    // Parked and waiting vehicles stay quiet; taking one over starts its engine.
+    bool driven = Driven();
+    if (driven && !wasDriven_ && engineRunning && SoundStep(VehicleSound::EngineStart))
+        s.Play(VehicleSound::EngineStart, engineStartClip);
+    wasDriven_ = driven;
     if (SoundStep(VehicleSound::Engine)) {
-        if (engineRunning) {
+        if (engineRunning && driven) {
             if (!s.IsPlaying(VehicleSound::Engine)) s.Play(VehicleSound::Engine, engineClip);
-            s.Set(VehicleSound::Engine, 0.35f + 0.65f * std::max(thr, rpmShare * 0.5f),
-                  0.6f + 1.2f * rpmShare);
+            EngineNote n = EngineNoteFor(engineRPM, engineClipRPM, minEngineRPM, maxEngineRPM, EngineLoad());
+            s.Set(VehicleSound::Engine, n.volume, n.pitch);
+            s.SetBrightness(VehicleSound::Engine, n.brightness);
         } else if (s.IsPlaying(VehicleSound::Engine)) {
             s.Stop(VehicleSound::Engine);
+        }
+    }
+    if (SoundStep(VehicleSound::Skid)) {
+        // Once started the loop runs on (silent while the tyres grip) until the vehicle stops,
+        // so a tyre on the edge of grip does not restart it every frame.
+        float v = driven ? SquealVolume(WheelSlip(), speed) : 0.f;
+        bool rolling = driven && speed > 5;
+        if (v > 0 && !s.IsPlaying(VehicleSound::Skid)) s.Play(VehicleSound::Skid, skidClip);
+        if (!rolling && s.IsPlaying(VehicleSound::Skid)) s.Stop(VehicleSound::Skid);
+        if (s.IsPlaying(VehicleSound::Skid)) s.Set(VehicleSound::Skid, v, SquealPitch(WheelSlip()));
+    }
+    if (SoundStep(VehicleSound::AirBrake)) {
+        // Air brakes vent when a brake held for a moment is let off.
+        float b = BrakeInputForDirection();
+        if (b > 0.3f) {
+            brakeHeld_ += Time::deltaTime();
+        } else if (b < 0.05f) {
+            if (brakeHeld_ >= 0.3f && airBrakeClip && driven) s.PlayOneShot(VehicleSound::AirBrake, 0.8f, airBrakeClip);
+            brakeHeld_ = 0;
         }
     }
     if (SoundStep(VehicleSound::Wind)) {
@@ -268,9 +308,11 @@ void VehicleController::UpdateSounds() {
 }
 
 void VehicleController::OnCollisionEnter(const Collision& c) {
-    if (c.relativeSpeed < 2 || !sounds_) return;
-    if (!SoundStep(VehicleSound::Crash)) return;
-    sounds_->PlayOneShot(VehicleSound::Crash, std::clamp(c.relativeSpeed / 15, 0.2f, 1.f), crashClip);
+    if (!sounds_) return;
+    RigidBody* rb = Body();
+    ImpactNote n = ImpactFor(c.impulse, rb ? rb->mass : 1000.f);
+    if (n.volume <= 0 || !SoundStep(VehicleSound::Crash)) return;
+    sounds_->PlayOneShot(VehicleSound::Crash, n.volume, crashClip, n.pitch);
 }
 
 void VehicleController::Reflect(TypeBuilder<VehicleController>& t) {
@@ -285,6 +327,8 @@ void VehicleController::Reflect(TypeBuilder<VehicleController>& t) {
         .Field<&VehicleController::gearShiftUpRPM>("gearShiftUpRPM")
         .Field<&VehicleController::gearShiftDownRPM>("gearShiftDownRPM")
         .Field<&VehicleController::gearShiftTime>("gearShiftTime")
+        .Field<&VehicleController::launchRPM>("launchRPM")
+        .Field<&VehicleController::launchTorqueRatio>("launchTorqueRatio")
         .Field<&VehicleController::maxSpeed>("maxSpeed")
         .Field<&VehicleController::maxReverseSpeed>("maxReverseSpeed")
         .Field<&VehicleController::brakeTorque>("brakeTorque")
@@ -292,6 +336,7 @@ void VehicleController::Reflect(TypeBuilder<VehicleController>& t) {
         .Field<&VehicleController::rollingResistance>("rollingResistance")
         .Field<&VehicleController::maxSteerAngle>("maxSteerAngle")
         .Field<&VehicleController::highSpeedSteerAngle>("highSpeedSteerAngle")
+        .Field<&VehicleController::steerLateralAccel>("steerLateralAccel")
         .Field<&VehicleController::steerSpeed>("steerSpeed")
         .Field<&VehicleController::suspensionStiffness>("suspensionStiffness")
         .Field<&VehicleController::suspensionDamping>("suspensionDamping")
@@ -318,6 +363,9 @@ void VehicleController::Reflect(TypeBuilder<VehicleController>& t) {
         .Field<&VehicleController::turboClip>("turboClip")
         .Field<&VehicleController::crashClip>("crashClip")
         .Field<&VehicleController::engineStartClip>("engineStartClip")
+        .Field<&VehicleController::skidClip>("skidClip")
+        .Field<&VehicleController::airBrakeClip>("airBrakeClip")
+        .Field<&VehicleController::engineClipRPM>("engineClipRPM")
         .Field<&VehicleController::hoodCamera>("hoodCamera")
         .Field<&VehicleController::wheelCamera>("wheelCamera")
         .Field<&VehicleController::floating>("floating")

@@ -39,6 +39,8 @@ class VehicleController : public Component {
     float gearShiftUpRPM = 5600;  // automatic gearbox thresholds
     float gearShiftDownRPM = 2400;
     float gearShiftTime = 0.25f;         // s without drive while shifting
+    float launchRPM = 3000;              // engine speed the slipping clutch allows at full throttle (0: none)
+    float launchTorqueRatio = 1;         // torque multiplication at a standstill (1: a plain clutch)
     float maxSpeed = 180;                // km/h, no drive above it
     float maxReverseSpeed = 30;          // km/h
     float brakeTorque = 1500;            // N*m per wheel at full brake
@@ -46,6 +48,8 @@ class VehicleController : public Component {
     float rollingResistance = 0.015f;    // share of the weight that holds a coasting vehicle back
     float maxSteerAngle = 35;            // degrees at standstill
     float highSpeedSteerAngle = 12;      // degrees at maxSpeed
+    float steerLateralAccel = 0;         // m/s^2 full lock may ask for at speed (0: no limit); never
+                                         // below highSpeedSteerAngle, so a reckless turn stays reckless
     float steerSpeed = 4;                // steering input units per second toward the target
     float suspensionStiffness = 30;      // per wheel, scaled by mass (Bullet's convention)
     float suspensionDamping = 2.3f;      // damping while the spring extends
@@ -74,6 +78,9 @@ class VehicleController : public Component {
     std::shared_ptr<AudioClip> turboClip;        // blow-off when the throttle is lifted
     std::shared_ptr<AudioClip> crashClip;        // on a collision
     std::shared_ptr<AudioClip> engineStartClip;  // when the engine starts
+    std::shared_ptr<AudioClip> skidClip;         // loop while the tyres slide
+    std::shared_ptr<AudioClip> airBrakeClip;     // once when a held brake is let off (air brakes)
+    float engineClipRPM = 0;  // engine speed engineClip was recorded at (0: 40 % up the rev range)
     Ref<Transform> hoodCamera;                   // hood view mount, may be empty (no hood view then)
     Ref<Transform> wheelCamera;                  // wheel view mount, may be empty
     // Boat (no wheels): hull on the water plane.
@@ -118,6 +125,12 @@ class VehicleController : public Component {
     /// Start or stop the engine (the start sound plays on a start).
     void StartEngine();
     void KillEngine();
+    /// 0..1: how hard the engine works (the throttle it gets in gear; 0 while shifting or off).
+    float EngineLoad() const;
+    /// 0..1: the worst sideways slide of a wheel on the ground (0 below 1 m/s, 1 from 5 m/s).
+    float WheelSlip() const;
+    /// The player (or code) drives it: only a driven vehicle's engine and tyres are heard.
+    bool Driven() const;
     /// Speed in m/s along the forward axis.
     float ForwardSpeed() const;
     RigidBody* Body() const;
@@ -134,7 +147,6 @@ class VehicleController : public Component {
 
     void Awake() override;
     void OnEnable() override;
-    void Start() override;
     void FixedUpdate() override;
     void Update() override;
     void OnDisable() override;
@@ -172,7 +184,10 @@ class VehicleController : public Component {
     std::unique_ptr<VehicleSounds> sounds_;
     float shiftTimer_ = 0;
     float lastThrottle_ = 0;
+    bool wasDriven_ = false;
+    float brakeHeld_ = 0;  // s the brake has been held
     float smoothedSteer_ = 0;
+    float wheelbase_ = 0;  // m from the rear wheels to the steered ones (0: no steered axle)
     Vec3 lastVelocity_{0};
     Vec3 accel_{0};  // local, m/s^2, smoothed (for the lean)
 };

@@ -61,6 +61,8 @@ void VehicleController::BuildRig() {
     rig->bodyLife = rb->LifeToken();
     rig->state = rb->State();
     rig->chassis = chassis;
+    rig->mass = rb->mass;
+    rig->com = rb->centerOfMass;
     rb->SetNeverSleep(true);  // a parked car must still answer the pedals
     if (!wheels_.empty()) {
         float mass = std::max(rb->mass, 0.001f);
@@ -73,8 +75,12 @@ void VehicleController::BuildRig() {
         rig->vehicle = std::make_unique<btRaycastVehicle>(rig->tuning, chassis, rig->raycaster.get());
         rig->vehicle->setCoordinateSystem(0, 1, 2);  // X right, Y up, Z forward
         const Transform& self = Xform();
+        float steerZ = 0, fixedZ = 0;
+        int steered = 0, fixed = 0;
         for (VehicleWheel* wh : wheels_) {
             Vec3 centre = self.InverseTransformPoint(wh->Xform().Position());
+            (wh->steer ? steerZ : fixedZ) += centre.z;
+            ++(wh->steer ? steered : fixed);
             Vec3 mount = centre + Vec3(0, wh->suspensionRestLength, 0) - rb->centerOfMass;
             btWheelInfo& info =
                 rig->vehicle->addWheel(ToBt(mount), btVector3(0, -1, 0), btVector3(-1, 0, 0),
@@ -83,6 +89,7 @@ void VehicleController::BuildRig() {
             info.m_rollInfluence = rollInfluence;
         }
         w.AddAction(*rb->State(), rig->vehicle.get());
+        wheelbase_ = steered && fixed ? std::fabs(steerZ / steered - fixedZ / fixed) : 0;
     }
     rig_ = std::move(rig);
 }
@@ -167,20 +174,39 @@ void VehicleController::DriveWheels(float dt) {
     const float thr = ThrottleForDirection();
     const float brk = BrakeInputForDirection();
     float rpm = wheelSpin * ratio * finalDriveRatio * kRpmPerRadS;
-    if (ratio == 0 || changingGear)
+    // Pulling away the clutch (or torque converter) slips: the engine runs up toward launchRPM with
+    // the throttle instead of following the wheels down to idle, so its torque is there at walking
+    // pace, multiplied by the converter while the wheels are slow.
+    float converter = 1;
+    if (ratio == 0 || changingGear) {
         rpm = math::Lerp(engineRPM, minEngineRPM + thr * (maxEngineRPM - minEngineRPM), dt * 3);
+    } else if (launchRPM > minEngineRPM) {
+        // Held short of the upshift and the limiter, so a slipping start neither shifts nor cuts out.
+        float launch = std::min({launchRPM, gearShiftUpRPM * 0.9f, maxEngineRPM * 0.9f});
+        float slipping = math::Lerp(minEngineRPM, std::max(launch, minEngineRPM), thr);
+        if (rpm < slipping) {
+            converter = 1 + (std::max(launchTorqueRatio, 1.f) - 1) * (1 - rpm / slipping);
+            rpm = slipping;
+        }
+    }
     engineRPM = std::clamp(std::max(rpm, minEngineRPM), 0.f, maxEngineRPM * 1.05f);
     UpdateGearbox(dt);
 
     const float kmh = fwd * 3.6f;
     bool limited = direction == 1 ? kmh >= maxSpeed : -kmh >= maxReverseSpeed;
-    float torque = maxEngineTorque * TorqueShare(engineRPM, minEngineRPM, peakTorqueRPM, maxEngineRPM) * thr;
+    float torque =
+        maxEngineTorque * TorqueShare(engineRPM, minEngineRPM, peakTorqueRPM, maxEngineRPM) * thr * converter;
     if (engineRPM >= maxEngineRPM) torque = 0;  // limiter
     float drive = 0;
     if (engineRunning && !changingGear && !limited && direction != 0 && powered && brk < 0.05f)
         drive = torque * ratio * finalDriveRatio * drivetrainEfficiency * static_cast<float>(direction);
 
     float limit = math::Lerp(maxSteerAngle, highSpeedSteerAngle, std::fabs(kmh) / std::max(maxSpeed, 1.f));
+    if (steerLateralAccel > 0 && wheelbase_ > 0 && std::fabs(fwd) > 1) {
+        // The angle whose circle at this speed gives that lateral acceleration.
+        float gentle = std::atan(steerLateralAccel * wheelbase_ / (fwd * fwd)) * math::kRad2Deg;
+        limit = std::clamp(gentle, std::min(highSpeedSteerAngle, maxSteerAngle), maxSteerAngle);
+    }
     smoothedSteer_ = math::MoveTowards(smoothedSteer_, std::clamp(steerInput, -1.f, 1.f), steerSpeed * dt);
     steerAngle = smoothedSteer_ * limit;
 
@@ -206,6 +232,14 @@ void VehicleController::DriveWheels(float dt) {
         wh.grounded = info.m_raycastInfo.m_isInContact;
         wh.rpm = fwd / r * kRpmPerRadS;
         wh.slip = 1 - std::clamp(info.m_skidInfo, 0.f, 1.f);
+        // How fast the tyre's contact patch moves along the axle: a wheel sliding sideways.
+        if (wh.grounded) {
+            const btVector3& at = info.m_raycastInfo.m_contactPointWS;
+            btVector3 patch = rig_->chassis->getVelocityInLocalPoint(at - rig_->chassis->getCenterOfMassPosition());
+            wh.sideSlip = std::fabs(patch.dot(info.m_raycastInfo.m_wheelAxleWS));
+        } else {
+            wh.sideSlip = 0;
+        }
         float travel = std::max(info.m_maxSuspensionTravelCm * 0.01f, 0.01f);
         wh.compression = std::clamp(
             (info.getSuspensionRestLength() - info.m_raycastInfo.m_suspensionLength) / travel, 0.f, 1.f);

@@ -8,7 +8,7 @@ namespace ah {
 class VehicleController;
 
 /// The controller's sound steps, each consulted separately.
-enum class VehicleSound { Engine, Wind, Brake, GearShift, Boost, Turbo, Crash, EngineStart };
+enum class VehicleSound { Engine, Wind, Brake, GearShift, Boost, Turbo, Crash, EngineStart, Skid, AirBrake };
 
 class VehicleExtension {
   public:

@@ -26,6 +26,8 @@ struct VehicleRig {
     std::shared_ptr<Life> bodyLife;
     BodyState* state = nullptr;
     btRigidBody* chassis = nullptr;
+    float mass = 0;  // the body's mass and centre of mass the wheels were mounted for
+    Vec3 com{0};
     btRaycastVehicle::btVehicleTuning tuning;
     std::unique_ptr<KitRaycaster> raycaster;
     std::unique_ptr<btRaycastVehicle> vehicle;

@@ -7,8 +7,8 @@
 namespace ah {
 
 namespace {
-const char* kNames[VehicleSounds::kCount] = {"Engine", "Wind",  "Brake", "GearShift",
-                                             "Boost",  "Turbo", "Crash", "EngineStart"};
+const char* kNames[VehicleSounds::kCount] = {"Engine", "Wind",  "Brake",       "GearShift", "Boost",
+                                             "Turbo",  "Crash", "EngineStart", "Skid",      "AirBrake"};
 }
 
 const char* VehicleSounds::Name(VehicleSound s) {
@@ -17,7 +17,7 @@ const char* VehicleSounds::Name(VehicleSound s) {
 
 bool VehicleSounds::Loops(VehicleSound s) {
     return s == VehicleSound::Engine || s == VehicleSound::Wind || s == VehicleSound::Brake ||
-           s == VehicleSound::Boost;
+           s == VehicleSound::Boost || s == VehicleSound::Skid;
 }
 
 VehicleSounds::VehicleSounds(SceneObject& vehicle) {
@@ -34,6 +34,9 @@ VehicleSounds::VehicleSounds(SceneObject& vehicle) {
             src = &o.AddComponent<AudioSource>();
             src->playOnAwake = false;
             src->loop = Loops(s);
+            src->spatial = true;
+            src->minDistance = 4;
+            src->maxDistance = 250;
         }
         sources_[i] = src;
     }
@@ -60,11 +63,20 @@ void VehicleSounds::Play(VehicleSound s, const std::shared_ptr<AudioClip>& clip)
     }
 }
 
-void VehicleSounds::PlayOneShot(VehicleSound s, float volume, const std::shared_ptr<AudioClip>& clip) {
+void VehicleSounds::PlayOneShot(VehicleSound s, float volume, const std::shared_ptr<AudioClip>& clip,
+                                float pitch) {
     if (!Audible()) return;
     starts_[Index(s)]++;
     volume_[Index(s)] = volume;
-    if (AudioSource* src = Source(s)) src->PlayOneShot(clip ? clip : src->clip, volume);
+    pitch_[Index(s)] = pitch;
+    if (AudioSource* src = Source(s)) {
+        src->pitch = pitch;
+        src->PlayOneShot(clip ? clip : src->clip, volume);
+    }
+}
+
+void VehicleSounds::SetBrightness(VehicleSound s, float brightness) {
+    if (AudioSource* src = Source(s)) src->brightness = brightness;
 }
 
 void VehicleSounds::Stop(VehicleSound s) {

@@ -1,6 +1,7 @@
 // The sounds of one vehicle, one AudioSource per VehicleSound, each on its own object (named
 // after the sound) under the vehicle's child "All Audio Sources"; switching that child off
-// silences the vehicle. Objects and sources the scene already has are used, missing ones made.
+// silences the vehicle. Objects and sources the scene already has are used, missing ones made
+// (placed in the world at the vehicle, so other vehicles are heard from where they are).
 #pragma once
 
 #include <array>
@@ -18,7 +19,7 @@ class AudioClip;
 
 class VehicleSounds {
   public:
-    static constexpr int kCount = 8;
+    static constexpr int kCount = 10;
     static constexpr const char* kGroupName = "All Audio Sources";
 
     /// Finds or creates the group child and one source per sound under it.
@@ -27,8 +28,11 @@ class VehicleSounds {
     /// Start (restart) a sound; the engine, wind, brake and boost loop. `clip` replaces the
     /// source's clip when given.
     void Play(VehicleSound s, const std::shared_ptr<AudioClip>& clip = nullptr);
-    /// A one-off sound on top of whatever plays (gear shift, crash).
-    void PlayOneShot(VehicleSound s, float volume = 1, const std::shared_ptr<AudioClip>& clip = nullptr);
+    /// A one-off sound on top of whatever plays (gear shift, crash), at `pitch`.
+    void PlayOneShot(VehicleSound s, float volume = 1, const std::shared_ptr<AudioClip>& clip = nullptr,
+                     float pitch = 1);
+    /// Brightness (0..1 high-frequency share) of a sound's source.
+    void SetBrightness(VehicleSound s, float brightness);
     void Stop(VehicleSound s);
     void Set(VehicleSound s, float volume, float pitch);
     bool IsPlaying(VehicleSound s) const;

@@ -22,6 +22,7 @@ class VehicleWheel : public Component {
     bool grounded = false;  // touching the ground
     float rpm = 0;          // wheel spin, revolutions per minute
     float slip = 0;         // 0 (grip) .. 1 (sliding)
+    float sideSlip = 0;     // m/s the contact patch slides along the axle
     float compression = 0;  // 0 (extended) .. 1 (fully compressed)
 
     static void Reflect(TypeBuilder<VehicleWheel>& t);

@@ -37,6 +37,16 @@ TEST(SimOptions, ParsesEveryOption) {
     ASSERT_TRUE(Parse({}, d).Run());
     EXPECT_FLOAT_EQ(d.dt, 1.f / 60);
     EXPECT_TRUE(d.script.empty());
+    EXPECT_FALSE(d.playAll);
+
+    SimOptions p;
+    ASSERT_TRUE(Parse({"--play-all", "--play-only", "3", "--record", "r.jsonl"}, p).Run());
+    EXPECT_TRUE(p.playAll);
+    EXPECT_EQ(p.playOnly, 3);
+    EXPECT_EQ(p.record, "r.jsonl");
+    SimOptions r2;
+    ASSERT_TRUE(Parse({"--replay", "r.jsonl"}, r2).Run());
+    EXPECT_EQ(r2.replay, "r.jsonl");
 }
 
 TEST(SimOptions, RejectsBadCommandLinesWithCodeTwoAndTheUsage) {
@@ -52,6 +62,11 @@ TEST(SimOptions, RejectsBadCommandLinesWithCodeTwoAndTheUsage) {
         {{"-x"}, "-x"},
         {{"--help-me"}, "--help-me"},
         {{"a", "b"}, "b"},
+        {{"--play-all", "play.txt"}, "excludes"},
+        {{"--play-only", "2"}, "requires"},
+        {{"--play-all", "--play-only", "0"}, "--play-only"},
+        {{"--replay", "a", "--record", "b"}, "excludes"},
+        {{"--replay", "a", "--play-all"}, "excludes"},
     };
     for (auto& [args, fragment] : cases) {
         SimOptions o;
@@ -65,10 +80,10 @@ TEST(SimOptions, RejectsBadCommandLinesWithCodeTwoAndTheUsage) {
 
 TEST(GameOptions, ParsesEveryOptionAndKeepsTheDefaults) {
     GameOptions o;
-    auto r =
-        ParseGame({"--assets", "/a", "--data-dir", "/d", "--seed", "7", "--size", "1920x1080", "--scene",
-                   "GamePlay", "--overlay", "--fullscreen", "--frames", "30", "--screenshot", "/tmp/s.bmp"},
-                  o);
+    auto r = ParseGame({"--assets", "/a", "--data-dir", "/d", "--seed", "7", "--size", "1920x1080", "--scene",
+                        "GamePlay", "--overlay", "--fullscreen", "--frames", "30", "--screenshot",
+                        "/tmp/s.bmp", "--script", "/tmp/s.jsonl"},
+                       o);
     ASSERT_TRUE(r.Run()) << r.err;
     EXPECT_EQ(o.assetsDir, "/a");
     EXPECT_EQ(o.dataDir, "/d");
@@ -80,6 +95,7 @@ TEST(GameOptions, ParsesEveryOptionAndKeepsTheDefaults) {
     EXPECT_TRUE(o.fullscreen);
     EXPECT_EQ(o.frames, 30);
     EXPECT_EQ(o.screenshot, "/tmp/s.bmp");
+    EXPECT_EQ(o.script, "/tmp/s.jsonl");
 
     GameOptions d;
     ASSERT_TRUE(ParseGame({}, d).Run());

@@ -162,4 +162,60 @@ TEST(SimProcess, DataDirKeepsPrefsAcrossRunsMemoryStoreDoesNot) {
     EXPECT_EQ(At(memSecond, 1)["prefs"], Json::object());
 }
 
+// A level played by the autopilot and recorded replays to the same end state; a recording with
+// one input changed does not, and a file that is no recording is refused.
+TEST(SimProcess, ARecordedLevelReplaysToTheSameHash) {
+    TempDir tmp;
+    const std::string rec = tmp.path + "/level.jsonl";
+    const std::string play =
+        "{\"cmd\":\"load\",\"scene\":\"GamePlay\"}\n"
+        "{\"cmd\":\"autopilot\",\"on\":true,\"goOn\":false}\n"
+        "{\"cmd\":\"run\",\"seconds\":16}\n";
+    SimRun recorded = RunSim("--memory-store --record '" + rec + "'", play, tmp);
+    ASSERT_EQ(recorded.exitCode, 0);
+    SimRun replayed = RunSim("--replay '" + rec + "'", "", tmp);
+    EXPECT_EQ(replayed.exitCode, 0);
+    ASSERT_EQ(replayed.lines.size(), 1u);
+    EXPECT_NE(replayed.lines[0].find("(as recorded)"), std::string::npos) << replayed.lines[0];
+    EXPECT_EQ(replayed.lines[0], RunSim("--replay '" + rec + "'", "", tmp).lines.at(0)) << "replays differ";
+
+    // The same recording with the first pedal press made softer.
+    std::ifstream in(rec);
+    std::ostringstream changed;
+    bool done = false;
+    for (std::string line; std::getline(in, line);) {
+        Json e = Json::parse(line);
+        if (!done && e.contains("do") && e["do"].value("cmd", "") == "input" && e["do"].contains("vehicle") &&
+            e["do"]["vehicle"].value("throttle", 0.0) > 0.5) {
+            e["do"]["vehicle"]["throttle"] = 0.2;
+            done = true;
+        }
+        changed << e.dump() << "\n";
+    }
+    ASSERT_TRUE(done) << "the autopilot never pressed the accelerator";
+    std::ofstream(tmp.path + "/changed.jsonl") << changed.str();
+    SimRun other = RunSim("--replay '" + tmp.path + "/changed.jsonl'", "", tmp);
+    EXPECT_EQ(other.exitCode, 1);
+    ASSERT_EQ(other.lines.size(), 1u);
+    EXPECT_NE(other.lines[0].find("DIFFERENT"), std::string::npos) << other.lines[0];
+
+    for (const char* bad : {"", "{\"cmd\":\"load\"}", "{\"replay\":1,\"seed\":\"0\",\"dt\":0}"}) {
+        std::ofstream(tmp.path + "/bad.jsonl") << bad << "\n";
+        SimRun r = RunSim("--replay '" + tmp.path + "/bad.jsonl'", "", tmp);
+        EXPECT_EQ(r.exitCode, 1) << bad;
+        EXPECT_TRUE(r.lines.empty()) << bad;
+    }
+}
+
+// Play-throughs repeat exactly: two runs print the same lines, and each level they cover is won.
+TEST(SimProcess, TwoPlayThroughsPrintTheSameLines) {
+    TempDir tmp;
+    SimRun first = RunSim("--play-all --play-only 4", "", tmp);
+    SimRun second = RunSim("--play-all --play-only 4", "", tmp);
+    EXPECT_EQ(first.exitCode, 0);
+    ASSERT_EQ(first.lines.size(), 9u);  // four levels of each mode and the summary
+    EXPECT_EQ(first.lines, second.lines);
+    EXPECT_EQ(first.lines.back().rfind("8 of 8 levels won", 0), 0u) << first.lines.back();
+}
+
 }  // namespace

@@ -103,6 +103,8 @@ TEST_F(Camera, ChaseFollowsAndStaysOutOfTheGround) {
     Drive(3);
     car.throttleInput = 0;
     car.brakeInput = 1;
+    TimeUntil(3, [&] { return car.ForwardSpeed() < 0.3f; });
+    car.brakeInput = 0;  // held on at a standstill, the pedal would back the car into the camera
     Drive(3);
     Vec3 rel = car.Xform().InverseTransformPoint(cam.Xform().Position());
     EXPECT_NEAR(rel.z, -cam.chaseDistance, 0.5f);

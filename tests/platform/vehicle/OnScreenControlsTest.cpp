@@ -196,13 +196,6 @@ TEST_F(OnScreenControlsTest, TheGamesHooksChooseTheWheelAndTheBrakeButtonReturns
     Frames(1);
     EXPECT_TRUE(Shown("DashWheel"));
     EXPECT_TRUE(Shown("Left"));
-
-    auto shipWheel = std::make_shared<Sprite>();
-    controls->steerSprite = shipWheel;
-    controls->ShipSteering(3, 1);
-    EXPECT_EQ(controls->steeringWheel[1]->image->sprite, nullptr);
-    controls->ShipSteering(4, 1);
-    EXPECT_EQ(controls->steeringWheel[1]->image->sprite, shipWheel);
 }
 
 }  // namespace

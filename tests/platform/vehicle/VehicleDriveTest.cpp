@@ -130,6 +130,38 @@ TEST_F(VehicleDrive, ClimbsRampOntoDeck) {
     EXPECT_GT(car.Xform().Up().y, 0.95f);
 }
 
+// Half throttle from a standstill on a 15 degree slope: with the slipping clutch the engine runs up
+// to its launch speed and pulls the car up; with the engine tied to the wheels (no launch speed)
+// it sits at idle, short of torque, and the car does not get up the slope.
+TEST_F(VehicleDrive, HillStartAtHalfThrottle) {
+    Ground();
+    const float angle = 15;
+    SceneObject& slope = Box("Slope", Vec3(0), Vec3(20, 0.2f, 40));
+    slope.Xform().SetRotation(math::Euler(-angle, 0, 0));
+    slope.Xform().SetPosition(Vec3(0, 20 * std::sin(angle * math::kDeg2Rad) - 0.1f, 0));
+    for (float launch : {3000.f, 0.f}) {
+        SCOPED_TRACE("launchRPM " + std::to_string(launch));
+        VehicleController& car = Car("Car" + std::to_string(int(launch)), Vec3(0, 5.6f, 0));
+        car.Xform().SetRotation(math::Euler(-angle, 0, 0));
+        car.externalController = true;
+        car.launchRPM = launch;
+        car.launchTorqueRatio = 1.8f;
+        car.handbrakeInput = 1;  // the pedal held at a standstill would engage reverse
+        Drive(1.5f);
+        car.handbrakeInput = 0;
+        car.throttleInput = 0.5f;
+        const float z0 = car.Xform().Position().z;
+        Drive(4);
+        if (launch > 0) {
+            EXPECT_GT(car.Xform().Position().z, z0 + 3);
+        } else {
+            EXPECT_LT(car.Xform().Position().z, z0 + 1);
+        }
+        S().Destroy(car.Object());
+        Drive(0.1f);
+    }
+}
+
 // Upside down and slow: set upright after flipResetTime; not with the recovery off.
 TEST_F(VehicleDrive, FlipRecovery) {
     Ground();

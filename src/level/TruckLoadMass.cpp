@@ -1,0 +1,53 @@
+#include "level/TruckLoadMass.h"
+
+#include <cmath>
+
+#include "level/Require.h"
+#include "platform/physics/RigidBody.h"
+
+namespace ah {
+
+void TruckLoadMass::OnEnable() {
+    Apply();
+}
+
+void TruckLoadMass::FixedUpdate() {
+    // The level shows and hides the carried cars at any time; the body takes the change up before
+    // the next physics step.
+    Apply();
+}
+
+int TruckLoadMass::CarriedCount() const {
+    int n = 0;
+    for (int i = 0; i < Cars.Length(); ++i)
+        if (SceneObject* car = Cars[i].Get(); car && car->ActiveInHierarchy()) ++n;
+    return n;
+}
+
+void TruckLoadMass::Apply() {
+    RigidBody& body = Require(GetComponent<RigidBody>(), "RigidBody");
+    const Transform& self = Xform();
+    float mass = std::max(emptyMass, 1.f);
+    Vec3 moment = emptyCenterOfMass * mass;
+    for (int i = 0; i < Cars.Length(); ++i) {
+        SceneObject* car = Cars[i].Get();
+        if (!car || !car->ActiveInHierarchy()) continue;
+        Vec3 at = self.InverseTransformPoint(car->Xform().Position()) + Vec3(0, carCenterHeight, 0);
+        mass += carMass;
+        moment += at * carMass;
+    }
+    Vec3 com = moment / mass;
+    // Only a real change: each one rebuilds the body and the vehicle's wheels.
+    if (std::fabs(body.mass - mass) > 0.5f) body.mass = mass;
+    if (glm::length(body.centerOfMass - com) > 0.005f) body.centerOfMass = com;
+}
+
+void TruckLoadMass::Reflect(TypeBuilder<TruckLoadMass>& t) {
+    t.Field<&TruckLoadMass::emptyMass>("emptyMass")
+        .Field<&TruckLoadMass::emptyCenterOfMass>("emptyCenterOfMass")
+        .Field<&TruckLoadMass::carMass>("carMass")
+        .Field<&TruckLoadMass::carCenterHeight>("carCenterHeight")
+        .Field<&TruckLoadMass::Cars>("Cars");
+}
+
+}  // namespace ah
