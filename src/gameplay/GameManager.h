@@ -3,6 +3,7 @@
 // and in-game menu (GameManagerOutcome.cpp), and the level's driving buttons (GameManagerControls.cpp).
 #pragma once
 
+#include <array>
 #include <memory>
 #include <string>
 
@@ -27,24 +28,20 @@ class GameManager : public Component {
     Ref<SceneObject> HowToPlayPanel;     // the control choice after the objective
     Ref<SceneObject> TimeUpPanel;        // the countdown ran out
     Ref<SceneObject> RateNowPanel;       // the rate request
-    // Start spots on the transporter of trucks 0 to 4 for the cars of an unloading level, one per car.
-    Array<Ref<Transform>> UnloadLevelStartPoints;
-    Array<Ref<Transform>> UnloadLevelStartPoints1;
-    Array<Ref<Transform>> UnloadLevelStartPoints2;
-    Array<Ref<Transform>> UnloadLevelStartPoints3;
-    Array<Ref<Transform>> UnloadLevelStartPoints4;
+    // Start spots on the transporter of trucks 0 to 4 for the cars of an unloading level, one per
+    // car; the scene names them "UnloadLevelStartPoints", "UnloadLevelStartPoints1" ... "4".
+    std::array<Array<Ref<Transform>>, 5> UnloadLevelStartPoints;
     Array<Ref<SceneObject>> TruckParkPoints;      // mode 0: park point of each driving level, index level / 3
     Array<Ref<Transform>> LoadCarStartPositions;  // working array: the level's car places, filled by staging
     Array<Ref<Transform>> DummyTruckLoadPos;      // mode 0: dummy transporter spots on loading levels
     Array<Ref<Transform>> DummyTruckUnloadPos;    // mode 0: dummy transporter spots on unloading levels
     Array<Ref<Transform>> TruckLevelStartPos;     // mode 0: truck start spot per driving level
     Array<Ref<Transform>> DriverPositions;        // mode 0: driver start spot per driving level
-    // Mode 0: one container per cycle whose children are the car places of its loading level.
-    Ref<Transform> LoadLevel1Pos, LoadLevel2Pos, LoadLevel3Pos, LoadLevel4Pos, LoadLevel5Pos, LoadLevel6Pos,
-        LoadLevel7Pos;
-    // Mode 0: the same for the unloading levels.
-    Ref<Transform> UnloadLevel1Pos, UnloadLevel2Pos, UnloadLevel3Pos, UnloadLevel4Pos, UnloadLevel5Pos,
-        UnloadLevel6Pos;
+    // Mode 0: one container per cycle whose children are the car places of its loading level
+    // (scene names "LoadLevel1Pos" ... "LoadLevel7Pos"; [0] is level 1's).
+    std::array<Ref<Transform>, 7> LoadLevelPos;
+    // Mode 0: the same for the unloading levels ("UnloadLevel1Pos" ... "UnloadLevel6Pos").
+    std::array<Ref<Transform>, 6> UnloadLevelPos;
     Array<Ref<DummyTruckController>> dummyTruckController;  // per truck: shows the carried cars
     Array<Ref<SceneObject>> DummyTruckObject;               // per truck: the non-driving transporter
     Array<int> PointsArray;                                 // mode 0: vehicles to park per level (level - 1)
@@ -74,8 +71,8 @@ class GameManager : public Component {
     static inline bool& returnMM = ProcessFlags::returnMM;
 
     Array<Ref<SceneObject>> LevelsForArrowsMode2;  // mode 1: guide object per level
-    Ref<Transform> loadLevel1PosMode2, loadLevel2PosMode2, loadLevel3PosMode2;        // levels 1, 5, 8
-    Ref<Transform> unloadLevel1PosMode2, unloadLevel2PosMode2, unloadLevel3PosMode2;  // levels 3, 7, 10
+    std::array<Ref<Transform>, 3> loadLevelPosMode2;    // "loadLevel1PosMode2" ...: levels 1, 5, 8
+    std::array<Ref<Transform>, 3> unloadLevelPosMode2;  // "unloadLevel1PosMode2" ...: levels 3, 7, 10
     Array<Ref<SceneObject>> truckParkPointMode2;     // mode 1: park points of driving levels 2, 6, 9
     Array<Ref<Transform>> dummyTruckLoadPosMode2;    // mode 1: dummy transporter spots, loading levels
     Array<Ref<Transform>> dummyTruckUnloadPosMode2;  // mode 1: dummy transporter spots, levels 3, 7, 10

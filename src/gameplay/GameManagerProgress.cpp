@@ -74,11 +74,8 @@ void GameManager::UnloadingStage() {
 }
 
 Array<Ref<Transform>>& GameManager::UnloadStartPointsOf(int truck, bool* found) {
-    Array<Ref<Transform>>* byTruck[] = {&UnloadLevelStartPoints, &UnloadLevelStartPoints1,
-                                        &UnloadLevelStartPoints2, &UnloadLevelStartPoints3,
-                                        &UnloadLevelStartPoints4};
-    *found = truck >= 0 && truck < 5;
-    return *byTruck[*found ? truck : 0];
+    *found = truck >= 0 && truck < static_cast<int>(UnloadLevelStartPoints.size());
+    return UnloadLevelStartPoints[*found ? truck : 0];
 }
 
 void GameManager::DrivingStage(int spot, Array<Ref<Transform>>& driverSpots,

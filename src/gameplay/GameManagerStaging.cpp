@@ -39,13 +39,11 @@ void GameManager::SetLoadLevelPos() {
     const int mode = Settings::Get(Settings::ModeNo);
     Ref<Transform>* container = nullptr;
     if (mode == 0) {
-        Ref<Transform>* byCycle[] = {&LoadLevel1Pos, &LoadLevel2Pos, &LoadLevel3Pos, &LoadLevel4Pos,
-                                     &LoadLevel5Pos, &LoadLevel6Pos, &LoadLevel7Pos};
-        if (LevelCatalogue::IsLoading(0, levelNo)) container = byCycle[(levelNo - 1) / 3];
+        if (LevelCatalogue::IsLoading(0, levelNo)) container = &LoadLevelPos[(levelNo - 1) / 3];
     } else if (mode == 1) {
-        if (levelNo == 1) container = &loadLevel1PosMode2;
-        if (levelNo == 5) container = &loadLevel2PosMode2;
-        if (levelNo == 8) container = &loadLevel3PosMode2;
+        if (levelNo == 1) container = &loadLevelPosMode2[0];
+        if (levelNo == 5) container = &loadLevelPosMode2[1];
+        if (levelNo == 8) container = &loadLevelPosMode2[2];
     }
     if (!container) return;
     const Transform& places = container->Value();
@@ -63,20 +61,14 @@ void GameManager::SetUnLoadLevelPos() {
     if (mode == 1) {
         int row = levelNo == 3 ? 0 : levelNo == 7 ? 1 : levelNo == 10 ? 2 : -1;
         if (row < 0) return;
-        Ref<Transform>* unloads[] = {&unloadLevel1PosMode2, &unloadLevel2PosMode2, &unloadLevel3PosMode2};
-        Ref<Transform>* loads[] = {&loadLevel1PosMode2, &loadLevel2PosMode2, &loadLevel3PosMode2};
         PlaceAt(dummy, dummyTruckUnloadPosMode2[row].Value());
-        unload = unloads[row];
-        paired = loads[row];
+        unload = &unloadLevelPosMode2[row];
+        paired = &loadLevelPosMode2[row];
     } else if (mode == 0) {
         PlaceAt(dummy, DummyTruckUnloadPos[levelNo / 3 - 1].Value());
         if (!LevelCatalogue::IsUnloading(0, levelNo)) return;
-        Ref<Transform>* unloads[] = {&UnloadLevel1Pos, &UnloadLevel2Pos, &UnloadLevel3Pos,
-                                     &UnloadLevel4Pos, &UnloadLevel5Pos, &UnloadLevel6Pos};
-        Ref<Transform>* loads[] = {&LoadLevel1Pos, &LoadLevel2Pos, &LoadLevel3Pos,
-                                   &LoadLevel4Pos, &LoadLevel5Pos, &LoadLevel6Pos};
-        unload = unloads[levelNo / 3 - 1];
-        paired = loads[levelNo / 3 - 1];
+        unload = &UnloadLevelPos[levelNo / 3 - 1];
+        paired = &LoadLevelPos[levelNo / 3 - 1];
     } else {
         return;
     }

@@ -27,8 +27,8 @@ TEST_F(Stages, LoadingLevelHandsCarsOverFromTheLastPlaceAndCompletes) {
     EXPECT_FALSE(Active(gm->DummyTruckObject[1]));
     EXPECT_EQ(At(gm->DummyTruckObject[0]), At(gm->DummyTruckLoadPos[1]));  // entry N uses spot N - 1
     // The working array holds the container's places themselves.
-    EXPECT_EQ(gm->LoadCarStartPositions[0].Get(), &gm->LoadLevel2Pos->GetChild(0));
-    EXPECT_EQ(gm->LoadCarStartPositions[1].Get(), &gm->LoadLevel2Pos->GetChild(1));
+    EXPECT_EQ(gm->LoadCarStartPositions[0].Get(), &gm->LoadLevelPos[1]->GetChild(0));
+    EXPECT_EQ(gm->LoadCarStartPositions[1].Get(), &gm->LoadLevelPos[1]->GetChild(1));
     // Car 2 stands at the last place and is the player's vehicle.
     EXPECT_EQ(ActiveIndices(cars->CarsNew), std::vector<int>{1});
     EXPECT_EQ(At(cars->CarsNew[1]), At(gm->LoadCarStartPositions[1]));
@@ -77,15 +77,15 @@ TEST_F(Stages, UnloadingLevelOpensPlacesInChildOrderAndCountsUp) {
     DummyTruckController& dummy = *dummies[0];
     EXPECT_EQ(gm->Points, 0);
     EXPECT_EQ(At(gm->DummyTruckObject[0]), At(gm->DummyTruckUnloadPos[1]));
-    EXPECT_TRUE(gm->UnloadLevel2Pos->Object().ActiveSelf());
+    EXPECT_TRUE(gm->UnloadLevelPos[1]->Object().ActiveSelf());
     // Only as many places as the paired loading container has children are copied.
-    EXPECT_EQ(gm->LoadCarStartPositions[0].Get(), &gm->UnloadLevel2Pos->GetChild(0));
-    EXPECT_EQ(gm->LoadCarStartPositions[1].Get(), &gm->UnloadLevel2Pos->GetChild(1));
+    EXPECT_EQ(gm->LoadCarStartPositions[0].Get(), &gm->UnloadLevelPos[1]->GetChild(0));
+    EXPECT_EQ(gm->LoadCarStartPositions[1].Get(), &gm->UnloadLevelPos[1]->GetChild(1));
     EXPECT_EQ(gm->LoadCarStartPositions[2]->Name(), "WorkingPlace2");
     EXPECT_TRUE(Active(gm->LoadCarStartPositions[0]));
     EXPECT_FALSE(Active(gm->LoadCarStartPositions[1]));
     EXPECT_EQ(ActiveIndices(cars->CarsNew), std::vector<int>{0});
-    EXPECT_EQ(At(cars->CarsNew[0]), At(gm->UnloadLevelStartPoints[0]));
+    EXPECT_EQ(At(cars->CarsNew[0]), At(gm->UnloadLevelStartPoints[0][0]));
     EXPECT_TRUE(Log::Contains("0: Points"));
     EXPECT_EQ(ActiveIndices(dummy.DummyCarsNew), (std::vector<int>{1, 2}));
 
@@ -94,7 +94,7 @@ TEST_F(Stages, UnloadingLevelOpensPlacesInChildOrderAndCountsUp) {
     EXPECT_FALSE(gm->LevelsForArrows[5]->Xform().GetChild(0).Object().ActiveSelf());
     EXPECT_TRUE(Active(gm->LoadCarStartPositions[1]));
     EXPECT_EQ(ActiveIndices(cars->CarsNew), std::vector<int>{1});
-    EXPECT_EQ(At(cars->CarsNew[1]), At(gm->UnloadLevelStartPoints[1]));
+    EXPECT_EQ(At(cars->CarsNew[1]), At(gm->UnloadLevelStartPoints[0][1]));
     EXPECT_TRUE(Log::Contains("1: Points"));
 
     Park();
@@ -111,7 +111,7 @@ TEST_F(Stages, UnloadingPlaneSwitchesFromTheFourthStageAndUsesTheEquippedTrucksS
     std::vector<int> planes;
     for (int car = 1; car <= 4; ++car) {
         planes.push_back(ActiveIndices(dummy.Planes).at(0) + 1);
-        EXPECT_EQ(At(cars->Cars[car - 1]), At(gm->UnloadLevelStartPoints1[car - 1])) << car;
+        EXPECT_EQ(At(cars->Cars[car - 1]), At(gm->UnloadLevelStartPoints[1][car - 1])) << car;
         Park();
     }
     EXPECT_EQ(planes, (std::vector<int>{2, 2, 2, 1}));
@@ -169,7 +169,7 @@ TEST_F(Stages, HarbourLoadingLevelFiveMovesTheSceneryShipAndUsesTheSecondCarSet)
     EXPECT_EQ(ActiveIndices(cars->CarsNew), std::vector<int>{1});
     EXPECT_TRUE(gm->LevelsForArrowsMode2[4]->Xform().GetChild(1).Object().ActiveSelf());
     EXPECT_EQ(At(gm->DummyTruckObject[0]), At(gm->dummyTruckLoadPosMode2[1]));
-    EXPECT_EQ(gm->LoadCarStartPositions[0].Get(), &gm->loadLevel2PosMode2->GetChild(0));
+    EXPECT_EQ(gm->LoadCarStartPositions[0].Get(), &gm->loadLevelPosMode2[1]->GetChild(0));
 }
 
 TEST_F(Stages, LateLoadingLevelsHaveFixedTransporterSpots) {

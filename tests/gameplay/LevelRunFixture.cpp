@@ -146,31 +146,21 @@ void LevelRunFixture::Build(const LevelSetup& s) {
     gm->dummyTruckUnloadPosMode2 = Spots("DummyUnloadSpotM2", 3, Vec3(0, 0, 400));
 
     // Car places: loading containers of every cycle, unload containers with extra places.
-    Ref<Transform>* loads[] = {&gm->LoadLevel1Pos, &gm->LoadLevel2Pos, &gm->LoadLevel3Pos, &gm->LoadLevel4Pos,
-                               &gm->LoadLevel5Pos, &gm->LoadLevel6Pos, &gm->LoadLevel7Pos};
     for (int i = 0; i < 7; ++i)
-        *loads[i] = &Container("LoadLevel" + std::to_string(i + 1) + "Pos", places, Vec3(i * 50.f, 0, 500));
-    Ref<Transform>* unloads[] = {&gm->UnloadLevel1Pos, &gm->UnloadLevel2Pos, &gm->UnloadLevel3Pos,
-                                 &gm->UnloadLevel4Pos, &gm->UnloadLevel5Pos, &gm->UnloadLevel6Pos};
+        gm->LoadLevelPos[i] = &Container("LoadLevel" + std::to_string(i + 1) + "Pos", places, Vec3(i * 50.f, 0, 500));
     for (int i = 0; i < 6; ++i)
-        *unloads[i] = &Container("UnloadLevel" + std::to_string(i + 1) + "Pos", places + s.unloadExtraPlaces,
+        gm->UnloadLevelPos[i] = &Container("UnloadLevel" + std::to_string(i + 1) + "Pos", places + s.unloadExtraPlaces,
                                  Vec3(i * 50.f, 0, 600), false);
-    gm->loadLevel1PosMode2 = &Container("loadLevel1PosMode2", places, Vec3(0, 0, 700));
-    gm->loadLevel2PosMode2 = &Container("loadLevel2PosMode2", places, Vec3(50, 0, 700));
-    gm->loadLevel3PosMode2 = &Container("loadLevel3PosMode2", places, Vec3(100, 0, 700));
-    gm->unloadLevel1PosMode2 =
-        &Container("unloadLevel1PosMode2", places + s.unloadExtraPlaces, Vec3(0, 0, 800), false);
-    gm->unloadLevel2PosMode2 =
-        &Container("unloadLevel2PosMode2", places + s.unloadExtraPlaces, Vec3(50, 0, 800), false);
-    gm->unloadLevel3PosMode2 =
-        &Container("unloadLevel3PosMode2", places + s.unloadExtraPlaces, Vec3(100, 0, 800), false);
+    for (int i = 0; i < 3; ++i) {
+        const std::string n = std::to_string(i + 1);
+        gm->loadLevelPosMode2[i] = &Container("loadLevel" + n + "PosMode2", places, Vec3(i * 50.f, 0, 700));
+        gm->unloadLevelPosMode2[i] = &Container("unloadLevel" + n + "PosMode2", places + s.unloadExtraPlaces,
+                                                Vec3(i * 50.f, 0, 800), false);
+    }
     const int working = places + s.unloadExtraPlaces + 1;
     gm->LoadCarStartPositions = Spots("WorkingPlace", working, Vec3(0, 0, 900));
-    Array<Ref<Transform>>* starts[] = {&gm->UnloadLevelStartPoints, &gm->UnloadLevelStartPoints1,
-                                       &gm->UnloadLevelStartPoints2, &gm->UnloadLevelStartPoints3,
-                                       &gm->UnloadLevelStartPoints4};
     for (int t = 0; t < 5; ++t)
-        *starts[t] = Spots("UnloadStart" + std::to_string(t) + "_", std::max(places, s.entry),
+        gm->UnloadLevelStartPoints[t] = Spots("UnloadStart" + std::to_string(t) + "_", std::max(places, s.entry),
                            Vec3(t * 70.f, 0, 1000));
 
     // Driving levels: spots per driving level of each mode.

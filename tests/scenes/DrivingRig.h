@@ -56,7 +56,8 @@ class DrivingRig : public ::testing::Test {
     }
 
     /// Start a level with truck `truck` equipped; confirm the objective and choose the buttons.
-    void StartLevel(int mode, int level, int truck = 0) {
+    /// Unless `clock`, the countdown is stopped: a measurement takes longer than the level allows.
+    void StartLevel(int mode, int level, int truck = 0, bool clock = false) {
         Do({{"cmd", "pref"}, {"key", "ModeNo"}, {"value", mode}});
         Do({{"cmd", "pref"}, {"key", "LevelNo" + std::to_string(mode)}, {"value", level}});
         Do({{"cmd", "pref"}, {"key", "Equiped"}, {"value", truck}});
@@ -67,6 +68,9 @@ class DrivingRig : public ::testing::Test {
         Do({{"cmd", "click"}, {"path", ok}});
         Do({{"cmd", "click"}, {"path", "/Canvas/HowToPlayPanel/Buttons"}});
         ASSERT_EQ(Time::timeScale(), 1.f);
+        if (!clock)
+            Do({{"cmd", "set"}, {"path", "/Canvas"}, {"component", "TimerController"}, {"field", "isTime"},
+                {"value", false}});
     }
 
     /// The vehicle the on-screen controls drive now.

@@ -267,6 +267,33 @@ TEST_F(HandlingTest, ShipMakesWayAndAnswersItsRudder) {
     EXPECT_GT(Kmh(ship), 15) << "keeps way on in the turn";
 }
 
+// The ship level, sailed carefully (four-fifths throttle, slowing to a crawl well before the other
+// city's quay): won with at least 40 % of the countdown still on the clock.
+TEST_F(HandlingTest, ShipLevelWonCarefullyWithTimeToSpare) {
+    StartLevel(1, 4, 0, true);
+    VehicleController& ship = Player();
+    const Vec3 goal = Find("/ParkPoints/Ship")->Xform().Position();
+    const Vec3 start = ship.Xform().Position();
+    const Vec3 course = glm::normalize(Flat(goal - start));
+    Component* timer = Find("/Canvas")->GetComponentByType("TimerController");
+    ASSERT_NE(timer, nullptr);
+    const float countdown = GetFieldValue(*timer, "time").get<float>();
+    for (int i = 0; i < 600 / kFrame && !Active("/Canvas/GameCompletePanel"); ++i) {
+        const float left = glm::dot(Flat(goal - ship.Xform().Position()), course);
+        if (left > 250) {
+            Feed(0.8f, 0, SteerToLine(ship, start, course));
+        } else {
+            auto [t, b] = PedalsFor(ship, 10, 0.8f);
+            Feed(t, b, SteerToLine(ship, start, course));
+        }
+        Frames(1);
+        ASSERT_FALSE(Active("/Canvas/TimeUpPanel")) << "the countdown ran out";
+    }
+    ASSERT_TRUE(Active("/Canvas/GameCompletePanel"));
+    const float left = GetFieldValue(*timer, "time").get<float>();
+    EXPECT_GE(left, 0.4f * countdown) << left << " s of " << countdown << " left";
+}
+
 // On foot the driver jogs (4-6 m/s) at full stick, and stands still without it.
 TEST_F(HandlingTest, DriverJogsAtFullStick) {
     StartLevel(0, 2);

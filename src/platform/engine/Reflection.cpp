@@ -156,7 +156,7 @@ void SetFieldValue(Component& c, const std::string& name, const Json& value, con
 
 void LabelFields(Component& c) {
     if (!c.Type()) return;
-    for (auto& f : c.Type()->fields) f.label(c, f.name.c_str());
+    for (auto& f : c.Type()->fields) f.label(c, f.labelText);
 }
 
 namespace reflect {

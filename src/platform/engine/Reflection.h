@@ -133,19 +133,23 @@ std::shared_ptr<T> Assets::Get(const std::string& relPath) {
     return a;
 }
 
+// Field and method entries hold plain function pointers (one small function per member, made
+// from a captureless lambda): a std::function per entry cost a type-erasure instantiation each,
+// which made a component with hundreds of fields slow to compile.
 struct FieldInfo {
     std::string name;
-    std::function<Json(const Component&)> get;
-    std::function<void(Component&, const Json&, const RefContext&)> set;  // throws std::invalid_argument
-    std::function<void(Component&, const char* label)> label;            // names Refs and Arrays
-    std::function<void(const Component&, std::vector<std::string>&, const std::string&)> validate;
+    const char* labelText = nullptr;                               // interned name, lives for the process
+    Json (*get)(const Component&) = nullptr;                       // read the value
+    void (*set)(Component&, const Json&, const RefContext&) = nullptr;  // throws std::invalid_argument
+    void (*label)(Component&, const char* label) = nullptr;        // names Refs and Arrays
+    void (*validate)(const Component&, std::vector<std::string>&, const std::string&) = nullptr;
 };
 
 struct MethodInfo {
     enum class Arg { None, Int, Float, Bool, String };
     std::string name;
     Arg arg = Arg::None;
-    std::function<void(Component&, const Json&)> call;  // throws std::invalid_argument on a bad arg
+    void (*call)(Component&, const Json&) = nullptr;  // throws std::invalid_argument on a bad arg
 };
 
 struct TypeInfo {
@@ -500,10 +504,33 @@ public:
         f.set = [](Component& c, const Json& j, const RefContext& ctx) {
             reflect::Codec<V>::Set(static_cast<T&>(c).*M, j, ctx);
         };
-        const char* label = InternLabel(name);
-        f.label = [label](Component& c, const char*) { reflect::LabelValue(static_cast<T&>(c).*M, label); };
+        f.labelText = InternLabel(name);
+        f.label = [](Component& c, const char* label) { reflect::LabelValue(static_cast<T&>(c).*M, label); };
         f.validate = [](const Component& c, std::vector<std::string>& out, const std::string& where) {
             reflect::ValidateValue(static_cast<const T&>(c).*M, out, where);
+        };
+        info_.fields.push_back(std::move(f));
+        return *this;
+    }
+
+    /// Element I of the std::array member M, under a name of its own: a family of numbered scene
+    /// fields ("LoadLevel1Pos", "LoadLevel2Pos", ...) kept as one array in the code.
+    template <auto M, size_t I>
+    TypeBuilder& Element(const std::string& name) {
+        using A = typename reflect::MemberTraits<decltype(M)>::Value;
+        using V = typename A::value_type;
+        static_assert(I < std::tuple_size_v<A>, "element index out of range");
+        Reject(name);
+        FieldInfo f;
+        f.name = name;
+        f.get = [](const Component& c) { return reflect::Codec<V>::Get((static_cast<const T&>(c).*M)[I]); };
+        f.set = [](Component& c, const Json& j, const RefContext& ctx) {
+            reflect::Codec<V>::Set((static_cast<T&>(c).*M)[I], j, ctx);
+        };
+        f.labelText = InternLabel(name);
+        f.label = [](Component& c, const char* label) { reflect::LabelValue((static_cast<T&>(c).*M)[I], label); };
+        f.validate = [](const Component& c, std::vector<std::string>& out, const std::string& where) {
+            reflect::ValidateValue((static_cast<const T&>(c).*M)[I], out, where);
         };
         info_.fields.push_back(std::move(f));
         return *this;
@@ -518,10 +545,11 @@ public:
         FieldInfo f;
         f.name = name;
         f.get = [](const Component& c) { return reflect::Codec<V>::Get((static_cast<const T&>(c).*Getter)()); };
-        f.set = [name](Component& c, const Json& j, const RefContext& ctx) {
+        f.labelText = InternLabel(name);
+        f.set = [](Component& c, const Json& j, const RefContext& ctx) {
             if constexpr (std::is_null_pointer_v<decltype(Setter)>) {
                 (void)c, (void)j, (void)ctx;
-                throw std::invalid_argument(name + " is read-only");
+                throw std::invalid_argument("the field is read-only");
             } else {
                 V v = (static_cast<const T&>(c).*Getter)();
                 reflect::Codec<V>::Set(v, j, ctx);
