@@ -713,7 +713,8 @@ def world():
         roads.append(dress.road(f"Street{i}", [0, z], 780, False, y=0.021))
     roads.append(dress.road("HarbourRoad", [455, 0], 130, False, y=0.021))
     for name, z in (("LoadingYard", -310), ("DestinationYard", 290)):
-        roads.append(dress.slab(name, [310, 0.04, 80], [-180, 0.022, z], look("Concrete", "concrete", [310 / 8, 10])))
+        roads.append(dress.slab(name, [310, 0.04, 80], [-180, 0.022, z],
+                                look("Concrete", "concrete", [310 / 8, 10], [0.72, 0.72, 0.74, 1])))
     roads.append(dress.road("YardLinkSouth", [-200, -260], 40, True, y=0.021))
     roads.append(dress.road("YardLinkNorth", [-200, 245], 20, True, y=0.021))
     # The water hazard: a trigger volume well below the surface, so a car that drives off a quay
@@ -728,8 +729,9 @@ def world():
         ([800, 3, 2], [0, 1.5, -401]), ([800, 3, 2], [0, 1.5, 401]), ([2, 3, 800], [-401, 1.5, 0])))]
     return obj("World", [road_graph()], children=[
         ground("Ground", [800, 1, 800], [0, -0.5, 0], look("Grass", "grass", [100, 100])),
-        ground("Quay", [120, 1, 400], [460, -0.5, 0], look("Concrete", "concrete", [15, 50])),
-        ground("FarShore", [200, 1, 400], [1500, -0.5, 0], look("Concrete", "concrete", [25, 50])),
+        ground("Quay", [120, 1, 400], [460, -0.5, 0], look("Concrete", "concrete", [15, 50], [0.75, 0.74, 0.72, 1])),
+        ground("FarShore", [200, 1, 400], [1500, -0.5, 0], look("Concrete", "concrete", [25, 50],
+                                                                [0.75, 0.74, 0.72, 1])),
         obj("Roads", children=roads, static=True),
         obj("Buildings", children=buildings(), static=True),
         city_dressing(),
