@@ -19,10 +19,13 @@
 #include <string>
 #include <vector>
 
+#include "AdScreen.h"
 #include "AllTypes.h"
 #include "WindowManners.h"
 #include "actors/GizmosWayPointShower.h"
 #include "platform/Platform.h"
+#include "platform/ads/AdOverlay.h"
+#include "platform/ads/LocalAdService.h"
 #include "platform/audio/AudioBackend.h"
 #include "platform/audio/MuteGate.h"
 #include "platform/audio/openal/OpenAlBackend.h"
@@ -181,6 +184,7 @@ int main(int argc, char** argv) {
         long drawnFrames = 0;
         double tickMs = 0, sceneMs = 0, uiMs = 0, swapMs = 0;  // summed over the counted frames
         SdlInputBridge input;
+        ConfigureAdScreen(opt.adSeconds);
         DecorateWindow(window, opt.assetsDir);
         WindowManners manners(window, engine, sound);
         if (!engine.Scenes().LoadSceneNow(opt.scene)) {
@@ -188,6 +192,9 @@ int main(int argc, char** argv) {
             status = 1;
         }
         if (status == 0 && !opt.script.empty()) {
+            int w = 0, h = 0;  // the layout the commands see is the window's
+            SDL_GL_GetDrawableSize(window, &w, &h);
+            Ui::SetScreenSize(Vec2(static_cast<float>(w), static_cast<float>(h)));
             // Scripted set-up (screenshots, demos): the harness plays the commands on this engine; a
             // command that fails is reported, the game then shows where the script left it.
             std::ifstream in(opt.script);
@@ -215,7 +222,7 @@ int main(int argc, char** argv) {
             SDL_Event e;
             while (SDL_PollEvent(&e)) {
                 if (manners.Handle(e)) running = false;
-                input.Handle(e);
+                if (!AdScreenTakes(e, w, h)) input.Handle(e);
             }
             Uint64 now = SDL_GetPerformanceCounter();
             const double frameMs = static_cast<double>(now - last) * 1000.0 / freq;
@@ -234,6 +241,9 @@ int main(int argc, char** argv) {
                 uiRenderer.Draw(*s, w, h);
                 if (GizmosWayPointShower::showGizmos) statsOverlay.Draw(frameMs, sceneRenderer.Stats(), w, h);
             }
+            if (LocalAdService* ads = LocalAdService::Instance())
+                uiRenderer.DrawAds(AdOverlay::View(*ads, Vec2(static_cast<float>(w), static_cast<float>(h))),
+                                   w, h);
             if (opt.frames >= 0 && frame + 1 >= opt.frames) {
                 if (!opt.screenshot.empty() && !SaveScreenshot(opt.screenshot, w, h)) {
                     std::cerr << "autohaul: could not write " << opt.screenshot << ": " << SDL_GetError()

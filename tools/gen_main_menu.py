@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Writes the "MainMenu" scene (assets/scenes/MainMenu.json), the garage truck prefab and the
-menu's placeholder pictures and sounds. Deterministic: the same script gives the same files, so
+"""Writes the "MainMenu" scene (assets/scenes/MainMenu.json) and the garage truck prefab (the
+pictures are tools/gen_ui_art.py's, the sounds tools/soundgen's). Deterministic: the same script gives the same files, so
 the output is committed and reviewed like code. Run from anywhere: python3 tools/gen_main_menu.py
 
 Layout of the scene (canvas reference 1920x1080, later siblings draw and take taps on top):
@@ -44,17 +44,33 @@ CLEAR = [1, 1, 1, 0]
 MENU = "/MainMenu"
 
 
+SKIN = sj.SKIN
+CARD = [0.11, 0.14, 0.2, 0.97]
+icon = sj.icon
+
+
 # The menu's captions are centred in their boxes.
-def text(value, size=36, color=WHITE):
-    return sj.text(value, size, color, sj.CENTRE)
+def text(value, size=36, color=WHITE, bold=False, **extra):
+    return sj.text(value, size, color, sj.CENTRE, bold, **extra)
 
 
-def label(value, size=36, pos=(0, 0), box=(400, 80), color=WHITE, name="Label", anchor=(0.5, 0.5)):
-    return sj.label(value, size, pos, box, name, anchor, color, sj.CENTRE)
+def label(value, size=36, pos=(0, 0), box=(400, 80), color=WHITE, name="Label", anchor=(0.5, 0.5), bold=False,
+          **extra):
+    return sj.label(value, size, pos, box, name, anchor, color, sj.CENTRE, bold, **extra)
 
 
 def button(name, pos, size, caption, on_click, **options):
     return sj.button(name, pos, size, caption, on_click, align=sj.CENTRE, **options)
+
+
+def card(size, pos=(0, 0)):
+    return obj("Card", [rect(pos, size), image(CARD, f"{SKIN}/panel.png", raycast=False)])
+
+
+# Corner anchors: the screen's width in canvas units changes with its shape (4:3 is narrower
+# than 16:9, a phone wider), so what sits at the sides is anchored to them.
+BOTTOM_LEFT, BOTTOM_RIGHT, TOP_LEFT, TOP_RIGHT = (0, 0), (1, 0), (0, 1), (1, 1)
+LEFT, RIGHT = (0, 0.5), (1, 0.5)
 
 
 def menu_cmd(cmd):
@@ -209,50 +225,62 @@ def truck_prefab():
 # ---- UI ----
 
 def main_menu_panel():
+    # The caption sits on a strip along the picture's foot, so it never covers the picture's shapes.
+    def caption_strip(caption):
+        return [obj("CaptionStrip", [rect((0, -55), (280, 50)), image([0, 0, 0, 0.55], raycast=False)],
+                    [label(caption, 30, box=(270, 50), bold=True)])]
     promos = [
-        button("PromoCityBus", (760, -300), (260, 150), "City Bus", [call(MENU, "MainMenuController",
-               "PropoClick", "crossPromo0")], color=WHITE, active=False, sprite="sprites/promo/promo0.png"),
-        button("PromoRotating", (760, -300), (260, 150), "", [call("/Canvas/MMPanel/PromoRotating",
+        button("PromoCityBus", (-170, 130), (280, 160), "", [call(MENU, "MainMenuController",
+               "PropoClick", "crossPromo0")], color=WHITE, active=False, sprite="sprites/promo/promo0.png",
+               anchor=BOTTOM_RIGHT, children=caption_strip("City Bus")),
+        button("PromoRotating", (-170, 130), (280, 160), "", [call("/Canvas/MMPanel/PromoRotating",
                "AdsManagingRandom", "linkButtonClick")], color=WHITE, active=False,
-               sprite="sprites/promo/promo1.png",
+               sprite="sprites/promo/promo1.png", anchor=BOTTOM_RIGHT,
                extra=[{"type": "AdsManagingRandom", "randomImage": ref("/Canvas/MMPanel/PromoRotating"),
                        "promImages": [f"sprites/promo/promo{i}.png" for i in range(4)]}]),
-        button("PromoPanel", (760, -300), (260, 150), "More games", [call("/AdsManager", "CustomAdsController",
-               "ShowCustomAds")], color=ACCENT, active=False),
+        button("PromoPanel", (-170, 130), (280, 160), "Featured", [call("/AdsManager", "CustomAdsController",
+               "ShowCustomAds")], color=ACCENT, active=False, anchor=BOTTOM_RIGHT, glyph="star"),
     ]
     return panel("MMPanel", [
-        label("AUTOHAUL", 110, pos=(0, 330), box=(1200, 160), color=ACCENT, name="Title"),
-        button("PlayBtn", (0, 80), (420, 130), "PLAY", [menu_cmd("play")], color=ACCENT),
-        button("SettingBtn", (-300, -120), (260, 100), "Settings", [menu_cmd("setting")]),
-        button("RateBtn", (0, -120), (260, 100), "Rate us", [menu_cmd("rateus")]),
-        button("MoreBtn", (300, -120), (260, 100), "More games", [menu_cmd("moregame")]),
-        button("PrivacyBtn", (-760, -440), (300, 80), "Privacy policy", [menu_cmd("privacy")], color=GREY),
-        button("ExitBtn", (0, -300), (260, 100), "Exit", [menu_cmd("exit")], color=GREY),
+        label("AUTOHAUL", 120, pos=(0, 320), box=(1200, 170), color=ACCENT, name="Title", bold=True),
+        button("PlayBtn", (0, 90), (460, 150), "PLAY", [menu_cmd("play")], color=ACCENT, glyph="play"),
+        button("SettingBtn", (-330, -110), (300, 130), "Settings", [menu_cmd("setting")], glyph="settings"),
+        button("RateBtn", (0, -110), (300, 130), "Rate us", [menu_cmd("rateus")], glyph="rate"),
+        button("MoreBtn", (330, -110), (300, 130), "More games", [menu_cmd("moregame")], glyph="cart"),
+        button("PrivacyBtn", (200, 90), (360, 120), "Privacy policy", [menu_cmd("privacy")], color=GREY,
+               anchor=BOTTOM_LEFT, glyph="privacy"),
+        button("ExitBtn", (0, -290), (300, 130), "Exit", [menu_cmd("exit")], color=GREY, glyph="exit"),
     ] + promos, color=CLEAR)
 
 
-def toggle(name, pos, caption, method):
-    return obj(name, [rect(pos, (520, 100)), image(GREY),
-                      {"type": "Toggle", "graphic": ref(f"/Canvas/SettingPanel/{name}/Check", "Image"),
+def toggle(name, pos, caption, method, glyph):
+    """A row with the setting's icon and name and a box on the right: the box always shows (so
+    there is something to tap), the tick in it shows when the setting is on."""
+    return obj(name, [rect(pos, (600, 130)), image(GREY, f"{SKIN}/button.png"),
+                      {"type": "Toggle", "graphic": ref(f"/Canvas/SettingPanel/{name}/Box/Check", "Image"),
                        "onValueChanged": [call(MENU, "MainMenuController", method)]}],
-               [label(caption, 40, pos=(-60, 0), box=(360, 90)),
-                obj("Check", [rect((200, 0), (70, 70)), image(ACCENT, raycast=False)])])
+               [icon(glyph, 70, pos=(-220, 0)),
+                label(caption, 44, pos=(-30, 0), box=(280, 100), bold=True),
+                obj("Box", [rect((220, 0), (96, 96)), image(WHITE, f"{SKIN}/toggle_box.png", raycast=False)],
+                    [obj("Check", [rect((0, 0), (70, 70)), image(ACCENT, "sprites/icons/tick.png", raycast=False)])])])
 
 
 def settings_panel():
     return panel("SettingPanel", [
-        label("Settings", 80, pos=(0, 330), box=(800, 120), name="Title"),
-        toggle("SoundToggle", (0, 100), "Sound", "SoundToggler"),
-        toggle("MusicToggle", (0, -40), "Music", "MusicToggler"),
-        button("BackBtn", (0, -300), (260, 100), "Back", [menu_cmd("back")], color=GREY),
+        card((900, 760), (0, 20)),
+        label("Settings", 80, pos=(0, 300), box=(800, 120), name="Title", bold=True),
+        toggle("SoundToggle", (0, 120), "Sound", "SoundToggler", "sound_on"),
+        toggle("MusicToggle", (0, -40), "Music", "MusicToggler", "music_on"),
+        button("BackBtn", (0, -240), (300, 130), "Back", [menu_cmd("back")], color=GREY, glyph="back"),
     ])
 
 
 def exit_panel():
     return panel("ExitPanel", [
-        label("Leave the haul for today?", 60, pos=(0, 150), box=(1200, 120), name="Title"),
-        button("YesBtn", (-200, -60), (260, 110), "Yes", [menu_cmd("yes")], color=ACCENT),
-        button("NoBtn", (200, -60), (260, 110), "No", [menu_cmd("no")]),
+        card((1100, 560), (0, 40)),
+        label("Leave the haul for today?", 60, pos=(0, 170), box=(1000, 120), name="Title", bold=True),
+        button("YesBtn", (-180, -60), (300, 130), "Yes", [menu_cmd("yes")], color=ACCENT, glyph="exit"),
+        button("NoBtn", (180, -60), (300, 130), "No", [menu_cmd("no")], glyph="back"),
     ])
 
 
@@ -264,40 +292,42 @@ def garage_cmd(cmd):
 
 
 def stat(name, y):
-    return obj(f"{name}Stat", [rect((-640, y), (460, 60))], [
-        label(name, 30, pos=(-150, 0), box=(160, 60)),
-        obj(f"{name}Slider", [rect((80, 0), (280, 30)), image(GREY),
+    return obj(f"{name}Stat", [rect((430, y), (460, 60), LEFT)], [
+        label(name, 30, pos=(-150, 0), box=(160, 60), bold=True),
+        obj(f"{name}Slider", [rect((80, 0), (280, 30)), image([0.2, 0.22, 0.27, 0.9], f"{SKIN}/bar_track.png"),
                               {"type": "Slider", "minValue": 0, "maxValue": 10, "wholeNumbers": True,
                                "interactable": False,
                                "fillRect": ref(f"{GARAGE}/UIContainer/{name}Stat/{name}Slider/Fill", "RectTransform"),
                                "handleRect": ref(f"{GARAGE}/UIContainer/{name}Stat/{name}Slider/Handle",
                                                  "RectTransform")}],
             [obj("Fill", [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1],
-                           "anchoredPosition": [0, 0], "sizeDelta": [0, 0]}, image(ACCENT, raycast=False)]),
-             obj("Handle", [rect((0, 0), (12, 44)), image(WHITE, raycast=False)])]),
+                           "anchoredPosition": [0, 0], "sizeDelta": [0, 0]},
+                          image(ACCENT, f"{SKIN}/bar_fill.png", raycast=False)]),
+             obj("Handle", [rect((0, 0), (12, 44)), image(CLEAR, raycast=False)])]),
     ])
 
 
 def modal(name, title, buttons):
-    return panel(name, [obj("Box", [rect((0, 0), (900, 500)), image([0.12, 0.14, 0.2, 1])],
-                            [label(title, 48, pos=(0, 120), box=(820, 120), name="Title")] + buttons)],
+    return panel(name, [obj("Box", [rect((0, 0), (900, 500)), image(CARD, f"{SKIN}/panel.png")],
+                            [label(title, 48, pos=(0, 120), box=(820, 120), name="Title", bold=True)] + buttons)],
                  color=[0, 0, 0, 0.6])
 
 
 def garage_panel():
     ui = obj("UIContainer", [rect(stretch=True)], [
-        label("GARAGE", 70, pos=(0, 420), box=(800, 110), name="Title"),
-        obj("Cash", [rect((760, 420), (300, 80)), text("0", 44, ACCENT)]),
-        button("PrevBtn", (-820, 0), (120, 160), "<", [garage_cmd("previous")]),
-        button("NextBtn", (820, 0), (120, 160), ">", [garage_cmd("next")]),
+        label("GARAGE", 70, pos=(0, 420), box=(800, 110), name="Title", bold=True),
+        cash_pill(f"{GARAGE}/UIContainer"),
+        button("PrevBtn", (90, -60), (130, 170), None, [garage_cmd("previous")], anchor=LEFT, glyph="left"),
+        button("NextBtn", (-90, -60), (130, 170), None, [garage_cmd("next")], anchor=RIGHT, glyph="right"),
         stat("Fuel", 160), stat("Speed", 80), stat("Tires", 0), stat("Brakes", -80),
-        obj("Price", [rect((0, -280), (400, 70)), text("0", 48, ACCENT)]),
-        obj("LockedImage", [rect((0, -180), (110, 110)), image(WHITE, "sprites/ui/lock.png")], active=False),
-        button("BuyBtn", (0, -390), (340, 110), "Buy", [garage_cmd("buy")], color=ACCENT, active=False),
-        button("SelectBtn", (0, -390), (340, 110), "Select", [garage_cmd("select")], color=ACCENT),
-        button("BackMMBtn", (-760, -440), (240, 90), "Back", [garage_cmd("backmm")], color=GREY),
-        button("WatchVideoBtn", (760, -440), (320, 90), "+300 video",
-               [call(GARAGE, "TruckSelectionController", "WatchVideo")]),
+        obj("Price", [rect((0, -270), (400, 70)), text("0", 48, ACCENT, bold=True, countUp=True)]),
+        obj("LockedImage", [rect((0, -170), (110, 110)), image(WHITE, "sprites/icons/lock.png")], active=False),
+        button("BuyBtn", (0, -390), (360, 130), "Buy", [garage_cmd("buy")], color=ACCENT, active=False, glyph="cart"),
+        button("SelectBtn", (0, -390), (360, 130), "Select", [garage_cmd("select")], color=ACCENT, glyph="tick"),
+        button("BackMMBtn", (170, 90), (280, 120), "Back", [garage_cmd("backmm")], color=GREY,
+               anchor=BOTTOM_LEFT, glyph="back"),
+        button("WatchVideoBtn", (-210, 90), (360, 120), "+300", [call(GARAGE, "TruckSelectionController", "WatchVideo")],
+               anchor=BOTTOM_RIGHT, glyph="video"),
     ])
     # Lowest child: a finger on the open view (not on a control) hides the controls.
     view = obj("GarageView", [rect(stretch=True), image(CLEAR),
@@ -305,11 +335,11 @@ def garage_panel():
                                "onPointerDown": [call(GARAGE, "TruckSelectionController", "PointerDown")],
                                "onPointerUp": [call(GARAGE, "TruckSelectionController", "PointerUp")]}])
     sure = modal("AreSurePanel", "Buy this truck?", [
-        button("YesBtn", (-180, -100), (260, 110), "Yes", [garage_cmd("yes")], color=ACCENT),
-        button("NoBtn", (180, -100), (260, 110), "No", [garage_cmd("no")]),
+        button("YesBtn", (-180, -100), (300, 130), "Yes", [garage_cmd("yes")], color=ACCENT, glyph="tick"),
+        button("NoBtn", (180, -100), (300, 130), "No", [garage_cmd("no")], glyph="close"),
     ])
     poor = modal("NotEnoughCashPanel", "Not enough cash", [
-        button("BackBtn", (0, -100), (260, 110), "Back", [garage_cmd("back")]),
+        button("BackBtn", (0, -100), (300, 130), "Back", [garage_cmd("back")], glyph="back"),
     ])
     ambience = obj("GarageAmbience", [source("audio/menu/garage_ambience.wav", loop=True, volume=0.5),
                                       {"type": "PanelSoundCheck",
@@ -331,7 +361,7 @@ def garage_panel():
         "Brakes": [t[6] for t in TRUCKS],
         "CashToBuy": [t[2] for t in TRUCKS],
         "TruckCashText": ref(f"{GARAGE}/UIContainer/Price", "Text"),
-        "TotalCash": ref(f"{GARAGE}/UIContainer/Cash", "Text"),
+        "TotalCash": ref(f"{GARAGE}/UIContainer/CashPill/Cash", "Text"),
         "LockedImage": ref(f"{GARAGE}/UIContainer/LockedImage"),
         "UIContainerObject": ref(f"{GARAGE}/UIContainer"),
         "nextVehicleBtn": ref(f"{GARAGE}/UIContainer/NextBtn"),
@@ -346,40 +376,68 @@ def garage_panel():
 def mode_panel():
     ms = "/Canvas/MSPanel"
     return panel("MSPanel", [
-        label("Choose your work", 70, pos=(0, 380), box=(1200, 110), name="Title"),
-        button("TruckModeBtn", (-360, 40), (600, 380), "Truck mode: 20 levels",
-               [call(ms, "ModeSelection", "ModeSelectedBtn", 0)], sprite="sprites/menu/mode_truck.png"),
-        button("HarbourModeBtn", (360, 40), (600, 380), "Harbour mode: 10 levels",
-               [call(ms, "ModeSelection", "ModeSelectedBtn", 1)], sprite="sprites/menu/mode_harbour.png"),
-        button("BackBtn", (-760, -440), (240, 90), "Back", [call(ms, "ModeSelection", "BackBtnMS")], color=GREY),
-        button("WatchBtn", (760, -440), (320, 90), "Free video", [call(ms, "ModeSelection", "WatchVideo")],
-               color=ACCENT),
+        label("Choose your work", 70, pos=(0, 380), box=(1200, 110), name="Title", bold=True),
+        button("TruckModeBtn", (-340, 40), (600, 380), "", [call(ms, "ModeSelection", "ModeSelectedBtn", 0)],
+               color=WHITE, sprite="sprites/menu/mode_truck.png", children=mode_caption("Truck mode: 20 levels")),
+        button("HarbourModeBtn", (340, 40), (600, 380), "", [call(ms, "ModeSelection", "ModeSelectedBtn", 1)],
+               color=WHITE, sprite="sprites/menu/mode_harbour.png", children=mode_caption("Harbour mode: 10 levels")),
+        button("BackBtn", (170, 90), (280, 120), "Back", [call(ms, "ModeSelection", "BackBtnMS")], color=GREY,
+               anchor=BOTTOM_LEFT, glyph="back"),
+        button("WatchBtn", (-230, 90), (400, 120), "Free video", [call(ms, "ModeSelection", "WatchVideo")],
+               color=ACCENT, anchor=BOTTOM_RIGHT, glyph="video"),
     ], components=[{"type": "ModeSelection", "watchBtn": ref(f"{ms}/WatchBtn")}])
+
+
+def mode_caption(caption):
+    return [obj("CaptionStrip", [rect((0, -150), (600, 80)), image([0, 0, 0, 0.6], raycast=False)],
+                [label(caption, 38, box=(580, 80), bold=True)])]
+
+
+def cash_pill(parent):
+    """The balance: a coin and the amount, counting up when it changes."""
+    return obj("CashPill", [rect((-200, -70), (320, 96), TOP_RIGHT), image(DARK, f"{SKIN}/pill.png")],
+               [obj("Coin", [rect((-112, 0), (64, 64)), image(WHITE, "sprites/icons/coin_gold.png", raycast=False)]),
+                obj("Cash", [rect((30, 0), (200, 90)), text("0", 44, ACCENT, bold=True, countUp=True)])])
 
 
 LS = "/Canvas/LSPanel"
 STRIP = f"{LS}/LevelBtnParent"
 
 
-def level_slot(k):
+def level_slot(k, mode):
     page, i = divmod(k - 1, PER_PAGE)
     row, col = divmod(i, 4)
-    return (page * PAGE_WIDTH - 540 + col * 360, 120 - row * 260)
+    # Harbour tiles carry a Play button below them: their rows stand further apart.
+    return (page * PAGE_WIDTH - 480 + col * 320, (120 - row * 250) if mode == 0 else (150 - row * 360))
+
+
+def tile_marks(k):
+    """The level's number on a badge, the frame of the chosen tile, the completed tick and the lock."""
+    return [
+        obj("Frame", [rect(stretch=True), image([1, 1, 1, 0.85], f"{SKIN}/tile_frame.png", raycast=False)]),
+        obj("Chosen", [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1],
+                        "anchoredPosition": [0, 0], "sizeDelta": [24, 24]},
+                       image(ACCENT, f"{SKIN}/tile_selected.png", raycast=False)], active=False),
+        obj("Number", [rect((40, -36), (64, 56), TOP_LEFT), image(DARK, f"{SKIN}/pill.png", raycast=False)],
+            [label(str(k), 34, box=(60, 54), bold=True)]),
+        icon("tick", 60, pos=(-38, -36), color=[0.35, 0.9, 0.45, 1], obj_name="Done", anchor=TOP_RIGHT, active=False),
+        obj("Lock", [rect(stretch=True), image([0, 0, 0, 0.5], raycast=False)],
+            [icon("lock", 80, obj_name="LockIcon")]),
+    ]
 
 
 def level_button(mode, k):
-    lock = obj("Lock", [rect((110, 60), (64, 64)), image(WHITE, "sprites/ui/lock.png")])  # corner: number stays
     ls_call = call(LS, "LevelSelectionController", "SelectLevel", k)
     if mode == 0:
-        return button(f"Level{k}", level_slot(k), (300, 200), str(k), [ls_call],
-                      sprite=f"sprites/levels/level{k:02d}.png", children=[lock])
+        return button(f"Level{k}", level_slot(k, 0), (280, 190), None, [ls_call], color=WHITE,
+                      sprite=f"sprites/levels/level{k:02d}.png", children=tile_marks(k))
     # Shown once the level is unlocked: this mode's way to start a level (no select button). The
     # level selection shows a harbour tile's first child on unlock, so "Play" comes before the
-    # number label.
-    play = button("Play", (0, -110), (200, 70), "Play",
-                  [call(LS, "LevelSelectionController", "StartLevel", k)], color=ACCENT, active=False)
-    return button(f"Level{k}", level_slot(k), (300, 200), None, [ls_call], sprite=f"sprites/levels/level{k:02d}.png",
-                  children=[play, label(str(k), 34, box=(300, 200)), lock])
+    # marks.
+    play = button("Play", (0, -180), (220, 120), "Play",
+                  [call(LS, "LevelSelectionController", "StartLevel", k)], color=ACCENT, active=False, glyph="play")
+    return button(f"Level{k}", level_slot(k, 1), (280, 190), None, [ls_call], color=WHITE,
+                  sprite=f"sprites/levels/level{k:02d}.png", children=[play] + tile_marks(k))
 
 
 def level_panel():
@@ -387,9 +445,9 @@ def level_panel():
     mode1 = obj("Mode1Levels", [rect(stretch=True)], [level_button(1, k) for k in range(1, MODE1_LEVELS + 1)],
                 active=False)
     reward = modal("watchVideoPanel", "Watch a video for +500 cash?", [
-        button("WatchBtn", (-180, -100), (300, 110), "Watch", [call(LS, "LevelSelectionController", "WatchVideo")],
-               color=ACCENT),
-        button("NoThanksBtn", (180, -100), (300, 110), "No thanks",
+        button("WatchBtn", (-180, -100), (320, 130), "Watch", [call(LS, "LevelSelectionController", "WatchVideo")],
+               color=ACCENT, glyph="video"),
+        button("NoThanksBtn", (180, -100), (320, 130), "No thanks",
                [call(LS, "LevelSelectionController", "CloseRewardPanel")]),
     ])
     controller = {
@@ -401,7 +459,7 @@ def level_panel():
         "LevelBtnsParentValues": [0, -PAGE_WIDTH, -2 * PAGE_WIDTH],
         "LevelsLock": [ref(f"{STRIP}/Mode0Levels/Level{k}/Lock") for k in range(1, MODE0_LEVELS + 1)],
         "LevelsLockMode2": [ref(f"{STRIP}/Mode1Levels/Level{k}/Lock") for k in range(1, MODE1_LEVELS + 1)],
-        "TotalCash": ref(f"{LS}/Cash", "Text"),
+        "TotalCash": ref(f"{LS}/CashPill/Cash", "Text"),
         "LevelBtnParent": ref(STRIP, "RectTransform"),
         "mode2LevelsParent": ref(f"{STRIP}/Mode1Levels"),
         "modeOldLevelsParent": ref(f"{STRIP}/Mode0Levels"),
@@ -409,21 +467,28 @@ def level_panel():
         "watchVideoPanel": ref(f"{LS}/watchVideoPanel"),
     }
     return panel("LSPanel", [
-        label("Choose a level", 70, pos=(0, 440), box=(1000, 110), name="Title"),
-        obj("Cash", [rect((760, 440), (300, 80)), text("0", 44, ACCENT)]),
-        obj("LevelBtnParent", [rect((0, 40), (PAGE_WIDTH, 600))], [mode0, mode1]),
-        button("LeftBtn", (-880, 40), (110, 160), "<", [call(LS, "LevelSelectionController", "BtnAction", "left")]),
-        button("RightBtn", (880, 40), (110, 160), ">",
-               [call(LS, "LevelSelectionController", "BtnAction", "right")]),
-        obj("LevelDetailImage", [rect((-520, -380), (260, 150)), image(WHITE, "sprites/levels/level01.png")]),
-        button("SelectBtn", (0, -400), (340, 110), "Start", [menu_cmd("select")], color=ACCENT),
-        button("BackBtn", (-800, -440), (220, 90), "Back", [menu_cmd("back")], color=GREY),
-        button("RewardBtn", (420, -400), (320, 110), "+500 video",
-               [call(LS, "LevelSelectionController", "OpenRewardPanel")]),
-        button("PromoBtn", (800, -300), (220, 120), "", [call(LS, "LevelSelectionController", "AdBtnLink",
-               "crossPromo2")], color=WHITE, sprite="sprites/promo/promo2.png"),
+        label("Choose a level", 70, pos=(0, 440), box=(1000, 110), name="Title", bold=True),
+        cash_pill(LS),
+        obj("LevelBtnParent", [rect((0, 60), (PAGE_WIDTH, 600))], [mode0, mode1]),
+        button("LeftBtn", (90, 60), (130, 170), None, [call(LS, "LevelSelectionController", "BtnAction", "left")],
+               anchor=LEFT, glyph="left"),
+        button("RightBtn", (-90, 60), (130, 170), None,
+               [call(LS, "LevelSelectionController", "BtnAction", "right")], anchor=RIGHT, glyph="right"),
+        obj("LevelDetailImage", [rect((-360, -400), (200, 112)), image(WHITE, "sprites/levels/level01.png")]),
+        button("SelectBtn", (0, -400), (360, 130), "Start", [menu_cmd("select")], color=ACCENT, glyph="play"),
+        button("BackBtn", (170, 90), (280, 120), "Back", [menu_cmd("back")], color=GREY, anchor=BOTTOM_LEFT,
+               glyph="back"),
+        button("RewardBtn", (-210, 90), (360, 120), "+500", [call(LS, "LevelSelectionController", "OpenRewardPanel")],
+               anchor=BOTTOM_RIGHT, glyph="video"),
+        button("PromoBtn", (-150, 260), (240, 140), "", [call(LS, "LevelSelectionController", "AdBtnLink",
+               "crossPromo2")], color=WHITE, sprite="sprites/promo/promo2.png", anchor=BOTTOM_RIGHT),
         reward,
-    ], components=[controller])
+    ], components=[controller, {
+        "type": "LevelTileMarks",
+        "doneMarks": [ref(f"{STRIP}/Mode0Levels/Level{k}/Done") for k in range(1, MODE0_LEVELS + 1)],
+        "doneMarksMode2": [ref(f"{STRIP}/Mode1Levels/Level{k}/Done") for k in range(1, MODE1_LEVELS + 1)],
+        "chosenMarks": [ref(f"{STRIP}/Mode0Levels/Level{k}/Chosen") for k in range(1, MODE0_LEVELS + 1)],
+        "chosenMarksMode2": [ref(f"{STRIP}/Mode1Levels/Level{k}/Chosen") for k in range(1, MODE1_LEVELS + 1)]}])
 
 
 def loading_panel():
@@ -432,16 +497,17 @@ def loading_panel():
               "PropoClick", f"crossPromo{i}")], color=WHITE, active=False, sprite=f"sprites/promo/promo{i}.png")
               for i in range(2)]
     return panel("LoadImg", [
-        label("Loading...", 70, pos=(0, 200), box=(800, 110), name="Title"),
-        obj("ProgressSlider", [rect((0, 40), (1000, 40)), image(GREY),
+        label("Loading...", 70, pos=(0, 200), box=(800, 110), name="Title", bold=True),
+        obj("ProgressSlider", [rect((0, 40), (1000, 44)), image([0.2, 0.22, 0.27, 1], f"{SKIN}/bar_track.png"),
                                {"type": "Slider", "minValue": 0, "maxValue": 1, "interactable": False,
                                 "fillRect": ref(f"{load}/ProgressSlider/Fill", "RectTransform"),
                                 "handleRect": ref(f"{load}/ProgressSlider/Glow", "RectTransform")}],
             [obj("Fill", [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 1],
-                           "anchoredPosition": [0, 0], "sizeDelta": [0, 0]}, image(ACCENT, raycast=False)]),
-             obj("Glow", [rect((0, 0), (10, 56)), image([1, 0.85, 0.5, 1], raycast=False)])]),
-        button("StartToContinueBtn", (0, -120), (500, 120), "Tap to continue",
-               [call("/LoadingManager", "LoadingController", "TapButton")], color=ACCENT, active=False),
+                           "anchoredPosition": [0, 0], "sizeDelta": [0, 0]},
+                          image(ACCENT, f"{SKIN}/bar_fill.png", raycast=False)]),
+             obj("Glow", [rect((0, 0), (10, 56)), image(CLEAR, raycast=False)])]),
+        button("StartToContinueBtn", (0, -110), (520, 130), "Tap to continue",
+               [call("/LoadingManager", "LoadingController", "TapButton")], color=ACCENT, active=False, glyph="play"),
     ] + promos, color=[0.05, 0.06, 0.09, 1])
 
 
@@ -450,8 +516,8 @@ def custom_ads_panel():
     return panel("CustomAdsPanel", [
         button("BannerAdImage", (0, 0), (1200, 700), "", [call("/AdsManager", "CustomAdsController", "OpenUrl")],
                color=WHITE, sprite="sprites/promo/promo0.png"),
-        button("CrossBtn", (560, 300), (100, 100), "X", [call("/AdsManager", "CustomAdsController", "Cross")],
-               color=GREY, active=False),
+        button("CrossBtn", (530, 270), (130, 130), None, [call("/AdsManager", "CustomAdsController", "Cross")],
+               color=GREY, active=False, glyph="close"),
     ], color=[0, 0, 0, 0.75])
 
 
@@ -460,7 +526,7 @@ def canvas():
         obj("bannerBg", [rect((0, 505), (1920, 70), anchor=(0.5, 0.5)), image([0, 0, 0, 0.5], raycast=False)]),
         main_menu_panel(), settings_panel(), exit_panel(), garage_panel(), mode_panel(), level_panel(),
         loading_panel(), custom_ads_panel(),
-        panel("Splash", [label("AUTOHAUL", 140, box=(1400, 220), color=ACCENT, name="Title"),
+        panel("Splash", [label("AUTOHAUL", 140, box=(1400, 220), color=ACCENT, name="Title", bold=True),
                          label("drive them on, haul them over", 40, pos=(0, -150), box=(1200, 80), name="Tagline")],
               color=[0.03, 0.03, 0.05, 1]),
     ])
@@ -506,45 +572,11 @@ def scene():
             "objects": [main_menu, loading, ads, sun, mm_cam, vs_cam, backdrop(), garage_stage(), canvas()]}
 
 
-# ---- placeholder art ----
-
-
-def gradient(c1, c2, stripe=None):
-    def pixel(x, y):
-        t = y / 35
-        c = [int(255 * (a + (b - a) * t)) for a, b in zip(c1, c2)]
-        if stripe and (x // 8) % 2 == 0 and 14 <= y <= 21:
-            c = [int(255 * v) for v in stripe]
-        return c + [255]
-    return pixel
-
-
-def art(out):
-    def png(rel, w, h, pixel):
-        out.write_bytes(rel, sj.png(w, h, pixel))
-
-    for k in range(1, MODE0_LEVELS + 1):
-        hue = k / MODE0_LEVELS
-        c1 = [0.2 + 0.6 * hue, 0.35, 0.8 - 0.5 * hue]
-        png(f"sprites/levels/level{k:02d}.png", 64, 36, gradient(c1, [0.1, 0.1, 0.12], stripe=[0.9, 0.9, 0.9]))
-    promo_colours = [[0.9, 0.3, 0.2], [0.2, 0.7, 0.4], [0.25, 0.4, 0.9], [0.85, 0.75, 0.2]]
-    for i, c in enumerate(promo_colours):
-        png(f"sprites/promo/promo{i}.png", 64, 36, gradient(c, [0.05, 0.05, 0.08], stripe=[1, 1, 1]))
-    png("sprites/menu/mode_truck.png", 64, 36, gradient([0.85, 0.45, 0.1], [0.2, 0.1, 0.05]))
-    png("sprites/menu/mode_harbour.png", 64, 36, gradient([0.1, 0.45, 0.85], [0.02, 0.1, 0.2]))
-
-    def lock(x, y):
-        body = 6 <= x <= 25 and 14 <= y <= 29
-        shackle = 9 <= x <= 22 and 3 <= y <= 14 and not (12 <= x <= 19 and y >= 6)
-        return [240, 200, 60, 255] if body or shackle else [0, 0, 0, 0]
-    png("sprites/ui/lock.png", 32, 32, lock)
-
-
 def main():
-    out = output_from_args("Writes the MainMenu scene, the garage truck prefab and the menu's pictures (tools/soundgen makes the sounds).")
+    out = output_from_args("Writes the MainMenu scene and the garage truck prefab (tools/gen_ui_art.py draws the "
+                           "pictures, tools/soundgen makes the sounds).")
     out.write_json("scenes/MainMenu.json", scene())
     out.write_json("prefabs/GarageTruck.json", truck_prefab())
-    art(out)
 
 
 if __name__ == "__main__":

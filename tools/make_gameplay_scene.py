@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes the "GamePlay" scene (assets/scenes/GamePlay.json), the vehicle prefabs it instances
-(assets/prefabs/Car, CarModel, Truck, DummyTruck) and its small generated sounds and pictures
-(assets/audio/gameplay, assets/sprites/gameplay). Every level of both modes is played in this one
+(assets/prefabs/Car, CarModel, Truck, DummyTruck); its pictures are tools/gen_ui_art.py's and
+its sounds tools/soundgen's. Every level of both modes is played in this one
 scene. The level objects' own prefabs (park point, cash bag, gate, water, traffic) are instanced
 as they are, with overrides.
 
@@ -35,8 +35,9 @@ import levels
 import scene_dressing as dress
 from gen_main_menu import TRUCKS as GARAGE_TRUCKS
 from scene_dressing import look, model, textured_box
-from scene_json import (ACCENT, BLACK, BLUE, DARK, WHITE, box, button, call, collider, image, inst, label, material,
-                        mesh, obj, output_from_args, png, rect, ref, rnd, source, text, world_offset)
+from scene_json import (ACCENT, BLACK, BLUE, CENTRE, DARK, SKIN, WHITE, box, button, call, collider, icon, image, inst,
+                        material, mesh, obj, output_from_args, rect, ref, rnd, source, text, world_offset)
+from scene_json import label as sj_label
 
 # ---------------------------------------------------------------------------------------------
 # Level data
@@ -110,28 +111,6 @@ def flat(name, size, color, position, material="Paint"):
 
 SOUND_DIR = "audio/gameplay"
 SPRITE_DIR = "sprites/gameplay"
-
-
-def wheel_picture(spokes, rim, hub):
-    def pixel(x, y):
-        dx, dy = x - 31.5, y - 31.5
-        r = math.hypot(dx, dy)
-        if 24 <= r <= 30:
-            return rim
-        if r < 6:
-            return hub
-        if r < 24:
-            a = math.atan2(dy, dx) % (2 * math.pi / spokes)
-            if min(a, 2 * math.pi / spokes - a) * r < 2:
-                return rim
-        return (0, 0, 0, 0)
-    return lambda: png(64, 64, pixel)
-
-
-SPRITES = {
-    "steering_wheel.png": wheel_picture(3, (40, 40, 44, 255), (90, 90, 96, 255)),
-    "ship_wheel.png": wheel_picture(8, (120, 72, 30, 255), (200, 160, 60, 255)),
-}
 
 
 def snd(name):
@@ -1099,41 +1078,53 @@ def cameras():
 GM = "/GameManager"
 
 
+PANEL = [0.11, 0.14, 0.2, 0.97]
+
+
+# The level's texts are centred in their boxes unless told otherwise.
+def label(value, size=36, pos=(0, 0), box=(400, 80), name="Label", anchor=(0.5, 0.5), color=WHITE, bold=False,
+          align=CENTRE, **extra):
+    return sj_label(value, size, pos, box, name, anchor, color, align, bold, **extra)
+
+
 def gm_cmd(cmd):
     return [call(GM, "GameManager", "BtnActions", cmd)]
 
 
-def panel(name, title, buttons, color=DARK):
-    kids = [label(title, 64, pos=(0, 300), box=(1200, 120), name="Title")] + buttons
-    return obj(name, [rect(stretch=True), image(color)], kids, active=False)
+def panel(name, title, buttons, color=PANEL):
+    """A full-screen veil that stops the game's taps, with a rounded card holding the title and buttons."""
+    card = obj("Card", [rect((0, 40), (1400, 720)), image(color, f"{SKIN}/panel.png", raycast=False)])
+    kids = [card, label(title, 64, pos=(0, 300), box=(1200, 120), name="Title", bold=True)] + buttons
+    return obj(name, [rect(stretch=True), image([0, 0, 0, 0.55])], kids, active=False)
 
 
 def steering_choice(y=0):
     return [
-        button("Buttons", (-420, y), (360, 120), "Buttons", gm_cmd("buttons")),
-        button("Wheel", (0, y), (360, 120), "Wheel", gm_cmd("wheel")),
-        button("Tilt", (420, y), (360, 120), "Tilt", gm_cmd("tilt")),
+        button("Buttons", (-420, y), (360, 130), "Buttons", gm_cmd("buttons"), glyph="gas"),
+        button("Wheel", (0, y), (360, 130), "Wheel", gm_cmd("wheel"), glyph="steering_wheel"),
+        button("Tilt", (420, y), (360, 130), "Tilt", gm_cmd("tilt"), glyph="restart"),
     ]
 
 
 def canvas():
+    pill = f"{SKIN}/pill.png"
     hud = [
-        obj("TimerObject", [rect((0, -60), (260, 90), (0.5, 1)), image(DARK)],
-            [label("00:00", 54, box=(260, 90), name="TimerText")], active=False),
-        button("PauseBtn", (90, -90), (120, 120), "II", gm_cmd("pause"), anchor=(0, 1)),
-        button("ResetPositionBtn", (-90, -90), (140, 120), "Reset",
-               [call(GM, "GameManager", "ResetCurrentCar")], color=ACCENT, active=False, anchor=(1, 1)),
-        button("HornBtn", (-120, 420), (150, 150), "Horn", color=ACCENT, active=False, anchor=(1, 0), events={
-            "onPointerEnter": [call(GM, "GameManager", "PointerEnterBtn")],
-            "onPointerDown": [call(GM, "GameManager", "PointerEnterBtn")],
-            "onPointerUp": [call(GM, "GameManager", "PointerUpBtn")]}),
-        obj("LevelBadge", [rect((-200, -60), (280, 90), (1, 1)), image(BLUE)],
-            [label("Level 1", 44, box=(280, 90), name="LevelText")], active=False),
-        obj("CoinsBar", [rect((-200, -170), (280, 80), (1, 1)), image(DARK)],
-            [obj("Coin", [rect((-100, 0), (60, 60)), image([1, 0.8, 0.1, 1])]),
-             label("0", 44, pos=(40, 0), box=(180, 80), name="CoinsText")], active=False),
-        obj("CashPopup", [rect((0, 200), (360, 110)), image([1, 0.8, 0.1, 0.95])],
-            [label("+10", 56, box=(360, 110), color=BLACK)], active=False),
+        # Top left, below the ad banner: pause, then the level badge. Top middle: the countdown.
+        # Top right: cash, then reset and the camera below it (the camera is a driving control).
+        obj("TimerObject", [rect((0, -65), (300, 96), (0.5, 1)), image(DARK, pill)],
+            [icon("clock", 54, pos=(-105, 0), color=[1, 0.85, 0.4, 1]),
+             label("00:00", 54, pos=(30, 0), box=(200, 90), name="TimerText", bold=True)], active=False),
+        button("PauseBtn", (95, -210), (130, 130), None, gm_cmd("pause"), anchor=(0, 1), glyph="pause", color=GLASS),
+        button("ResetPositionBtn", (-100, -205), (130, 130), None,
+               [call(GM, "GameManager", "ResetCurrentCar")], color=ACCENT, active=False, anchor=(1, 1), glyph="reset"),
+        obj("LevelBadge", [rect((335, -210), (280, 96), (0, 1)), image(BLUE, pill)],
+            [label("Level 1", 44, box=(240, 90), name="LevelText", bold=True)], active=False),
+        obj("CoinsBar", [rect((-195, -65), (300, 96), (1, 1)), image(DARK, pill)],
+            [obj("Coin", [rect((-108, 0), (64, 64)), image(WHITE, "sprites/icons/coin_gold.png", raycast=False)]),
+             label("0", 44, pos=(30, 0), box=(190, 90), name="CoinsText", bold=True, countUp=True)],
+            active=False),
+        obj("CashPopup", [rect((0, 200), (360, 110)), image([1, 0.8, 0.1, 0.95], pill)],
+            [label("+10", 56, box=(360, 110), color=BLACK, bold=True)], active=False),
     ]
     # The kit's on-screen driving controls; the accelerator and brake also run the ship's engine
     # sound through the level controller.
@@ -1150,13 +1141,19 @@ def canvas():
          "steerSprite": f"{SPRITE_DIR}/ship_wheel.png"},
         {"type": "CommonOnScreenControl"},
     ], [
-        button("Gas", (-150, 170), (180, 260), "Gas", color=GREEN, anchor=(1, 0), events=engine),
-        button("Brake", (-360, 140), (180, 200), "Brake", color=RED, anchor=(1, 0), events=engine),
-        button("Handbrake", (-260, 420), (150, 110), "HB", color=GLASS, anchor=(1, 0)),
-        button("Left", (140, 150), (180, 180), "<", anchor=(0, 0)),
-        button("Right", (360, 150), (180, 180), ">", anchor=(0, 0)),
-        button("CameraBtn", (-90, -230), (120, 120), "Cam", [call("/DrivingCam", "DrivingCamera", "ChangeCamera")],
-               anchor=(1, 1)),
+        # Right thumb: gas (tall) and brake, the handbrake over the brake and the horn over the gas.
+        # Left thumb: steering. Every control at least 48 dp with 8 dp between them on a phone.
+        button("Gas", (-130, 170), (180, 260), None, color=GREEN, anchor=(1, 0), events=engine, glyph="gas"),
+        button("Brake", (-350, 130), (180, 180), None, color=RED, anchor=(1, 0), events=engine, glyph="brake"),
+        button("Handbrake", (-350, 345), (180, 130), None, color=GLASS, anchor=(1, 0), glyph="handbrake"),
+        button("HornBtn", (-130, 425), (180, 130), None, color=ACCENT, active=False, anchor=(1, 0), glyph="horn",
+               events={"onPointerEnter": [call(GM, "GameManager", "PointerEnterBtn")],
+                       "onPointerDown": [call(GM, "GameManager", "PointerEnterBtn")],
+                       "onPointerUp": [call(GM, "GameManager", "PointerUpBtn")]}),
+        button("Left", (130, 130), (180, 180), None, anchor=(0, 0), glyph="left", color=GLASS),
+        button("Right", (350, 130), (180, 180), None, anchor=(0, 0), glyph="right", color=GLASS),
+        button("CameraBtn", (-100, -365), (130, 130), None, [call("/DrivingCam", "DrivingCamera", "ChangeCamera")],
+               anchor=(1, 1), glyph="camera", color=GLASS),
         # Both steering wheels sit in one panel that is shown for wheel steering.
         obj("WheelPanel", [rect(stretch=True)], [
             obj("Wheel", [rect((260, 230), (340, 340), (0, 0)), image(WHITE, f"{SPRITE_DIR}/steering_wheel.png"),
@@ -1181,38 +1178,42 @@ def canvas():
             [obj("Handle", [rect((0, 0), (100, 100)), image([1, 1, 1, 0.4], raycast=False)])]),
     ], active=False)
     objective = obj("ObjPanel", [rect(stretch=True), image([0, 0, 0, 0.6])], [
-        obj("Box", [rect((0, 0), (1200, 500)), image(DARK)], [
-            label("Objective", 56, pos=(0, 180), box=(1000, 90), name="Heading"),
-            label("", 48, pos=(0, 20), box=(1100, 200), name="ObjText"),
-            button("OKButton", (0, -170), (300, 110), "OK",
-                   [call("/Canvas", "ObjectivePanelController", "OK")], color=GREEN),
+        obj("Box", [rect((0, 0), (1300, 560)), image(PANEL, f"{SKIN}/panel.png")], [
+            label("Objective", 56, pos=(0, 200), box=(1000, 90), name="Heading", bold=True,
+                  color=[1, 0.8, 0.35, 1]),
+            label("", 46, pos=(0, 30), box=(1120, 220), name="ObjText", align=1, cursor=True),
+            button("OKButton", (0, -190), (320, 130), "OK",
+                   [call("/Canvas", "ObjectivePanelController", "OK")], color=GREEN, glyph="tick"),
         ]),
     ], active=False)
     panels = [
         panel("HowToPlayPanel", "Choose your controls", steering_choice()),
         panel("PausePanel", "Paused", [
-            button("Resume", (0, 120), (420, 110), "Resume", gm_cmd("resume"), color=GREEN),
-            button("Restart", (-240, -20), (420, 110), "Restart", gm_cmd("restart")),
-            button("Home", (240, -20), (420, 110), "Home", gm_cmd("home")),
+            button("Resume", (0, 140), (420, 130), "Resume", gm_cmd("resume"), color=GREEN, glyph="play"),
+            button("Restart", (-240, -20), (420, 130), "Restart", gm_cmd("restart"), glyph="restart"),
+            button("Home", (240, -20), (420, 130), "Home", gm_cmd("home"), glyph="home"),
         ] + steering_choice(-200)),
         panel("GameCompletePanel", "Level Complete!", [
-            label("+500", 72, pos=(0, 150), box=(600, 100), name="Reward", color=[1, 0.8, 0.1, 1]),
-            button("Next", (0, 0), (420, 110), "Next", gm_cmd("next"), color=GREEN),
-            button("Restart", (-240, -160), (420, 110), "Restart", gm_cmd("restart")),
-            button("Home", (240, -160), (420, 110), "Home", gm_cmd("home")),
+            icon("star", 90, pos=(-130, 170), color=[1, 0.8, 0.1, 1], obj_name="Star1"),
+            icon("star", 110, pos=(0, 180), color=[1, 0.8, 0.1, 1], obj_name="Star2"),
+            icon("star", 90, pos=(130, 170), color=[1, 0.8, 0.1, 1], obj_name="Star3"),
+            label("+500", 64, pos=(0, 70), box=(600, 90), name="Reward", color=[1, 0.8, 0.1, 1], bold=True),
+            button("Next", (0, -70), (420, 130), "Next", gm_cmd("next"), color=GREEN, glyph="next"),
+            button("Restart", (-240, -230), (420, 130), "Restart", gm_cmd("restart"), glyph="restart"),
+            button("Home", (240, -230), (420, 130), "Home", gm_cmd("home"), glyph="home"),
         ]),
         panel("GameOverPanel", "Level Failed", [
-            button("Restart", (-240, 0), (420, 110), "Restart", gm_cmd("restart"), color=GREEN),
-            button("Home", (240, 0), (420, 110), "Home", gm_cmd("home")),
+            button("Restart", (-240, 0), (420, 130), "Restart", gm_cmd("restart"), color=GREEN, glyph="restart"),
+            button("Home", (240, 0), (420, 130), "Home", gm_cmd("home"), glyph="home"),
         ]),
         panel("TimeUpPanel", "Time Up!", [
-            button("Restart", (-240, 0), (420, 110), "Restart", gm_cmd("restart"), color=GREEN),
-            button("Home", (240, 0), (420, 110), "Home", gm_cmd("home")),
+            button("Restart", (-240, 0), (420, 130), "Restart", gm_cmd("restart"), color=GREEN, glyph="restart"),
+            button("Home", (240, 0), (420, 130), "Home", gm_cmd("home"), glyph="home"),
         ]),
         # Drawn above the completion panel, which stays behind it.
         panel("RateNowPanel", "Enjoying the game? Rate us!", [
-            button("Now", (-240, 0), (420, 110), "Rate now", gm_cmd("now"), color=GREEN),
-            button("Later", (240, 0), (420, 110), "Later", gm_cmd("later")),
+            button("Now", (-240, 0), (420, 130), "Rate now", gm_cmd("now"), color=GREEN, glyph="rate"),
+            button("Later", (240, 0), (420, 130), "Later", gm_cmd("later")),
         ], color=[0.05, 0.08, 0.12, 0.96]),
     ]
     fade = obj("FadeImage", [rect(stretch=True), image(BLACK, raycast=False)], active=False)
@@ -1266,7 +1267,7 @@ def game_manager():
         "PointsArray": POINTS_ARRAY,
         "GameTime": GAME_TIME,
         "ResetPositionBtn": ref("/Canvas/ResetPositionBtn"),
-        "hornTruckBtn": ref("/Canvas/HornBtn"),
+        "hornTruckBtn": ref("/Canvas/DrivingControls/HornBtn"),
         "AllAudiosources": None,  # found at the level start on the player's vehicle
         "ClickSound": snd("click.wav"),
         "ThisSources": [ref(GM, "AudioSource", 0), ref(GM, "AudioSource", 1)],
@@ -1355,12 +1356,11 @@ def scene():
 
 
 def main():
-    out = output_from_args("Writes the GamePlay scene, its vehicle prefabs and pictures (tools/soundgen makes the sounds).")
+    out = output_from_args("Writes the GamePlay scene and its vehicle prefabs (tools/gen_ui_art.py draws the pictures, "
+                           "tools/soundgen makes the sounds).")
     for name, make in PREFABS.items():
         out.write_json(f"prefabs/{name}.json", make())
     out.write_json("scenes/GamePlay.json", scene())
-    for name, make in SPRITES.items():
-        out.write_bytes(f"{SPRITE_DIR}/{name}", make())
 
 
 if __name__ == "__main__":

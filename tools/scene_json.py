@@ -151,27 +151,55 @@ def image(color=WHITE, sprite=None, raycast=True):
     return c
 
 
-def text(value, size=36, color=WHITE, align=None):
+# The interface's skin and faces (tools/gen_ui_art.py draws the pictures; the font is Debian's).
+BOLD = "DejaVuSans-Bold.ttf"
+SKIN = "sprites/ui"
+
+
+def text(value, size=36, color=WHITE, align=None, bold=False, **extra):
+    """A text; `extra` sets further Text fields (countUp, cursor)."""
     t = {"type": "Text", "text": value, "fontSize": size, "color": color}
     if align is not None:
         t["alignment"] = align
     t["raycastTarget"] = False
+    if bold:
+        t["font"] = BOLD
+    t.update(extra)
     return t
 
 
-def label(value, size=36, pos=(0, 0), box=(400, 80), name="Label", anchor=(0.5, 0.5), color=WHITE, align=None):
-    return obj(name, [rect(pos, box, anchor), text(value, size, color, align)])
+def label(value, size=36, pos=(0, 0), box=(400, 80), name="Label", anchor=(0.5, 0.5), color=WHITE, align=None,
+          bold=False, **extra):
+    return obj(name, [rect(pos, box, anchor), text(value, size, color, align, bold, **extra)])
+
+
+def icon(name, size, pos=(0, 0), color=WHITE, obj_name="Icon", anchor=(0.5, 0.5), active=True):
+    """One of the interface's icons (sprites/icons), tinted."""
+    return obj(obj_name, [rect(pos, (size, size), anchor), image(color, f"sprites/icons/{name}.png", raycast=False)],
+               active=active)
 
 
 def button(name, pos, size, caption, on_click=None, color=BLUE, active=True, anchor=(0.5, 0.5), sprite=None,
-           extra=None, children=None, events=None, align=None):
-    """A button with an optional caption; `events` adds pointer bindings beside onClick."""
+           extra=None, children=None, events=None, align=CENTRE, glyph=None, caption_size=34):
+    """A button on the skin's rounded face (or on `sprite`, a picture), tinted `color`: a bold
+    caption, an icon (`glyph`), or the icon at the left of the caption. `events` adds pointer
+    bindings beside onClick."""
     btn = {"type": "Button"}
     if on_click is not None:
         btn["onClick"] = on_click
     btn.update(events or {})
-    kids = ([label(caption, 34, box=size, align=align)] if caption else []) + (children or [])
-    return obj(name, [rect(pos, size, anchor), image(color, sprite), btn] + (extra or []), kids, active=active)
+    w, h = size
+    kids = []
+    if glyph and caption:
+        kids.append(icon(glyph, h * 0.5, pos=(-w / 2 + h * 0.5, 0)))
+        kids.append(label(caption, caption_size, pos=(h * 0.35, 0), box=(w - h * 0.95, h), align=align, bold=True))
+    elif glyph:
+        kids.append(icon(glyph, min(w, h) * 0.58))
+    elif caption:
+        kids.append(label(caption, caption_size, box=size, align=align, bold=True))
+    kids += children or []
+    face = image(color, sprite or f"{SKIN}/button.png")
+    return obj(name, [rect(pos, size, anchor), face, btn] + (extra or []), kids, active=active)
 
 
 # ---- files ----

@@ -2,6 +2,7 @@
 #include "AllTypes.h"
 #include "frontend/GRCamRotate.h"
 #include "frontend/LevelSelectionController.h"
+#include "frontend/LevelTileMarks.h"
 #include "frontend/LoadingController.h"
 #include "frontend/MainMenuController.h"
 #include "frontend/MaterialSetForTruck.h"
@@ -17,6 +18,7 @@ void RegisterFrontendTypes() {
     r.Add<PanelSoundCheck>("PanelSoundCheck");
     r.Add<ModeSelection>("ModeSelection");
     r.Add<LevelSelectionController>("LevelSelectionController");
+    r.Add<LevelTileMarks>("LevelTileMarks");
     r.Add<TruckSelectionController>("TruckSelectionController");
     r.Add<GRCamRotate>("GRCamRotate");
     r.Add<LoadingController>("LoadingController");

@@ -112,6 +112,7 @@ void LocalAdService::ShowAppOpenAdIfAvailable() {
 void LocalAdService::BeginShow(const std::string& what, RewardedCallback cb, bool completes,
                                std::string advertiser) {
     showing_ = what;
+    showStartedAt_ = clock_;
     showEndsAt_ = clock_ + config_.showSeconds;
     showFrame_ = static_cast<long>(Time::frameCount());
     showCompletes_ = completes;

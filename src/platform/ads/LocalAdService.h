@@ -62,6 +62,11 @@ class LocalAdService : public AdService {
     const std::string& Showing() const { return showing_; }
     /// The player closed the showing ad (the app's close button); a rewarded one closes early.
     void CloseShowing();
+    /// Real seconds the showing ad has been up, and how long it stays up unless closed.
+    double ShowElapsed() const { return showing_.empty() ? 0 : clock_ - showStartedAt_; }
+    double ShowLength() const { return showing_.empty() ? 0 : showEndsAt_ - showStartedAt_; }
+    /// The showing rewarded video will pay at its end (the configuration said "complete").
+    bool ShowCompletes() const { return showCompletes_; }
     /// Ad module: advance real time and deliver due closes and callbacks.
     void Advance(float unscaledDt);
     /// Back to a fresh process (tests).
@@ -84,6 +89,7 @@ class LocalAdService : public AdService {
     BannerPosition bannerPosition_ = BannerPosition::Top;
     std::string showing_;
     double showEndsAt_ = 0;
+    double showStartedAt_ = 0;
     long showFrame_ = 0;  // frame the show began (closes come in a later one)
     bool showCompletes_ = false;
     std::string showAdvertiser_;

@@ -1,10 +1,20 @@
-// Draws the UI on top of the scene: every root canvas in sorting order, its images as coloured
-// rectangles (filled images by their fill amount) and its texts through SDL_ttf, in hierarchy
-// order so later siblings are on top (the same order the pointer hit-testing uses).
+// Draws the UI on top of the scene: every root canvas in sorting order, in hierarchy order so later
+// siblings are on top (the same order the pointer hit-testing uses).
+// - Images: their sprite (nine-sliced when the sprite has a border, so rounded corners keep their
+//   size), filled images by their fill amount; a button held down or a widget that is not
+//   interactable uses the sprite's "_pressed" / "_disabled" picture when there is one, else a tint.
+//   A sprite that cannot be read is drawn as its plain colour (logged once).
+// - Texts through SDL_ttf: aligned in their rectangle, shrunk (and wrapped in boxes tall enough)
+//   to fit, in their own font file (titles in the bold face), light texts with a soft shadow so
+//   they read over the 3D world; counters count up to a new value; typed texts show a cursor.
+//   A character the font lacks is logged once and drawn as "?".
+// - Panels (the canvases' direct children) fade and grow in over a moment of unscaled time when
+//   they appear, so they animate while the game is stopped.
 #pragma once
 
 #include <list>
 #include <memory>
+#include <set>
 #include <string>
 #include <unordered_map>
 
@@ -13,6 +23,8 @@
 struct _TTF_Font;
 
 namespace ah {
+struct AdOverlayView;
+class Image;
 class Scene;
 class SceneObject;
 class Text;
@@ -23,39 +35,78 @@ namespace ah::render {
 class GlShader;
 
 class UiRenderer {
-public:
-    /// `fontPath`: a TrueType font; without one, texts are not drawn (logged once). Sprites are
-    /// read from `assetsDir`; one that cannot be read is drawn as its plain colour.
+  public:
+    /// `fontPath`: a TrueType font; without one, texts are not drawn (logged once). Other fonts a
+    /// text names are looked for in assetsDir/fonts and then next to `fontPath`. Sprites are read
+    /// from `assetsDir`.
     UiRenderer(const std::string& fontPath, const std::string& assetsDir);
     ~UiRenderer();
     UiRenderer(const UiRenderer&) = delete;
     UiRenderer& operator=(const UiRenderer&) = delete;
 
     void Draw(Scene& scene, int width, int height);
+    /// The ad stand-in over everything (AdOverlay lays it out): the banner strip, a full-screen
+    /// ad with its picture, its close button or count, a rewarded video's progress.
+    void DrawAds(const AdOverlayView& view, int width, int height);
 
-private:
+  private:
     struct TextTexture {
         unsigned texture = 0;
         int w = 0, h = 0;
     };
-    void DrawTree(SceneObject& o, float scale);
-    void DrawRect(Vec2 min, Vec2 max, Color c, unsigned texture = 0);
-    void DrawText(const Text& text, Vec2 min, Vec2 max, float scale);
-    const TextTexture* TextureFor(const std::string& s, int pixelSize, Color c);
-    _TTF_Font* FontFor(int pixelSize);
-    unsigned SpriteTexture(const std::string& relPath);
+    struct SpriteTex {
+        unsigned texture = 0;  // 0: unreadable, drawn as the plain colour
+        int w = 0, h = 0;
+        Vec4 border{0};  // nine-slice border from the picture's sidecar
+    };
+    // A panel's appearance: its scale about its centre and its opacity.
+    struct Look {
+        Vec2 center{0};
+        float scale = 1;
+        float alpha = 1;
+    };
+    struct Counter {
+        double shown = 0, from = 0, target = 0, since = 0;
+    };
+    struct Typing {
+        std::string text;
+        double changed = 0;
+    };
+
+    void DrawTree(SceneObject& o, float scale, Look look, int depth);
+    void DrawImage(const Image& img, SceneObject& o, Vec2 min, Vec2 max, float scale, const Look& look);
+    void DrawQuad(Vec2 min, Vec2 max, Vec2 uv0, Vec2 uv1, Color c, unsigned texture);
+    void DrawSliced(Vec2 min, Vec2 max, const SpriteTex& t, Vec4 border, float scale, Color c);
+    void DrawText(const Text& text, Vec2 min, Vec2 max, float scale, const Look& look);
+    void DrawCaption(const std::string& s, Vec2 center, int px, Color c, bool bold);
+    void DrawSprite(const std::string& path, Vec2 min, Vec2 max, Color c, float scale);
+    std::string Shown(const Text& text);
+    const TextTexture* TextureFor(const std::string& font, const std::string& s, int px, int wrap, int align);
+    _TTF_Font* FontFor(const std::string& font, int pixelSize);
+    std::string FontPath(const std::string& font);
+    std::string WithKnownGlyphs(_TTF_Font* f, const std::string& s);
+    const SpriteTex& SpriteTexture(const std::string& relPath, bool quiet = false);
+    Look PanelLook(SceneObject& panel, Vec2 min, Vec2 max);
 
     std::unique_ptr<GlShader> shader_;
-    int uRect_ = -1, uScreen_ = -1, uColor_ = -1, uTextured_ = -1;
+    int uRect_ = -1, uScreen_ = -1, uColor_ = -1, uTextured_ = -1, uUv_ = -1;
     unsigned vao_ = 0, vbo_ = 0;
     int width_ = 0, height_ = 0;
+    double now_ = 0;  // unscaled seconds
     std::string fontPath_;
     std::string assetsDir_;
-    std::unordered_map<std::string, unsigned> sprites_;  // by path; 0: unreadable, drawn as colour
-    bool fontMissingLogged_ = false;
-    std::unordered_map<int, _TTF_Font*> fonts_;
+    std::unordered_map<std::string, SpriteTex> sprites_;  // by path
+    std::set<std::string> fontsMissing_;                  // logged once each
+    std::set<uint32_t> glyphsMissing_;                    // logged once each
+    std::unordered_map<std::string, _TTF_Font*> fonts_;   // by "file|size"
     std::unordered_map<std::string, TextTexture> texts_;
-    std::list<std::string> textOrder_;  // oldest first, to bound the cache
+    std::list<std::string> textOrder_;                            // oldest first, to bound the cache
+    std::unordered_map<std::string, std::pair<int, bool>> fits_;  // fitted size and wrap, by text and box
+    // Per-scene state, cleared when another scene runs.
+    const Scene* scene_ = nullptr;
+    std::unordered_map<const SceneObject*, double> panelShown_;  // when each panel appeared (< 0: hidden)
+    std::unordered_map<const Text*, Counter> counters_;
+    std::unordered_map<const Text*, Typing> typing_;
 };
 
 }  // namespace ah::render

@@ -51,6 +51,9 @@ CommandLineResult ParseGameOptions(int argc, const char* const* argv, GameOption
         ->type_name("N");
     app.add_option("--screenshot", o.screenshot, "With --frames: save the last frame as a BMP file")
         ->type_name("FILE");
+    app.add_option("--ad-seconds", o.adSeconds, "How long the test ads stay on the screen (default 5; 0: gone at once)")
+        ->check(CLI::Range(0.0, 600.0))
+        ->type_name("S");
     app.add_option(
            "--script", o.script,
            "Run the harness commands in FILE (as autohaul-sim reads them) before the first drawn frame")

@@ -20,6 +20,7 @@ struct GameOptions {
     long frames = -1;      // < 0: run until the window closes
     bool overlay = false;  // the developer overlay from the start
     bool fullscreen = false;
+    float adSeconds = 5;  // how long the stand-in's full-screen ads stay up
 };
 
 /// Parse argv into `out`; the result says whether to run or exit (help, version, bad command line).

@@ -29,6 +29,26 @@ bool ReadPngSize(const std::filesystem::path& file, int* w, int* h) {
     return *w > 0 && *h > 0;
 }
 
+// The nine-slice border from the sidecar next to the picture; a bad sidecar is logged and the
+// picture is drawn whole.
+void ReadBorder(const std::filesystem::path& picture, const std::string& relPath, Sprite& s) {
+    std::filesystem::path side = picture;
+    side.replace_extension(".json");
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(side, ec)) return;
+    std::ifstream in(side);
+    Json j = Json::parse(in, nullptr, false);
+    const Json* b = j.is_object() && j.contains("border") ? &j["border"] : nullptr;
+    bool ok = b && b->is_array() && b->size() == 4;
+    for (size_t i = 0; ok && i < 4; ++i)
+        ok = (*b)[i].is_number() && (*b)[i].get<double>() >= 0 && (*b)[i].get<double>() < 4096;
+    if (!ok) {
+        Log::Warning("Sprite " + relPath + ": " + side.filename().string() +
+                     " has no border [l, b, r, t]; drawn whole");
+        return;
+    }
+    s.border = Vec4((*b)[0].get<float>(), (*b)[1].get<float>(), (*b)[2].get<float>(), (*b)[3].get<float>());
+}
 }  // namespace
 
 std::shared_ptr<Sprite> Sprite::Load(const std::string& relPath) {
@@ -42,6 +62,7 @@ std::shared_ptr<Sprite> Sprite::Load(const std::string& relPath) {
         return s;
     }
     if (!ReadPngSize(file, &s->width, &s->height)) s->width = s->height = 0;  // size unknown, still usable
+    ReadBorder(file, relPath, *s);
     return s;
 }
 

@@ -25,7 +25,9 @@ class Text : public Graphic {
     std::string text;                              // the string shown
     int fontSize = 14;                             // canvas units
     TextAnchor alignment = TextAnchor::UpperLeft;  // placement in the rect
-    std::string font;                              // font asset path under assets/, "" = default
+    std::string font;      // font file under assets/fonts (or the system's), "" = default
+    bool countUp = false;  // a number that changes is shown counting up (or down) to it
+    bool cursor = false;   // a blinking cursor after the text while it is being typed
 
     Text() { color = Color{0.196f, 0.196f, 0.196f, 1}; }
 

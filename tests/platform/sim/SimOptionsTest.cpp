@@ -82,7 +82,7 @@ TEST(GameOptions, ParsesEveryOptionAndKeepsTheDefaults) {
     GameOptions o;
     auto r = ParseGame({"--assets", "/a", "--data-dir", "/d", "--seed", "7", "--size", "1920x1080", "--scene",
                         "GamePlay", "--overlay", "--fullscreen", "--frames", "30", "--screenshot",
-                        "/tmp/s.bmp", "--script", "/tmp/s.jsonl"},
+                        "/tmp/s.bmp", "--script", "/tmp/s.jsonl", "--ad-seconds", "2"},
                        o);
     ASSERT_TRUE(r.Run()) << r.err;
     EXPECT_EQ(o.assetsDir, "/a");
@@ -95,6 +95,8 @@ TEST(GameOptions, ParsesEveryOptionAndKeepsTheDefaults) {
     EXPECT_TRUE(o.fullscreen);
     EXPECT_EQ(o.frames, 30);
     EXPECT_EQ(o.screenshot, "/tmp/s.bmp");
+    EXPECT_FLOAT_EQ(o.adSeconds, 2);
+    EXPECT_FLOAT_EQ(o.adSeconds, 2);
     EXPECT_EQ(o.script, "/tmp/s.jsonl");
 
     GameOptions d;
@@ -112,7 +114,7 @@ TEST(GameOptions, RejectsBadCommandLinesWithCodeTwo) {
         {"--size", "0x0"},
         {"--size", "12x80000"},
         {"--size", "64x64x64"},
-        {"--frames", "-3"},
+        {"--frames", "-3"}, {"--ad-seconds", "-1"},
         {"--frames", "many"},
         {"--bogus"},
         {"stray"},
@@ -130,7 +132,7 @@ TEST(CommandLine, HelpListsEveryOptionAndVersionPrintsIt) {
     auto help = ParseGame({"--help"}, g);
     EXPECT_EQ(help.exitCode, 0);
     for (const char* opt : {"--assets", "--data-dir", "--seed", "--size", "--fullscreen", "--scene",
-                            "--overlay", "--frames", "--screenshot", "--version", "--help"})
+                            "--overlay", "--frames", "--screenshot", "--script", "--ad-seconds", "--version", "--help"})
         EXPECT_NE(help.out.find(opt), std::string::npos) << opt << " missing from\n" << help.out;
     auto version = ParseGame({"--version"}, g);
     EXPECT_EQ(version.exitCode, 0);
