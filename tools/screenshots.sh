@@ -1,11 +1,11 @@
 #!/bin/sh
 # Pictures of the game for the README: the windowed game under a virtual X server, each view set
-# up by a harness script (tools/scripts/screenshots/), saved as PNG into docs/screenshots/.
-#   tools/screenshots.sh [BUILD_DIR] [OUT_DIR]   (defaults: build/release, docs/screenshots)
+# up by a harness script (tools/scripts/screenshots/), saved as PNG into docs/screenshots/world/.
+#   tools/screenshots.sh [BUILD_DIR] [OUT_DIR]   (defaults: build/release, docs/screenshots/world)
 # Needs xvfb-run and ImageMagick's convert (scripts/setup installs both).
 set -eu
 build=${1:-build/release}
-out=${2:-docs/screenshots}
+out=${2:-docs/screenshots/world}
 app="$build/app/autohaul"
 [ -x "$app" ] || { echo "no $app: build the release preset first" >&2; exit 1; }
 mkdir -p "$out"

@@ -327,20 +327,23 @@ void SceneRenderer::DrawCamera(const Camera& camera, float aspect, bool first, i
     float nearPlane = std::max(camera.nearClipPlane, 0.01f);
     ShadowFit fit =
         FitShadow(view.cameraToWorld, camera.fieldOfView, aspect, nearPlane, -sunDir_, shadowSettings_);
-    EnsureShadowMap();
     plan_.Collect(Frustum::FromViewProj(fit.viewProj), view.eye, shadowList_, true);
-    UploadInstances(shadowList_, shadowInstances_, shadowCapacity_);
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-    glViewport(0, 0, shadowSettings_.mapSize, shadowSettings_.mapSize);
-    glClear(GL_DEPTH_BUFFER_BIT);
-    glUseProgram(shadow_->Program());
-    glUniformMatrix4fv(shViewProj_, 1, GL_FALSE, &fit.viewProj[0][0]);
-    glEnable(GL_POLYGON_OFFSET_FILL);
-    glPolygonOffset(1.5f, 2.f);
-    DrawList(shadowList_, shadowInstances_, true);
-    glDisable(GL_POLYGON_OFFSET_FILL);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, width, height);
+    const bool shadows = !shadowList_.opaque.empty();  // nothing casts: no pass, no map lookups
+    if (shadows) {
+        EnsureShadowMap();
+        UploadInstances(shadowList_, shadowInstances_, shadowCapacity_);
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+        glViewport(0, 0, shadowSettings_.mapSize, shadowSettings_.mapSize);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        glUseProgram(shadow_->Program());
+        glUniformMatrix4fv(shViewProj_, 1, GL_FALSE, &fit.viewProj[0][0]);
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(1.5f, 2.f);
+        DrawList(shadowList_, shadowInstances_, true);
+        glDisable(GL_POLYGON_OFFSET_FILL);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, width, height);
+    }
 
     // World pass.
     plan_.Collect(Frustum::FromViewProj(view.viewProj), view.eye, worldList_, false);
@@ -351,7 +354,7 @@ void SceneRenderer::DrawCamera(const Camera& camera, float aspect, bool first, i
     glUniform1f(wNormalOffset_, fit.texelWorld * 1.5f);
     glUniform1i(wTex_, 0);
     glUniform1i(wShadowMap_, 1);
-    glUniform1f(wShadowTexel_, 1.f / static_cast<float>(shadowSettings_.mapSize));
+    glUniform1f(wShadowTexel_, shadows ? 1.f / static_cast<float>(shadowSettings_.mapSize) : 0.f);
     glUniform1f(wShadowFade_, shadowSettings_.distance);
     glUniform3f(wEye_, view.eye.x, view.eye.y, view.eye.z);
     glUniform3f(wAmbientSky_, kAmbientSky.x, kAmbientSky.y, kAmbientSky.z);
