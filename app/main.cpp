@@ -15,6 +15,7 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "AdScreen.h"
 #include "AllTypes.h"
 #include "WindowManners.h"
+#include "WindowPlay.h"
 #include "actors/GizmosWayPointShower.h"
 #include "platform/Platform.h"
 #include "platform/ads/AdOverlay.h"
@@ -30,6 +32,7 @@
 #include "platform/audio/MuteGate.h"
 #include "platform/audio/openal/OpenAlBackend.h"
 #include "platform/engine/Core.h"
+#include "platform/engine/MemoryStore.h"
 #include "platform/engine/SqliteStore.h"
 #include "platform/input/Input.h"
 #include "platform/input/sdl/SdlInputBridge.h"
@@ -163,9 +166,26 @@ int main(int argc, char** argv) {
     Application::SetOpener([](const std::string& url) { SDL_OpenURL(url.c_str()); });
 
     RegisterAllTypes();
-    Random::Seed(opt.seed ? opt.seed : static_cast<uint64_t>(SDL_GetPerformanceCounter()));
-    auto store =
-        opt.dataDir.empty() ? std::make_unique<SqliteStore>() : std::make_unique<SqliteStore>(opt.dataDir);
+    // A replay runs on the recording's seed and settings, never on the player's saved progress.
+    std::optional<sim::ReplayHeader> replay;
+    if (!opt.replay.empty()) {
+        std::string error;
+        replay = WindowPlay::ReadHeader(opt.replay, error);
+        if (!replay) {
+            std::cerr << "autohaul: " << opt.replay << ": " << error << "\n";
+            return 1;
+        }
+        opt.seed = replay->seed;
+    }
+    if (!opt.seed) opt.seed = static_cast<uint64_t>(SDL_GetPerformanceCounter());
+    Random::Seed(opt.seed);
+    std::unique_ptr<Store> store;
+    if (replay) {
+        store = std::make_unique<MemoryStore>();
+        for (auto& [key, value] : replay->store.items()) store->SetInt(key, value.get<int>());
+    } else {
+        store = opt.dataDir.empty() ? std::make_unique<SqliteStore>() : std::make_unique<SqliteStore>(opt.dataDir);
+    }
     auto gate = std::make_unique<MuteGate>(std::make_unique<OpenAlBackend>());
     MuteGate* sound = gate.get();
     AudioBackend::Install(std::move(gate));
@@ -211,16 +231,25 @@ int main(int argc, char** argv) {
                         std::cerr << "autohaul: script: " << line << "\n";
             }
         }
+        WindowPlay play(engine, opt.autopilot);
+        if (status == 0) {
+            std::string error;
+            if (!opt.record.empty() && !play.Record(opt.record, opt.seed, error)) status = 1;
+            if (!opt.replay.empty() && !play.Replay(opt.replay, error)) status = 1;
+            if (status) std::cerr << "autohaul: " << error << "\n";
+        }
         Uint64 last = SDL_GetPerformanceCounter();
         const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
         bool running = status == 0;
         for (long frame = 0; running; ++frame) {
             int w = 0, h = 0;
             SDL_GL_GetDrawableSize(window, &w, &h);
+            play.Screen(w, h);
             input.SetWindowSize(w, h);
             Ui::SetScreenSize(Vec2(static_cast<float>(w), static_cast<float>(h)));
             SDL_Event e;
             while (SDL_PollEvent(&e)) {
+                if (!play.Event(e)) continue;  // a replay feeds its own
                 if (manners.Handle(e)) running = false;
                 if (!AdScreenTakes(e, w, h)) input.Handle(e);
             }
@@ -229,6 +258,13 @@ int main(int argc, char** argv) {
             float dt =
                 opt.frames >= 0 ? 1.f / 60.f : static_cast<float>(static_cast<double>(now - last) / freq);
             last = now;
+            bool quit = false;
+            // A replay's events take the real ones' way in (the window, a shown ad, the input).
+            dt = play.BeforeTick(dt, [&](const SDL_Event& e) {
+                if (manners.Handle(e)) quit = true;
+                if (!AdScreenTakes(e, w, h)) input.Handle(e);
+            });
+            if (quit || play.Finished()) break;  // a finished replay runs no frame past its end
             const auto tickStart = std::chrono::steady_clock::now();
             engine.Tick(dt);
             const auto tickEnd = std::chrono::steady_clock::now();
@@ -270,6 +306,7 @@ int main(int argc, char** argv) {
             }
             if (Application::QuitRequested()) running = false;
         }
+        if (!play.Finish()) status = 1;
         if (printStats) {
             const render::RenderStats& st = sceneRenderer.Stats();
             GLint samples = 0;

@@ -63,20 +63,29 @@ class AutopilotPlayTest : public ::testing::Test {
     std::unique_ptr<Harness> harness;
 };
 
+// Under the address sanitizer the play-through is ten times slower: there it plays the first
+// three levels of each mode (loading, driving, unloading), the full 30 run in the other builds.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kLevelsPerMode = 3;
+#else
+constexpr int kLevelsPerMode = 0;  // all
+#endif
+
 // The proof that every level can be driven: all 30 won in order, each inside its countdown, the
 // unlocks and the cash exactly what the completions and the bags on the way pay.
 TEST_F(AutopilotPlayTest, PlaysEveryLevelOfBothModesFromAFreshStore) {
-    sim::PlayAllReport report = sim::PlayAll(*harness, nullptr);
-    ASSERT_EQ(report.levels.size(), 30u);
+    sim::PlayAllReport report = sim::PlayAll(*harness, nullptr, kLevelsPerMode);
+    const int played = kLevelsPerMode ? 2 * kLevelsPerMode : 30;
+    ASSERT_EQ(static_cast<int>(report.levels.size()), played);
     int bags = 0;
     for (const sim::LevelResult& r : report.levels) {
         EXPECT_TRUE(r.won) << sim::FormatLevel(r);
         EXPECT_GT(r.countdown, 0) << sim::FormatLevel(r);
         bags += r.bags;
     }
-    EXPECT_EQ(Pref("LevelCompleted"), 21);
-    EXPECT_EQ(Pref("LevelCompleted1"), 11);
-    EXPECT_EQ(Pref("TotalCash"), 200 + 500 * 30 + 10 * bags);
+    EXPECT_EQ(Pref("LevelCompleted"), kLevelsPerMode ? kLevelsPerMode + 1 : 21);
+    EXPECT_EQ(Pref("LevelCompleted1"), kLevelsPerMode ? kLevelsPerMode + 1 : 11);
+    EXPECT_EQ(Pref("TotalCash"), 200 + 500 * played + 10 * bags);
     const Json log = Do({{"cmd", "log"}});
     for (const Json& line : log["lines"]) EXPECT_NE(line.value("level", ""), "error") << line.value("text", "");
 }
@@ -97,6 +106,21 @@ TEST_F(AutopilotPlayTest, TheHarnessCommandPlaysALevelAndGoesOn) {
     Json held = Do({{"cmd", "input"}});
     EXPECT_EQ(held["vehicle"]["throttle"], 0) << "switched off, it let go of the pedals";
     EXPECT_FALSE(harness->Execute({{"cmd", "autopilot"}, {"on", "yes"}}).value("ok", true));
+}
+
+// The menu's attract loop walks the front end by its buttons: garage, a mode, its highest unlocked
+// level, the loading screen; after the level it goes home and starts the other mode.
+TEST_F(AutopilotPlayTest, TheAttractLoopGoesThroughTheMenuIntoEachMode) {
+    Do({{"cmd", "load"}, {"scene", "MainMenu"}});
+    Do({{"cmd", "autopilot"}, {"on", true}, {"attract", true}});
+    std::set<std::string> seen;  // mode and scene pairs
+    for (int i = 0; i < 240 && !seen.count("1 GamePlay"); ++i) {
+        Do({{"cmd", "run"}, {"seconds", 1}});
+        seen.insert(std::to_string(Pref("ModeNo")) + " " + engine.ActiveScene()->Name());
+    }
+    EXPECT_TRUE(seen.count("0 GamePlay")) << "no truck-mode level was started";
+    EXPECT_TRUE(seen.count("1 GamePlay")) << "the harbour mode was never started";
+    EXPECT_EQ(Pref("LevelCompleted"), 2) << "the truck-mode level was not won on the way";
 }
 
 // Started nose against a building and facing away from its goal, the truck backs out, turns and

@@ -76,7 +76,7 @@ bool ReadWav(const std::string& file, WavData& out, std::string& error) {
                     out.samples[i] = static_cast<int16_t>(Le16(&raw[2 * i]));
             } else {
                 out.samples.resize(size);
-                for (size_t i = 0; i < size; ++i) out.samples[i] = static_cast<int16_t>((raw[i] - 128) << 8);
+                for (size_t i = 0; i < size; ++i) out.samples[i] = static_cast<int16_t>((raw[i] - 128) * 256);
             }
             out.samples.resize(out.samples.size() - out.samples.size() % out.channels);
             return true;

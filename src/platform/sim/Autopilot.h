@@ -54,7 +54,9 @@ class Autopilot {
     enum class Outcome { None, Won, Lost };
 
     struct Options {
-        bool goOn = true;  // tap "next" after a win, "restart" after a loss
+        bool goOn = true;      // tap "next" after a win, "restart" after a loss
+        bool attract = false;  // the menu's attract loop: "home" after each level, then the menu
+                               // starts the other mode's highest unlocked level
     };
 
     explicit Autopilot(Harness& harness);
@@ -79,6 +81,8 @@ class Autopilot {
   private:
     // Panels and taps (AutopilotPanels.cpp).
     bool HandlePanels(Scene& scene);
+    bool HandleMenu(Scene& scene);
+    bool Shown(const char* method, const Json& arg) const;
     bool Tap(SceneObject& button);
     bool TapBound(Scene& scene, const char* method, const Json& arg);
     // Route planning (AutopilotRoute.cpp).
@@ -104,6 +108,7 @@ class Autopilot {
     LevelView view_;
     float dt_ = 1.f / 60;
     int tapCooldown_ = 0;  // frames to wait after a tap, so its panel can close
+    int attractRuns_ = 0;  // levels the attract loop has started (it alternates the modes)
 
     // The route being followed.
     Ref<SceneObject> planFor_;       // park point the route leads to

@@ -3,6 +3,8 @@
 // panel may move or be renamed without the autopilot noticing.
 #include "platform/engine/Engine.h"
 #include "platform/engine/Scene.h"
+#include "platform/engine/Store.h"
+#include <algorithm>
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Time.h"
 #include "platform/sim/Autopilot.h"
@@ -55,17 +57,53 @@ bool Autopilot::TapCommand(const char* method, const Json& arg) {
     return TapBound(*scene, method, arg);
 }
 
+bool Autopilot::Shown(const char* method, const Json& arg) const {
+    for (auto& b : view_.buttons)
+        if (b.button && b.button->ActiveInHierarchy() && b.method == method && (arg.is_null() || b.arg == arg))
+            return true;
+    return false;
+}
+
+bool Autopilot::HandleMenu(Scene& scene) {
+    // The front end, as the attract loop walks it: past any promotion, into the garage, a mode,
+    // a level, and on from the loading screen.
+    if (scene.Name() != "MainMenu") return false;
+    phase_ = "menu";
+    Store* store = harness_.GetEngine().HasStore() ? &harness_.GetEngine().GetStore() : nullptr;
+    const int mode = attractRuns_ % 2;
+    for (const char* close : {"Cross", "CloseRewardPanel"})
+        if (Shown(close, Json())) return TapBound(scene, close, Json()), true;
+    if (Shown("BtnAction", "no")) return TapBound(scene, "BtnAction", "no"), true;  // not leaving
+    if (Shown("TapButton", Json())) {
+        ++attractRuns_;
+        return TapBound(scene, "TapButton", Json()), true;
+    }
+    if (Shown("SelectLevel", Json())) {
+        // The highest level the player has unlocked in this mode.
+        int level = store ? store->GetInt(mode == 0 ? "LevelCompleted" : "LevelCompleted1", 1) : 1;
+        int count = 0;
+        for (auto& b : view_.buttons)
+            if (b.button && b.button->ActiveInHierarchy() && b.method == "SelectLevel") ++count;
+        level = std::clamp(level, 1, std::max(count, 1));
+        if (Shown("StartLevel", level)) return TapBound(scene, "StartLevel", level), true;
+        if (store && store->GetInt("LevelNo" + std::to_string(mode), 1) != level)
+            return TapBound(scene, "SelectLevel", level), true;
+        if (Shown("BtnAction", "select")) return TapBound(scene, "BtnAction", "select"), true;
+        return TapBound(scene, "SelectLevel", level), true;
+    }
+    if (Shown("ModeSelectedBtn", mode)) return TapBound(scene, "ModeSelectedBtn", mode), true;
+    if (Shown("BtnActions", "select")) return TapBound(scene, "BtnActions", "select"), true;
+    if (Shown("BtnAction", "play")) return TapBound(scene, "BtnAction", "play"), true;
+    return true;  // the splash, the intro or a load under way: wait
+}
+
 bool Autopilot::HandlePanels(Scene& scene) {
     if (tapCooldown_ > 0) {
         --tapCooldown_;
         return true;
     }
-    auto shown = [&](const char* method, const char* arg) {
-        for (auto& b : view_.buttons)
-            if (b.button && b.button->ActiveInHierarchy() && b.method == method && (!arg || b.arg == arg))
-                return true;
-        return false;
-    };
+    auto shown = [&](const char* method, const char* arg) { return Shown(method, arg ? Json(arg) : Json()); };
+    if (HandleMenu(scene)) return true;
     // The objective types itself out, then waits for OK with the game stopped; nobody drives
     // before it is read.
     if (shown("OK", nullptr)) {
@@ -89,7 +127,10 @@ bool Autopilot::HandlePanels(Scene& scene) {
         StopFeeding();
         if (outcome_ != Outcome::Won) outcome_ = Outcome::Won;
         phase_ = "won";
-        if (options_.goOn) TapBound(scene, "BtnActions", "next");
+        if (options_.attract)
+            TapBound(scene, "BtnActions", "home");
+        else if (options_.goOn)
+            TapBound(scene, "BtnActions", "next");
         return true;
     }
     if (shown("BtnActions", "resume")) {  // paused: play on
@@ -106,7 +147,10 @@ bool Autopilot::HandlePanels(Scene& scene) {
         StopFeeding();
         outcome_ = Outcome::Lost;
         phase_ = "lost";
-        if (options_.goOn) TapBound(scene, "BtnActions", "restart");
+        if (options_.attract)
+            TapBound(scene, "BtnActions", "home");
+        else if (options_.goOn)
+            TapBound(scene, "BtnActions", "restart");
         return true;
     }
     return false;

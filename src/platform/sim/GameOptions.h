@@ -21,6 +21,9 @@ struct GameOptions {
     bool overlay = false;  // the developer overlay from the start
     bool fullscreen = false;
     float adSeconds = 5;  // how long the stand-in's full-screen ads stay up
+    bool autopilot = false;  // the autopilot plays (the menu's attract loop)
+    std::string record;      // write every input event with its frame to this file
+    std::string replay;      // play a recording back instead of the real input
 };
 
 /// Parse argv into `out`; the result says whether to run or exit (help, version, bad command line).

@@ -13,7 +13,7 @@
 //   prefs / pref {key, value?}   time   log {since?} -> lines, next   links   quit_requested
 //   validate -> problems   click / pointer {event} / toggle {on}   ads / ads_config   audio
 //   input {vehicle?, joystick?, axes?, tilt?}   app {event: background|back} -> took
-//   autopilot {on?, goOn?} -> on, phase, outcome (it plays through the frames that follow)
+//   autopilot {on?, goOn?, attract?} -> on, phase, outcome (it plays through the frames that follow)
 #pragma once
 
 #include <memory>
@@ -61,6 +61,8 @@ class Harness {
     void SetRecorder(sim::Recorder* recorder);
     /// Frames run since the harness was made or the recorder was set.
     long FramesRun() const { return frames_; }
+    /// A frame its owner ticked itself (the windowed game's loop), counted for the recording.
+    void FrameTicked() { ++frames_; }
     void SetAutopilot(bool on) { autopilotOn_ = on; }
 
   private:

@@ -95,6 +95,10 @@ void Recorder::Command(long frame, const Json& command) {
     out_ << Json{{"f", frame}, {"do", command}}.dump() << '\n';
 }
 
+void Recorder::Line(long frame, const char* key, const Json& value) {
+    out_ << Json{{"f", frame}, {key, value}}.dump() << '\n';
+}
+
 bool Recorder::End(long frames, uint64_t hash) {
     out_ << Json{{"f", frames}, {"end", HashText(hash)}}.dump() << '\n';
     out_.flush();
@@ -129,54 +133,79 @@ std::optional<ReplayHeader> ReadReplayHeader(std::istream& in, std::string& erro
     }
 }
 
-ReplayResult Replay(std::istream& in, Harness& harness) {
-    ReplayResult r;
-    float dt = harness.FrameTime();
+bool ReplayReader::ReadNext(std::string& error) {
     std::string line;
-    long lineNo = 1;
-    auto fail = [&](const std::string& why) {
-        r.error = "line " + std::to_string(lineNo) + ": " + why;
-        return r;
-    };
-    auto runTo = [&](long frame) {
-        // Frames are counted from the start; a line may not go back in time.
-        if (frame < r.frames) return false;
-        while (r.frames < frame) {
-            harness.Frame(dt);
-            ++r.frames;
-        }
-        return true;
-    };
-    while (std::getline(in, line)) {
-        ++lineNo;
+    while (!hasNext_ && !ended_ && std::getline(in_, line)) {
+        ++line_;
         if (line.empty()) continue;
-        Json e;
-        try {
-            e = Json::parse(line);
-        } catch (const std::exception&) {
-            return fail("malformed JSON");
-        }
+        auto fail = [&](const std::string& why) {
+            error = "line " + std::to_string(line_) + ": " + why;
+            return false;
+        };
+        Json e = Json::parse(line, nullptr, false);
+        if (e.is_discarded()) return fail("malformed JSON");
         if (!e.is_object() || !e.contains("f") || !e["f"].is_number_integer()) return fail("no frame number \"f\"");
-        if (!runTo(e["f"].get<long>())) return fail("frame " + e["f"].dump() + " lies before frame " + std::to_string(r.frames));
-        if (e.contains("dt")) {
-            if (!e["dt"].is_number() || !(e["dt"].get<float>() >= 1e-6f && e["dt"].get<float>() <= 1.f))
-                return fail("bad frame time");
-            dt = e["dt"].get<float>();
-        } else if (e.contains("do")) {
-            if (!IsRecorded(e["do"])) return fail("not a recorded command: " + e["do"].dump());
-            Json reply = harness.Execute(e["do"]);
-            if (!reply.value("ok", false)) return fail(e["do"].dump() + " -> " + reply.value("error", std::string()));
-        } else if (e.contains("end")) {
+        long f = e["f"].get<long>();
+        if (f < lastFrame_) return fail("frame " + std::to_string(f) + " lies before frame " + std::to_string(lastFrame_));
+        lastFrame_ = f;
+        if (e.contains("end")) {
             try {
-                r.recorded = std::stoull(e["end"].get<std::string>(), nullptr, 16);
+                hash_ = std::stoull(e["end"].get<std::string>(), nullptr, 16);
             } catch (const std::exception&) {
                 return fail("bad end hash");
             }
-            break;
-        } else {
-            return fail("unknown line");
+            ended_ = true;
+            endFrame_ = f;
+            return true;
         }
+        if (e.contains("dt") && (!e["dt"].is_number() || !(e["dt"].get<float>() >= 1e-6f && e["dt"].get<float>() <= 1.f)))
+            return fail("bad frame time");
+        if (e.contains("do") && !IsRecorded(e["do"])) return fail("not a recorded command: " + e["do"].dump());
+        next_ = std::move(e);
+        hasNext_ = true;
     }
+    if (!hasNext_ && !ended_ && in_.eof()) ended_ = true;  // cut short: play what is there
+    return true;
+}
+
+bool ReplayReader::Take(long frame, std::vector<Json>& out, std::string& error) {
+    for (;;) {
+        if (!ReadNext(error)) return false;
+        if (!hasNext_ || next_["f"].get<long>() > frame) return true;
+        out.push_back(std::move(next_));
+        hasNext_ = false;
+    }
+}
+
+ReplayResult Replay(std::istream& in, Harness& harness) {
+    ReplayResult r;
+    ReplayReader reader(in);
+    float dt = harness.FrameTime();
+    std::vector<Json> due;
+    for (;;) {
+        due.clear();
+        if (!reader.Take(r.frames, due, r.error)) return r;
+        for (const Json& e : due) {
+            if (e.contains("dt")) {
+                dt = e["dt"].get<float>();
+            } else if (e.contains("do")) {
+                Json reply = harness.Execute(e["do"]);
+                if (!reply.value("ok", false)) {
+                    r.error = "frame " + std::to_string(r.frames) + ": " + e["do"].dump() + " -> " +
+                              reply.value("error", std::string());
+                    return r;
+                }
+            } else {
+                r.error = "frame " + std::to_string(r.frames) + ": " + e.dump() +
+                          " is not for the harness (a recording of the windowed game plays back in autohaul)";
+                return r;
+            }
+        }
+        if (reader.Ended() && (reader.EndFrame() < 0 || r.frames >= reader.EndFrame())) break;
+        harness.Frame(dt);
+        ++r.frames;
+    }
+    r.recorded = reader.RecordedHash();
     r.hash = StateHash(harness.GetEngine());
     r.ok = true;
     return r;

@@ -10,6 +10,7 @@
 #include <iosfwd>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/engine/Reflection.h"
 
@@ -38,6 +39,8 @@ class Recorder {
     /// Before frame number `frame` runs with `dt`.
     void Frame(long frame, float dt);
     void Command(long frame, const Json& command);
+    /// Any other entry (the windowed game's device events, its screen size): {"f", key: value}.
+    void Line(long frame, const char* key, const Json& value);
     /// The end line; false when the file could not be written completely.
     bool End(long frames, uint64_t hash);
 
@@ -63,6 +66,26 @@ struct ReplayHeader {
 
 /// Read the header line; nullopt and `error` set when it is not a recording.
 std::optional<ReplayHeader> ReadReplayHeader(std::istream& in, std::string& error);
+
+/// Reads the entries of a recording one by one, after its header, in frame order.
+class ReplayReader {
+  public:
+    explicit ReplayReader(std::istream& in) : in_(in) {}
+    /// The entries due before frame `frame` runs (appended to `out`); false and `error` set on a
+    /// damaged line. `Ended` tells when the end line was reached.
+    bool Take(long frame, std::vector<Json>& out, std::string& error);
+    bool Ended() const { return ended_; }
+    long EndFrame() const { return endFrame_; }
+    std::optional<uint64_t> RecordedHash() const { return hash_; }
+
+  private:
+    bool ReadNext(std::string& error);
+    std::istream& in_;
+    Json next_;  // read ahead, not due yet
+    bool hasNext_ = false, ended_ = false;
+    long endFrame_ = -1, lastFrame_ = 0, line_ = 1;
+    std::optional<uint64_t> hash_;
+};
 
 /// Play the rest of a recording (after its header) on `harness`, whose engine and store were set
 /// up from the header. Commands run at their frames; a command that fails stops the replay.

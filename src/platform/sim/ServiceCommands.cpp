@@ -45,6 +45,7 @@ Json Harness::QuitRequested(const Json&) {
 Json Harness::Autopilot(const Json& c) {
     sim::Autopilot& pilot = GetAutopilot();
     if (c.contains("goOn")) pilot.GetOptions().goOn = NeedBool(c, "goOn");
+    if (c.contains("attract")) pilot.GetOptions().attract = NeedBool(c, "attract");
     if (c.contains("on")) {
         bool on = NeedBool(c, "on");
         if (on && !autopilotOn_) pilot.Reset();  // read the level afresh

@@ -35,7 +35,7 @@ VehicleSounds::VehicleSounds(SceneObject& vehicle) {
             src->playOnAwake = false;
             src->loop = Loops(s);
             src->spatial = true;
-            src->minDistance = 4;
+            src->minDistance = 8;  // the chase camera's distance: the player's own vehicle at full volume
             src->maxDistance = 250;
         }
         sources_[i] = src;

@@ -106,6 +106,15 @@ TEST(GameOptions, ParsesEveryOptionAndKeepsTheDefaults) {
     EXPECT_EQ(d.height, 720);
     EXPECT_LT(d.frames, 0);
     EXPECT_FALSE(d.fullscreen);
+    EXPECT_FALSE(d.autopilot);
+
+    GameOptions a;
+    ASSERT_TRUE(ParseGame({"--autopilot", "--record", "/tmp/r.jsonl"}, a).Run());
+    EXPECT_TRUE(a.autopilot);
+    EXPECT_EQ(a.record, "/tmp/r.jsonl");
+    GameOptions p;
+    ASSERT_TRUE(ParseGame({"--replay", "/tmp/r.jsonl"}, p).Run());
+    EXPECT_EQ(p.replay, "/tmp/r.jsonl");
 }
 
 TEST(GameOptions, RejectsBadCommandLinesWithCodeTwo) {
@@ -118,6 +127,7 @@ TEST(GameOptions, RejectsBadCommandLinesWithCodeTwo) {
         {"--frames", "many"},
         {"--bogus"},
         {"stray"},
+        {"--record", "a", "--replay", "b"},
     };
     for (auto& args : cases) {
         GameOptions o;

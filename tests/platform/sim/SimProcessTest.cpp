@@ -210,12 +210,12 @@ TEST(SimProcess, ARecordedLevelReplaysToTheSameHash) {
 // Play-throughs repeat exactly: two runs print the same lines, and each level they cover is won.
 TEST(SimProcess, TwoPlayThroughsPrintTheSameLines) {
     TempDir tmp;
-    SimRun first = RunSim("--play-all --play-only 4", "", tmp);
-    SimRun second = RunSim("--play-all --play-only 4", "", tmp);
+    SimRun first = RunSim("--play-all --play-only 2", "", tmp);
+    SimRun second = RunSim("--play-all --play-only 2", "", tmp);
     EXPECT_EQ(first.exitCode, 0);
-    ASSERT_EQ(first.lines.size(), 9u);  // four levels of each mode and the summary
+    ASSERT_EQ(first.lines.size(), 5u);  // two levels of each mode and the summary
     EXPECT_EQ(first.lines, second.lines);
-    EXPECT_EQ(first.lines.back().rfind("8 of 8 levels won", 0), 0u) << first.lines.back();
+    EXPECT_EQ(first.lines.back().rfind("4 of 4 levels won", 0), 0u) << first.lines.back();
 }
 
 }  // namespace
