@@ -15,13 +15,20 @@ std::optional<Json> EventToJson(const SDL_Event& e) {
     switch (e.type) {
         case SDL_KEYDOWN:
         case SDL_KEYUP:
-            return Json{{"t", "key"}, {"down", e.type == SDL_KEYDOWN}, {"sym", e.key.keysym.sym}, {"repeat", e.key.repeat}};
+            return Json{{"t", "key"},
+                        {"down", e.type == SDL_KEYDOWN},
+                        {"sym", e.key.keysym.sym},
+                        {"repeat", e.key.repeat}};
         case SDL_MOUSEMOTION:
             return Json{{"t", "motion"}, {"x", e.motion.x}, {"y", e.motion.y}, {"which", e.motion.which}};
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
-            return Json{{"t", "button"},       {"down", e.type == SDL_MOUSEBUTTONDOWN}, {"button", e.button.button},
-                        {"x", e.button.x},     {"y", e.button.y},                       {"which", e.button.which}};
+            return Json{{"t", "button"},
+                        {"down", e.type == SDL_MOUSEBUTTONDOWN},
+                        {"button", e.button.button},
+                        {"x", e.button.x},
+                        {"y", e.button.y},
+                        {"which", e.button.which}};
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP:
@@ -34,10 +41,15 @@ std::optional<Json> EventToJson(const SDL_Event& e) {
             return Json{{"t", "axis"}, {"axis", e.caxis.axis}, {"value", e.caxis.value}};
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP:
-            return Json{{"t", "padbutton"}, {"down", e.type == SDL_CONTROLLERBUTTONDOWN}, {"button", e.cbutton.button}};
+            return Json{{"t", "padbutton"},
+                        {"down", e.type == SDL_CONTROLLERBUTTONDOWN},
+                        {"button", e.cbutton.button}};
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_CLOSE) return std::nullopt;  // the replay's window decides
-            return Json{{"t", "window"}, {"event", e.window.event}, {"data1", e.window.data1}, {"data2", e.window.data2}};
+            return Json{{"t", "window"},
+                        {"event", e.window.event},
+                        {"data1", e.window.data1},
+                        {"data2", e.window.data2}};
         default:
             return std::nullopt;
     }
@@ -63,7 +75,8 @@ std::optional<SDL_Event> JsonToEvent(const Json& j) {
         e.button.which = j.value("which", 0u);
     } else if (t == "finger") {
         e.type = j.value("type", 0u);
-        if (e.type != SDL_FINGERDOWN && e.type != SDL_FINGERMOTION && e.type != SDL_FINGERUP) return std::nullopt;
+        if (e.type != SDL_FINGERDOWN && e.type != SDL_FINGERMOTION && e.type != SDL_FINGERUP)
+            return std::nullopt;
         e.tfinger.fingerId = j.value("id", int64_t{0});
         e.tfinger.x = j.value("x", 0.f);
         e.tfinger.y = j.value("y", 0.f);
@@ -143,7 +156,8 @@ void WindowPlay::Screen(int& w, int& h) {
 }
 
 bool WindowPlay::Event(const SDL_Event& e) {
-    if (replay_) return e.type == SDL_QUIT || (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE);
+    if (replay_)
+        return e.type == SDL_QUIT || (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE);
     if (recorder_.IsOpen())
         if (auto j = EventToJson(e)) recorder_.Line(frame_, "sdl", *j);
     return true;
@@ -168,8 +182,8 @@ float WindowPlay::BeforeTick(float dt, const std::function<void(const SDL_Event&
             if (entry.contains("do")) {
                 Json reply = harness_.Execute(entry["do"]);
                 if (!reply.value("ok", false)) {
-                    std::cerr << "autohaul: replay stopped at frame " << frame_ << ": " << entry["do"].dump() << " -> "
-                              << reply.value("error", std::string()) << "\n";
+                    std::cerr << "autohaul: replay stopped at frame " << frame_ << ": " << entry["do"].dump()
+                              << " -> " << reply.value("error", std::string()) << "\n";
                     failed_ = finished_ = true;
                 }
             }
@@ -194,7 +208,9 @@ bool WindowPlay::Finish() {
         auto recorded = replay_->RecordedHash();
         bool same = !failed_ && (!recorded || *recorded == hash);
         std::cout << "replayed " << frame_ << " frames; end state hash " << sim::HashText(hash);
-        if (recorded) std::cout << (*recorded == hash ? " (as recorded)" : " (recorded " + sim::HashText(*recorded) + ": DIFFERENT)");
+        if (recorded)
+            std::cout << (*recorded == hash ? " (as recorded)"
+                                            : " (recorded " + sim::HashText(*recorded) + ": DIFFERENT)");
         std::cout << std::endl;
         return same;
     }

@@ -32,6 +32,7 @@
 #include "platform/audio/MuteGate.h"
 #include "platform/audio/openal/OpenAlBackend.h"
 #include "platform/engine/Core.h"
+#include "platform/engine/FrameGuard.h"
 #include "platform/engine/MemoryStore.h"
 #include "platform/engine/SqliteStore.h"
 #include "platform/input/Input.h"
@@ -108,8 +109,8 @@ int main(int argc, char** argv) {
     std::error_code ec;
     std::string exe = std::filesystem::read_symlink("/proc/self/exe", ec).string();
     if (opt.assetsDir.empty())
-        opt.assetsDir =
-            sim::FindAssetsDir(ec ? std::string(argv[0]) : exe, std::filesystem::current_path(ec).string());
+        opt.assetsDir = sim::DefaultAssetsDir(ec ? std::string(argv[0]) : exe,
+                                              std::filesystem::current_path(ec).string());
 
     // Without a display there is no window to open: say what to use instead, not SDL's words alone.
     // SDL falls back to its invisible "offscreen" driver by itself; only an explicit SDL_VIDEODRIVER
@@ -184,7 +185,8 @@ int main(int argc, char** argv) {
         store = std::make_unique<MemoryStore>();
         for (auto& [key, value] : replay->store.items()) store->SetInt(key, value.get<int>());
     } else {
-        store = opt.dataDir.empty() ? std::make_unique<SqliteStore>() : std::make_unique<SqliteStore>(opt.dataDir);
+        store = opt.dataDir.empty() ? std::make_unique<SqliteStore>()
+                                    : std::make_unique<SqliteStore>(opt.dataDir);
     }
     auto gate = std::make_unique<MuteGate>(std::make_unique<OpenAlBackend>());
     MuteGate* sound = gate.get();
@@ -241,6 +243,7 @@ int main(int argc, char** argv) {
         Uint64 last = SDL_GetPerformanceCounter();
         const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
         bool running = status == 0;
+        FrameGuard frameGuard;
         for (long frame = 0; running; ++frame) {
             int w = 0, h = 0;
             SDL_GL_GetDrawableSize(window, &w, &h);
@@ -265,17 +268,28 @@ int main(int argc, char** argv) {
                 if (!AdScreenTakes(e, w, h)) input.Handle(e);
             });
             if (quit || play.Finished()) break;  // a finished replay runs no frame past its end
-            const auto tickStart = std::chrono::steady_clock::now();
-            engine.Tick(dt);
-            const auto tickEnd = std::chrono::steady_clock::now();
-            if (Input::GetKeyDown("f3")) GizmosWayPointShower::showGizmos = !GizmosWayPointShower::showGizmos;
-            auto sceneEnd = tickEnd;
-            if (Scene* s = engine.ActiveScene()) {
-                sceneRenderer.Draw(*s, w, h);
-                if (GizmosWayPointShower::showGizmos) sceneRenderer.DrawOverlay(OverlayShapes(*s));
-                sceneEnd = std::chrono::steady_clock::now();
-                uiRenderer.Draw(*s, w, h);
-                if (GizmosWayPointShower::showGizmos) statsOverlay.Draw(frameMs, sceneRenderer.Stats(), w, h);
+            auto tickStart = std::chrono::steady_clock::now();
+            auto tickEnd = tickStart, sceneEnd = tickStart;
+            const bool frameOk = frameGuard.Run([&] {
+                tickStart = std::chrono::steady_clock::now();
+                engine.Tick(dt);
+                tickEnd = std::chrono::steady_clock::now();
+                if (Input::GetKeyDown("f3"))
+                    GizmosWayPointShower::showGizmos = !GizmosWayPointShower::showGizmos;
+                sceneEnd = tickEnd;
+                if (Scene* s = engine.ActiveScene()) {
+                    sceneRenderer.Draw(*s, w, h);
+                    if (GizmosWayPointShower::showGizmos) sceneRenderer.DrawOverlay(OverlayShapes(*s));
+                    sceneEnd = std::chrono::steady_clock::now();
+                    uiRenderer.Draw(*s, w, h);
+                    if (GizmosWayPointShower::showGizmos)
+                        statsOverlay.Draw(frameMs, sceneRenderer.Stats(), w, h);
+                }
+            });
+            if (!frameOk) {
+                std::cerr << "autohaul: " << frameGuard.QuitMessage() << "\n";
+                status = 1;
+                running = false;
             }
             if (LocalAdService* ads = LocalAdService::Instance())
                 uiRenderer.DrawAds(AdOverlay::View(*ads, Vec2(static_cast<float>(w), static_cast<float>(h))),

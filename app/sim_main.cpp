@@ -45,10 +45,10 @@ int main(int argc, char** argv) {
 
     std::error_code ec;
     std::string exe = std::filesystem::read_symlink("/proc/self/exe", ec).string();
-    std::string assets =
-        options.assetsDir.empty()
-            ? sim::FindAssetsDir(ec ? std::string(argv[0]) : exe, std::filesystem::current_path(ec).string())
-            : options.assetsDir;
+    std::string assets = options.assetsDir.empty()
+                             ? sim::DefaultAssetsDir(ec ? std::string(argv[0]) : exe,
+                                                     std::filesystem::current_path(ec).string())
+                             : options.assetsDir;
 
     // A replay starts where its recording did: the seed, the frame time and the stored settings.
     std::optional<sim::ReplayHeader> replay;
@@ -93,7 +93,9 @@ int main(int argc, char** argv) {
         }
         bool same = !r.recorded || *r.recorded == r.hash;
         std::cout << "replayed " << r.frames << " frames; end state hash " << sim::HashText(r.hash);
-        if (r.recorded) std::cout << (same ? " (as recorded)" : " (recorded " + sim::HashText(*r.recorded) + ": DIFFERENT)");
+        if (r.recorded)
+            std::cout << (same ? " (as recorded)"
+                               : " (recorded " + sim::HashText(*r.recorded) + ": DIFFERENT)");
         std::cout << std::endl;
         return same ? 0 : 1;
     }

@@ -89,8 +89,10 @@ void BM_GamePlayFrame(benchmark::State& state) {
         bulletTime += t2 - t1;
         ++frames;
     }
-    double frameUs = std::chrono::duration<double, std::micro>(frameTime).count() / static_cast<double>(frames);
-    double bulletUs = std::chrono::duration<double, std::micro>(bulletTime).count() / static_cast<double>(frames);
+    double frameUs =
+        std::chrono::duration<double, std::micro>(frameTime).count() / static_cast<double>(frames);
+    double bulletUs =
+        std::chrono::duration<double, std::micro>(bulletTime).count() / static_cast<double>(frames);
     state.counters["frame_us"] = frameUs;
     state.counters["bullet_us"] = bulletUs;
     state.counters["ratio"] = bulletUs > 0 ? frameUs / bulletUs : 0;
@@ -110,5 +112,9 @@ void* operator new(std::size_t n) {
     if (void* p = std::malloc(n ? n : 1)) return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}

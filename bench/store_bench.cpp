@@ -1,5 +1,6 @@
 // SetInt latency of the SQLite settings store on disk (one committed write per call).
-// Reports p50 / p99 / p99.9 / max per call as counters, in microseconds; the goal is p99 <= 200 us.
+// Reports p50 / p99 / p99.9 / max per call as counters, in microseconds. Goals over 10,000 writes:
+// p99 <= 50 us and the worst write <= 1 ms (the WAL is checkpointed on the store's own thread).
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -60,12 +61,12 @@ void SetIntOnDisk(benchmark::State& state) {
     auto pct = [&](double p) { return micros[std::min(micros.size() - 1, size_t(p * micros.size()))]; };
     state.counters["p50_us"] = pct(0.50);
     state.counters["p99_us"] = pct(0.99);
-    state.counters["p999_us"] = pct(0.999);  // the WAL checkpoints (an fsync each) show up here
+    state.counters["p999_us"] = pct(0.999);
     state.counters["max_us"] = micros.back();
     state.counters["writes"] = double(micros.size());
 }
 
 }  // namespace
 
-// Enough calls that the WAL's automatic checkpoints (every 1000 pages) fall inside the sample.
-BENCHMARK(SetIntOnDisk)->Iterations(20000)->Repetitions(3)->Unit(benchmark::kMicrosecond);
+// Enough calls that dozens of checkpoints (one per SqliteStore::kCheckpointEvery writes) run meanwhile.
+BENCHMARK(SetIntOnDisk)->Iterations(10000)->Repetitions(3)->Unit(benchmark::kMicrosecond);

@@ -11,8 +11,8 @@ inline constexpr const char* kDeveloperPage = "developerPage";  // the maker's p
 /// Cross-promotion store pages of the promotion button: "crossPromo0" .. "crossPromo3".
 std::string CrossPromo(int index);
 
-/// Open the link named `nameOrUrl` in the links config; a value that names no link is taken as
-/// the link itself. Only http and https links are opened (others are refused and logged).
-bool Open(const std::string& nameOrUrl);
+/// Open the link named `name` in the links config; a name the config lacks opens nothing (logged).
+/// Only well-formed http and https links are opened (others are refused and logged).
+bool Open(const std::string& name);
 
 }  // namespace ah::GameLinks

@@ -6,6 +6,7 @@
 #include "frontend/MainMenuController.h"
 #include "frontend/StepGuard.h"
 #include "platform/ads/AdService.h"
+#include "platform/engine/SafeInt.h"
 
 namespace ah {
 
@@ -76,9 +77,9 @@ void LevelSelectionController::LevelLock() {
 
 void LevelSelectionController::BtnAction(std::string btnName) {
     if (btnName == "right")
-        pointer = pointer + 1 > kPages - 1 ? 0 : pointer + 1;
+        pointer = pointer < 0 || pointer >= kPages - 1 ? 0 : pointer + 1;
     else if (btnName == "left")
-        pointer = pointer - 1 < 0 ? kPages - 1 : pointer - 1;
+        pointer = pointer <= 0 || pointer > kPages ? kPages - 1 : pointer - 1;
     else
         return;
     // The strip's local position: its layout offset, with the transform kept in step.
@@ -113,15 +114,15 @@ bool LevelSelectionController::CheckingGeneralLockLevels(Array<Ref<Button>>& lev
                                                          const IntSetting& modeLevelCompleted) {
     if (Settings::Get(modeLevelCompleted) < levelSelected) return false;  // locked
     // A level without a button of this mode is no level: refuse it before anything is stored.
-    if (!levelsArray.InRange(levelSelected - 1)) {
+    if (!levelsArray.InRange(ZeroBased(levelSelected))) {
         Log::Error("LevelSelectionController: level " + std::to_string(levelSelected) + " has no button (" +
                    std::to_string(levelsArray.Length()) + " levels); nothing chosen");
         return false;
     }
     Settings::Set(Settings::LevelNoKey(Settings::Get(Settings::ModeNo)), levelSelected);
     for (auto& b : levelsArray) b->interactable = true;
-    levelsArray[levelSelected - 1]->interactable = false;
-    LevelDetailImage->sprite = LevelDetailImageArray[levelSelected - 1];
+    levelsArray[ZeroBased(levelSelected)]->interactable = false;
+    LevelDetailImage->sprite = LevelDetailImageArray[ZeroBased(levelSelected)];
     return true;
 }
 

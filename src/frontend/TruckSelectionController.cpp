@@ -5,6 +5,7 @@
 #include "frontend/MainMenuController.h"
 #include "frontend/StepGuard.h"
 #include "platform/ads/AdService.h"
+#include "platform/engine/SafeInt.h"
 
 namespace ah {
 
@@ -31,7 +32,7 @@ void TruckSelectionController::Start() {
 }
 
 void TruckSelectionController::Update() {
-    nextVehicleBtn->SetActive(pointer + 1 != Trucks.Length());
+    nextVehicleBtn->SetActive(SatAdd(pointer, 1) != Trucks.Length());
     prevVehicleBtn->SetActive(pointer != 0);
 }
 
@@ -81,11 +82,11 @@ void TruckSelectionController::BtnActions(std::string name) {
     auto click = [&] { menu().ClickPlay(); };
     if (name == "next") {
         click();
-        pointer = pointer + 1 == Trucks.Length() ? 0 : pointer + 1;
+        pointer = SatAdd(pointer, 1) >= Trucks.Length() || pointer < 0 ? 0 : pointer + 1;
         ShowTruck();
     } else if (name == "previous") {
         click();
-        pointer = pointer == 0 ? Trucks.Length() - 1 : pointer - 1;
+        pointer = pointer <= 0 || pointer > Trucks.Length() ? Trucks.Length() - 1 : pointer - 1;
         ShowTruck();
     } else if (name == "select") {
         click();

@@ -4,6 +4,7 @@
 #include "gameplay/GameManager.h"
 #include "gameplay/LevelCatalogue.h"
 #include "gameplay/PlayerVehicle.h"
+#include "platform/engine/SafeInt.h"
 
 namespace ah {
 
@@ -26,12 +27,12 @@ void CarControlChanger::ChangeCarControlTo(int index, Transform& NewPosition) {
     Array<Ref<SceneObject>>& cars = second ? CarsNew : Cars;
     for (Ref<SceneObject>& car : cars) car->SetActive(false);
 
-    SceneObject& car = cars[index - 1].Value();
+    SceneObject& car = cars[ZeroBased(index)].Value();
     car.SetActive(true);
     GameManager& level = GameManager::instance.Value();
-    Ref<SceneObject>& guide =
-        mode == 1 ? level.LevelsForArrowsMode2[levelNo - 1] : level.LevelsForArrows[levelNo - 1];
-    guide->Xform().GetChild(index - 1).Object().SetActive(true);
+    Ref<SceneObject>& guide = mode == 1 ? level.LevelsForArrowsMode2[ZeroBased(levelNo)]
+                                        : level.LevelsForArrows[ZeroBased(levelNo)];
+    guide->Xform().GetChild(ZeroBased(index)).Object().SetActive(true);
     car.Xform().SetPosition(NewPosition.Position());
     car.Xform().SetRotation(NewPosition.Rotation());
     HandVehicleToPlayer(car);

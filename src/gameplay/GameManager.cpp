@@ -8,6 +8,7 @@
 #include "platform/animation/Animator.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/engine/SafeInt.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
@@ -148,7 +149,7 @@ void GameManager::ActiveResetBtn() {
 }
 
 Ref<SceneObject>& GameManager::GuideOfLevel(int mode) {
-    return mode == 1 ? LevelsForArrowsMode2[levelNo - 1] : LevelsForArrows[levelNo - 1];
+    return mode == 1 ? LevelsForArrowsMode2[ZeroBased(levelNo)] : LevelsForArrows[ZeroBased(levelNo)];
 }
 
 bool GameManager::PlaysShipLevel() const {

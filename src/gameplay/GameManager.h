@@ -70,18 +70,18 @@ class GameManager : public Component {
     /// Process-wide: set by "home", cleared when a level controller is enabled.
     static inline bool& returnMM = ProcessFlags::returnMM;
 
-    Array<Ref<SceneObject>> LevelsForArrowsMode2;  // mode 1: guide object per level
+    Array<Ref<SceneObject>> LevelsForArrowsMode2;       // mode 1: guide object per level
     std::array<Ref<Transform>, 3> loadLevelPosMode2;    // "loadLevel1PosMode2" ...: levels 1, 5, 8
     std::array<Ref<Transform>, 3> unloadLevelPosMode2;  // "unloadLevel1PosMode2" ...: levels 3, 7, 10
-    Array<Ref<SceneObject>> truckParkPointMode2;     // mode 1: park points of driving levels 2, 6, 9
-    Array<Ref<Transform>> dummyTruckLoadPosMode2;    // mode 1: dummy transporter spots, loading levels
-    Array<Ref<Transform>> dummyTruckUnloadPosMode2;  // mode 1: dummy transporter spots, levels 3, 7, 10
-    Array<Ref<Transform>> truckLevelStarPosMode2;    // mode 1: truck start spots, levels 2, 6, 9
-    Array<Ref<Transform>> driverPosMode2;            // mode 1: driver start spots, levels 2, 6, 9
-    Array<int> PointsArrayMode2;                     // mode 1: vehicles to park per level (level - 1)
-    Ref<SceneObject> dummyShip;                      // the ship as harbour scenery
-    Ref<SceneObject> realShip;                       // the drivable ship of the ship level
-    Ref<Transform> dummyShipPos;                     // the scenery ship's spot from mode 1 level 5 on
+    Array<Ref<SceneObject>> truckParkPointMode2;        // mode 1: park points of driving levels 2, 6, 9
+    Array<Ref<Transform>> dummyTruckLoadPosMode2;       // mode 1: dummy transporter spots, loading levels
+    Array<Ref<Transform>> dummyTruckUnloadPosMode2;     // mode 1: dummy transporter spots, levels 3, 7, 10
+    Array<Ref<Transform>> truckLevelStarPosMode2;       // mode 1: truck start spots, levels 2, 6, 9
+    Array<Ref<Transform>> driverPosMode2;               // mode 1: driver start spots, levels 2, 6, 9
+    Array<int> PointsArrayMode2;                        // mode 1: vehicles to park per level (level - 1)
+    Ref<SceneObject> dummyShip;                         // the ship as harbour scenery
+    Ref<SceneObject> realShip;                          // the drivable ship of the ship level
+    Ref<Transform> dummyShipPos;                        // the scenery ship's spot from mode 1 level 5 on
     Ref<Animator> gateAnim, shiGarageDoorAnim, shipEnterDoorAnim;
     Ref<SceneObject> shipParkingObject;   // the ship's park point
     Ref<SceneObject> mode2EnvAndTraffic;  // harbour surroundings, hidden in mode 0

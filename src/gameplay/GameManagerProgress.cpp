@@ -6,11 +6,12 @@
 #include "gameplay/LevelCatalogue.h"
 #include "gameplay/PlayerVehicle.h"
 #include "level/DummyTruckController.h"
+#include "platform/engine/SafeInt.h"
 
 namespace ah {
 
 void GameManager::PointsDecrement() {
-    Points = Points - 1;
+    Points = SatAdd(Points, -1);
     const int mode = Settings::Get(Settings::ModeNo);
     // The stage of car k has guide child k - 1, reached after the decrement.
     if (mode == 0 || mode == 1) GuideOfLevel(mode)->Xform().GetChild(Points).Object().SetActive(false);
@@ -21,7 +22,7 @@ void GameManager::PointsIncrement() {
     const int mode = Settings::Get(Settings::ModeNo);
     // The stage with Points = i has guide child i, hidden before the increment.
     if (mode == 0 || mode == 1) GuideOfLevel(mode)->Xform().GetChild(Points).Object().SetActive(false);
-    Points = Points + 1;
+    Points = SatAdd(Points, 1);
     UpdateLevel();
 }
 
@@ -30,7 +31,7 @@ void GameManager::UpdateLevel() {
     if (mode != 0 && mode != 1) return;
     const LevelKind kind = LevelCatalogue::KindOf(mode, levelNo);
     if (kind == LevelKind::Unloading) {
-        const int entry = mode == 1 ? PointsArrayMode2[levelNo - 1] : PointsArray[levelNo - 1];
+        const int entry = mode == 1 ? PointsArrayMode2[ZeroBased(levelNo)] : PointsArray[ZeroBased(levelNo)];
         if (Points == entry)
             GameComplete();
         else
@@ -57,19 +58,19 @@ void GameManager::LoadingStage() {
     DummyTruckController& dummy = dummyTruckController[Settings::Get(Settings::Equiped)].Value();
     dummy.SetParkingPoint(Points);
     dummy.SetDummyCar(Points);
-    CarControlChanger::instance->ChangeCarControlTo(Points, LoadCarStartPositions[Points - 1].Value());
+    CarControlChanger::instance->ChangeCarControlTo(Points, LoadCarStartPositions[ZeroBased(Points)].Value());
     dummy.SetPlane(Points <= 3 ? 2 : 1);
 }
 
 void GameManager::UnloadingStage() {
     const int equipped = Settings::Get(Settings::Equiped);
     DummyTruckController& dummy = dummyTruckController[equipped].Value();
-    dummy.SetDummyCar(Points + 1);
+    dummy.SetDummyCar(SatAdd(Points, 1));
     LoadCarStartPositions[Points]->Object().SetActive(true);
     Log::Info(std::to_string(Points) + ": Points");
     bool found = false;
     Array<Ref<Transform>>& spots = UnloadStartPointsOf(equipped, &found);
-    if (found) CarControlChanger::instance->ChangeCarControlTo(Points + 1, spots[Points].Value());
+    if (found) CarControlChanger::instance->ChangeCarControlTo(SatAdd(Points, 1), spots[Points].Value());
     dummy.SetPlane(Points <= 2 ? 2 : 1);
 }
 

@@ -4,6 +4,7 @@
 #include "core/Settings.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/LevelCatalogue.h"
+#include "platform/engine/SafeInt.h"
 
 namespace ah {
 
@@ -27,11 +28,11 @@ void GameManager::SetLoadDummyTruckPosition() {
     SceneObject& dummy = DummyTruckObject[Settings::Get(Settings::Equiped)].Value();
     dummy.SetActive(true);
     if (mode == 1) {
-        PlaceAt(dummy, dummyTruckLoadPosMode2[Points - 1].Value());
+        PlaceAt(dummy, dummyTruckLoadPosMode2[ZeroBased(Points)].Value());
         return;
     }
     // Levels 16 and 19 have spots of their own; the others use the spot of their car count.
-    const int spot = levelNo == 16 ? 5 : levelNo == 19 ? 6 : Points - 1;
+    const int spot = levelNo == 16 ? 5 : levelNo == 19 ? 6 : ZeroBased(Points);
     PlaceAt(dummy, DummyTruckLoadPos[spot].Value());
 }
 
@@ -39,7 +40,7 @@ void GameManager::SetLoadLevelPos() {
     const int mode = Settings::Get(Settings::ModeNo);
     Ref<Transform>* container = nullptr;
     if (mode == 0) {
-        if (LevelCatalogue::IsLoading(0, levelNo)) container = &LoadLevelPos[(levelNo - 1) / 3];
+        if (LevelCatalogue::IsLoading(0, levelNo)) container = &LoadLevelPos[ZeroBased(levelNo) / 3];
     } else if (mode == 1) {
         if (levelNo == 1) container = &loadLevelPosMode2[0];
         if (levelNo == 5) container = &loadLevelPosMode2[1];

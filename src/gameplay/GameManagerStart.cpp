@@ -9,6 +9,7 @@
 #include "platform/ads/AdService.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Camera.h"
+#include "platform/engine/SafeInt.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/vehicle/DashboardInputHub.h"
@@ -46,8 +47,8 @@ void GameManager::StartMode1() {
         levelNo = Settings::Get(Settings::LevelNo1);
     }
     levelNoTxt->text = "Level " + std::to_string(levelNo);
-    LevelsForArrowsMode2[levelNo - 1]->SetActive(true);
-    TimerController::instance->time = static_cast<float>(GameTime[levelNo - 1]);
+    LevelsForArrowsMode2[ZeroBased(levelNo)]->SetActive(true);
+    TimerController::instance->time = static_cast<float>(GameTime[ZeroBased(levelNo)]);
 
     if (levelNo == 4) {
         dummyShip->SetActive(false);
@@ -68,7 +69,7 @@ void GameManager::StartMode1() {
         Points = 0;
         SetUnLoadLevelPos();
     } else {
-        Points = PointsArrayMode2[levelNo - 1];
+        Points = PointsArrayMode2[ZeroBased(levelNo)];
     }
     SetLoadDummyTruckPosition();
     SetLoadLevelPos();
@@ -87,15 +88,15 @@ void GameManager::StartMode0() {
         Settings::Set(Settings::LevelNo0, Settings::LevelCount(0));
         levelNo = Settings::Get(Settings::LevelNo0);
     }
-    LevelsForArrows[levelNo - 1]->SetActive(true);
-    TimerController::instance->time = static_cast<float>(GameTime[levelNo - 1]);
+    LevelsForArrows[ZeroBased(levelNo)]->SetActive(true);
+    TimerController::instance->time = static_cast<float>(GameTime[ZeroBased(levelNo)]);
     mode2EnvAndTraffic->SetActive(false);
 
     if (LevelCatalogue::IsUnloading(0, levelNo)) {
         Points = 0;
         SetUnLoadLevelPos();
     } else {
-        Points = PointsArray[levelNo - 1];
+        Points = PointsArray[ZeroBased(levelNo)];
     }
     SetLoadDummyTruckPosition();
     SetLoadLevelPos();

@@ -119,7 +119,7 @@ class DashboardWheelSwap : public ControlsExtension {
     }
 
     Ref<OnScreenControls> controls_;  // whose level this is
-    int levelNo_ = 0;                 // the stored level, read before the controls' first frame (0 until then)
+    int levelNo_ = 0;  // the stored level, read before the controls' first frame (0 until then)
 };
 
 /// On the ship level every steering wheel shows the ship's wheel picture.

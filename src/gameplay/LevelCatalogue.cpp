@@ -2,10 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "gameplay/LevelTableText.h"
 
@@ -45,8 +44,9 @@ Table Parse(const char* text) {
         for (size_t n = 0; n < rows.size(); ++n) {
             try {
                 const auto& r = rows[n];
-                t.modes[m].push_back(Level{KindNamed(r.at("kind").get<std::string>()), r.at("cars").get<int>(),
-                                           r.at("spot").get<int>(), r.at("carSet").get<int>() == 2});
+                t.modes[m].push_back(Level{KindNamed(r.at("kind").get<std::string>()),
+                                           r.at("cars").get<int>(), r.at("spot").get<int>(),
+                                           r.at("carSet").get<int>() == 2});
             } catch (const std::exception& e) {
                 throw std::invalid_argument("levels.json: mode " + std::to_string(m) + " level " +
                                             std::to_string(n + 1) + ": " + e.what());

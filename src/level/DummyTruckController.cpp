@@ -4,6 +4,7 @@
 #include <array>
 
 #include "level/LevelSettings.h"
+#include "platform/engine/SafeInt.h"
 
 namespace ah {
 
@@ -43,12 +44,12 @@ void DummyTruckController::SetDummyCar(int index) {
 
 void DummyTruckController::SetParkingPoint(int index) {
     Array<Ref<SceneObject>>& points = UsesNewParkPoints(levelNo) ? ParkPointsNew : ParkPoints;
-    points[index - 1]->SetActive(true);
+    points[ZeroBased(index)]->SetActive(true);
 }
 
 void DummyTruckController::SetPlane(int index) {
     for (int i = 0; i < Planes.Length(); ++i) Planes[i]->SetActive(false);
-    Planes[index - 1]->SetActive(true);
+    Planes[ZeroBased(index)]->SetActive(true);
 }
 
 void DummyTruckController::Reflect(TypeBuilder<DummyTruckController>& t) {

@@ -8,11 +8,11 @@ namespace ah {
 
 class TruckLoadMass : public Component {
   public:
-    float emptyMass = 10000;       // kg of the truck alone
-    Vec3 emptyCenterOfMass{0};     // local, of the truck alone
-    float carMass = 1200;          // kg per carried car
+    float emptyMass = 10000;        // kg of the truck alone
+    Vec3 emptyCenterOfMass{0};      // local, of the truck alone
+    float carMass = 1200;           // kg per carried car
     float carCenterHeight = 0.55f;  // m above a car model's origin
-    Array<Ref<SceneObject>> Cars;  // every carried car model; those active in the hierarchy count
+    Array<Ref<SceneObject>> Cars;   // every carried car model; those active in the hierarchy count
 
     void OnEnable() override;
     void FixedUpdate() override;

@@ -10,13 +10,13 @@
 namespace ah {
 
 class Platform {
-public:
+  public:
     explicit Platform(Engine& engine);
     ~Platform();
     Platform(const Platform&) = delete;
     Platform& operator=(const Platform&) = delete;
 
-private:
+  private:
     Engine& engine_;
     std::vector<std::unique_ptr<EngineModule>> modules_;
 };

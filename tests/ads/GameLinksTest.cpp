@@ -1,4 +1,4 @@
-// Buttons open links by name from the config, or a link given as is; only http(s) is opened.
+// Buttons open links by name from the config, never a link given as is; only http(s) is opened.
 #include <gtest/gtest.h>
 
 #include "ads/GameLinks.h"
@@ -22,7 +22,7 @@ class GameLinksTest : public ::testing::Test {
     void TearDown() override { Application::SetLinks(nullptr); }
 };
 
-TEST_F(GameLinksTest, OpensByNameOrAsGivenAndRefusesAnythingButWebLinks) {
+TEST_F(GameLinksTest, OpensByNameOnlyAndRefusesAnythingButWebLinks) {
     struct Case {
         std::string arg;
         bool opened;
@@ -30,8 +30,8 @@ TEST_F(GameLinksTest, OpensByNameOrAsGivenAndRefusesAnythingButWebLinks) {
     };
     const Case cases[] = {
         {"storePage", true, "https://store.example/autohaul"},
-        {"http://games.example/other", true, "http://games.example/other"},
-        {"badLink", false, ""},  // a configured link must be a web link too
+        {"http://games.example/other", false, ""},  // scene data cannot supply a link of its own
+        {"badLink", false, ""},                     // a configured link must be a web link too
         {"javascript:alert(1)", false, ""},
         {"notConfigured", false, ""},
     };

@@ -147,10 +147,11 @@ void LevelRunFixture::Build(const LevelSetup& s) {
 
     // Car places: loading containers of every cycle, unload containers with extra places.
     for (int i = 0; i < 7; ++i)
-        gm->LoadLevelPos[i] = &Container("LoadLevel" + std::to_string(i + 1) + "Pos", places, Vec3(i * 50.f, 0, 500));
+        gm->LoadLevelPos[i] =
+            &Container("LoadLevel" + std::to_string(i + 1) + "Pos", places, Vec3(i * 50.f, 0, 500));
     for (int i = 0; i < 6; ++i)
-        gm->UnloadLevelPos[i] = &Container("UnloadLevel" + std::to_string(i + 1) + "Pos", places + s.unloadExtraPlaces,
-                                 Vec3(i * 50.f, 0, 600), false);
+        gm->UnloadLevelPos[i] = &Container("UnloadLevel" + std::to_string(i + 1) + "Pos",
+                                           places + s.unloadExtraPlaces, Vec3(i * 50.f, 0, 600), false);
     for (int i = 0; i < 3; ++i) {
         const std::string n = std::to_string(i + 1);
         gm->loadLevelPosMode2[i] = &Container("loadLevel" + n + "PosMode2", places, Vec3(i * 50.f, 0, 700));
@@ -160,8 +161,8 @@ void LevelRunFixture::Build(const LevelSetup& s) {
     const int working = places + s.unloadExtraPlaces + 1;
     gm->LoadCarStartPositions = Spots("WorkingPlace", working, Vec3(0, 0, 900));
     for (int t = 0; t < 5; ++t)
-        gm->UnloadLevelStartPoints[t] = Spots("UnloadStart" + std::to_string(t) + "_", std::max(places, s.entry),
-                           Vec3(t * 70.f, 0, 1000));
+        gm->UnloadLevelStartPoints[t] = Spots("UnloadStart" + std::to_string(t) + "_",
+                                              std::max(places, s.entry), Vec3(t * 70.f, 0, 1000));
 
     // Driving levels: spots per driving level of each mode.
     gm->TruckLevelStartPos = Spots("TruckStart", 7, Vec3(0, 0, 1100));

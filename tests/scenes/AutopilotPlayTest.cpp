@@ -87,7 +87,8 @@ TEST_F(AutopilotPlayTest, PlaysEveryLevelOfBothModesFromAFreshStore) {
     EXPECT_EQ(Pref("LevelCompleted1"), kLevelsPerMode ? kLevelsPerMode + 1 : 11);
     EXPECT_EQ(Pref("TotalCash"), 200 + 500 * played + 10 * bags);
     const Json log = Do({{"cmd", "log"}});
-    for (const Json& line : log["lines"]) EXPECT_NE(line.value("level", ""), "error") << line.value("text", "");
+    for (const Json& line : log["lines"])
+        EXPECT_NE(line.value("level", ""), "error") << line.value("text", "");
 }
 
 // Switched on by the harness command, it answers the panels itself and goes on with "next".
@@ -139,7 +140,10 @@ TEST_F(AutopilotPlayTest, RecoversFromAWallAndStillWins) {
     ASSERT_EQ(pilot.Phase(), "drive");
     Json players = Do({{"cmd", "find"}, {"tag", "Player"}})["paths"];
     ASSERT_EQ(players.size(), 1u);
-    Do({{"cmd", "teleport"}, {"path", players[0]}, {"position", {-200, 0.5, -391}}, {"rotation", {0, 180, 0}}});
+    Do({{"cmd", "teleport"},
+        {"path", players[0]},
+        {"position", {-200, 0.5, -391}},
+        {"rotation", {0, 180, 0}}});
     std::set<std::string> phases;
     for (int i = 0; i < 1200 && pilot.LastOutcome() == sim::Autopilot::Outcome::None; ++i) {
         Do({{"cmd", "run"}, {"seconds", 0.25}});

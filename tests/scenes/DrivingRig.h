@@ -69,7 +69,10 @@ class DrivingRig : public ::testing::Test {
         Do({{"cmd", "click"}, {"path", "/Canvas/HowToPlayPanel/Buttons"}});
         ASSERT_EQ(Time::timeScale(), 1.f);
         if (!clock)
-            Do({{"cmd", "set"}, {"path", "/Canvas"}, {"component", "TimerController"}, {"field", "isTime"},
+            Do({{"cmd", "set"},
+                {"path", "/Canvas"},
+                {"component", "TimerController"},
+                {"field", "isTime"},
                 {"value", false}});
     }
 
@@ -82,8 +85,8 @@ class DrivingRig : public ::testing::Test {
 
     void Feed(float throttle, float brake, float steer) {
         if (!harness) return;
-        harness->Execute({{"cmd", "input"},
-                          {"vehicle", {{"throttle", throttle}, {"brake", brake}, {"steer", steer}}}});
+        harness->Execute(
+            {{"cmd", "input"}, {"vehicle", {{"throttle", throttle}, {"brake", brake}, {"steer", steer}}}});
     }
 
     /// Set a vehicle down at rest on a measuring strip (a handling measurement, not a route).

@@ -126,7 +126,8 @@ TEST_F(HandlingTest, CarFiguresMatchARealCompact) {
         {"0-100 km/h, s", 8, 12, [](HandlingTest& h, VehicleController& v) { return h.TimeTo(v, 100); }},
         {"60-0 km/h at a firm brake, m", 12, 16,
          [](HandlingTest& h, VehicleController& v) { return h.StopFrom60(v, kFirmBrake); }},
-        {"turning circle, m", 10, 12, [](HandlingTest& h, VehicleController& v) { return h.TurningCircle(v); }},
+        {"turning circle, m", 10, 12,
+         [](HandlingTest& h, VehicleController& v) { return h.TurningCircle(v); }},
         {"lean at 40 km/h on full lock, degrees", 2, 8,
          [](HandlingTest& h, VehicleController& v) {
              Turn t = h.FullLockAt(v, 40);
@@ -158,7 +159,8 @@ TEST_P(TruckFigures, MatchALoadedTransporter) {
         {"top speed, km/h", 79, 91, [](HandlingTest& h, VehicleController& v) { return h.TopSpeed(v); }},
         {"60-0 km/h at a firm brake, m", 15, 35,
          [](HandlingTest& h, VehicleController& v) { return h.StopFrom60(v, kFirmBrake); }},
-        {"turning circle, m", 15, 25, [](HandlingTest& h, VehicleController& v) { return h.TurningCircle(v); }},
+        {"turning circle, m", 15, 25,
+         [](HandlingTest& h, VehicleController& v) { return h.TurningCircle(v); }},
         {"lean at 40 km/h on full lock, degrees", 2, 10,
          [](HandlingTest& h, VehicleController& v) {
              Turn t = h.FullLockAt(v, 40);

@@ -25,11 +25,14 @@ TEST_F(HarbourDriveTest, TheTruckDrivesUpTheSternRampIntoTheShipAndWins) {
     const std::vector<Vec3> route{{435, 0, -112}, {462, 0, -85}, {462, 0, -12}, {482, 0, 0},
                                   {505, 0, 0},    {530, 0, 0},   {552, 0, 0}};
     float highestOnRamp = -10;
-    bool won = Drive(route, 18, 6, [&] {
-        Vec3 p = truck.Xform().Position();
-        if (p.x > 510 && p.x < 530) highestOnRamp = std::max(highestOnRamp, p.y);
-        return Active("/Canvas/GameCompletePanel");
-    }, 120);
+    bool won = Drive(
+        route, 18, 6,
+        [&] {
+            Vec3 p = truck.Xform().Position();
+            if (p.x > 510 && p.x < 530) highestOnRamp = std::max(highestOnRamp, p.y);
+            return Active("/Canvas/GameCompletePanel");
+        },
+        120);
     if (!won) {
         // Let the bar fill if the truck stands in the point.
         for (int i = 0; i < 40 && !Active("/Canvas/GameCompletePanel"); ++i) Frames(15);

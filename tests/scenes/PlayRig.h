@@ -37,7 +37,9 @@ class PlayRig : public ::testing::Test {
         harness = std::make_unique<Harness>(engine);
     }
     void TearDown() override {
-        Do({{"cmd", "input"}, {"vehicle", {{"throttle", 0}, {"brake", 0}, {"steer", 0}}}, {"joystick", nullptr}});
+        Do({{"cmd", "input"},
+            {"vehicle", {{"throttle", 0}, {"brake", 0}, {"steer", 0}}},
+            {"joystick", nullptr}});
         Time::SetTimeScale(1);
         RemoveKitAdditions();  // the level controller installs them for the process
     }
@@ -54,7 +56,9 @@ class PlayRig : public ::testing::Test {
         SceneObject* o = Find(path);
         return o && o->ActiveInHierarchy();
     }
-    bool Click(const std::string& path) { return Do({{"cmd", "click"}, {"path", path}}).value("clicked", false); }
+    bool Click(const std::string& path) {
+        return Do({{"cmd", "click"}, {"path", path}}).value("clicked", false);
+    }
     void StartLevel(int mode, int level) {
         Do({{"cmd", "pref"}, {"key", "ModeNo"}, {"value", mode}});
         Do({{"cmd", "pref"}, {"key", "LevelNo" + std::to_string(mode)}, {"value", level}});

@@ -9,9 +9,9 @@ namespace {
 
 struct RampCase {
     const char* name;
-    int level;      // mode 0 loading level; its first car goes up this ramp
-    float offset;   // m right of the ramp's centre line (negative: left)
-    float throttle; // held on the ramp
+    int level;       // mode 0 loading level; its first car goes up this ramp
+    float offset;    // m right of the ramp's centre line (negative: left)
+    float throttle;  // held on the ramp
 };
 
 class RampTest : public DrivingRig, public ::testing::WithParamInterface<RampCase> {
@@ -58,14 +58,18 @@ TEST_P(RampTest, CarClimbsOntoTheDeckAndParks) {
                 Feed(t, b, SteerToLine(car, line, lane));
                 break;
             }
-            case HillStop: Feed(0, 0.6f, SteerToHeading(car, lane)); break;
+            case HillStop:
+                Feed(0, 0.6f, SteerToHeading(car, lane));
+                break;
             case Climb: {
                 Feed(c.throttle, 0, SteerToHeading(car, lane));
                 slowOnRamp = along(p) > 0 && Kmh(car) < 0.3f ? slowOnRamp + kFrame : 0;
                 ASSERT_LT(slowOnRamp, 3) << "stalled on the ramp at " << along(p) << " m";
                 break;
             }
-            case Park: Feed(0, 0.5f, 0); break;
+            case Park:
+                Feed(0, 0.5f, 0);
+                break;
         }
         Frames(1);
     }
@@ -83,13 +87,12 @@ TEST_P(RampTest, CarClimbsOntoTheDeckAndParks) {
     EXPECT_FALSE(watched->ActiveSelf()) << "the deck's park point never took the car";
 }
 
-INSTANTIATE_TEST_SUITE_P(Ramps, RampTest,
-                         ::testing::Values(RampCase{"LowerCentre", 1, 0, 0.5f}, RampCase{"LowerLeft", 1, -1, 0.5f},
-                                           RampCase{"LowerRight", 1, 1, 0.5f},
-                                           RampCase{"UpperCentre", 10, 0, 0.5f},
-                                           RampCase{"UpperLeft", 10, -1, 0.5f},
-                                           RampCase{"UpperRight", 10, 1, 0.5f}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Ramps, RampTest,
+    ::testing::Values(RampCase{"LowerCentre", 1, 0, 0.5f}, RampCase{"LowerLeft", 1, -1, 0.5f},
+                      RampCase{"LowerRight", 1, 1, 0.5f}, RampCase{"UpperCentre", 10, 0, 0.5f},
+                      RampCase{"UpperLeft", 10, -1, 0.5f}, RampCase{"UpperRight", 10, 1, 0.5f}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace ah::test

@@ -39,7 +39,8 @@ Buffer Step(Noise& rng, double weight) {
     Biquad thud = Biquad::LowPass(260, 1.0), grit = Biquad::BandPass(3200, 1.2);
     for (int i = 0; i < len; ++i) {
         double t = double(i) / kRate;
-        s[i] = weight * (1.4 * Hit(t, 0.002, 0.025) * thud(rng.White()) + 0.35 * Hit(t - 0.01, 0.004, 0.03) * grit(rng.White()));
+        s[i] = weight * (1.4 * Hit(t, 0.002, 0.025) * thud(rng.White()) +
+                         0.35 * Hit(t - 0.01, 0.004, 0.03) * grit(rng.White()));
     }
     return s;
 }
@@ -78,7 +79,8 @@ Buffer Gate() {
         double motorEnv = t < 0.05 ? t / 0.05 : (t < 0.45 ? 1 : std::exp(-(t - 0.45) / 0.04));
         phase += kTau * (95 + 40 * std::min(t / 0.3, 1.0)) / kRate;
         double motor = motorEnv * 0.3 * Saw(phase, 10);
-        double stop = 1.2 * Hit(t - 0.46, 0.001, 0.05) * clunk(rng.White()) + 0.5 * Hit(t - 0.46, 0.001, 0.08) * std::sin(kTau * 85 * t);
+        double stop = 1.2 * Hit(t - 0.46, 0.001, 0.05) * clunk(rng.White()) +
+                      0.5 * Hit(t - 0.46, 0.001, 0.08) * std::sin(kTau * 85 * t);
         out[i] = motor + stop;
     }
     Normalise(out, 0.75);
@@ -110,7 +112,8 @@ Buffer ParkedChime() {
     for (int i = 0; i < len; ++i) {
         double t = double(i) / kRate, s = 0;
         for (auto [note, at] : {std::pair{1046.5, 0.0}, std::pair{1568.0, 0.16}})
-            for (const auto& p : partials) s += p[1] * Hit(t - at, 0.004, p[2]) * std::sin(kTau * note * p[0] * (t - at));
+            for (const auto& p : partials)
+                s += p[1] * Hit(t - at, 0.004, p[2]) * std::sin(kTau * note * p[0] * (t - at));
         out[i] = s;
     }
     Normalise(out, 0.6);
@@ -125,7 +128,8 @@ Buffer Click(double tone, uint64_t seed) {
     Biquad tick = Biquad::BandPass(4000, 1.5);
     for (int i = 0; i < len; ++i) {
         double t = double(i) / kRate;
-        out[i] = 0.8 * Hit(t, 0.0002, 0.0025) * tick(rng.White()) + 0.5 * Hit(t, 0.0005, 0.007) * std::sin(kTau * tone * t);
+        out[i] = 0.8 * Hit(t, 0.0002, 0.0025) * tick(rng.White()) +
+                 0.5 * Hit(t, 0.0005, 0.007) * std::sin(kTau * tone * t);
     }
     Normalise(out, 0.6);
     return out;
@@ -156,7 +160,8 @@ Buffer GarageAmbience() {
     Buffer out(len);
     for (int i = 0; i < len; ++i) {
         double t = double(i) / kRate;
-        double hum = 0.3 * std::sin(kTau * 50 * t) + 0.15 * std::sin(kTau * 100 * t) + 0.04 * Saw(kTau * 100 * t, 30);
+        double hum =
+            0.3 * std::sin(kTau * 50 * t) + 0.15 * std::sin(kTau * 100 * t) + 0.04 * Saw(kTau * 100 * t, 30);
         out[i] = hum * (0.8 + 0.2 * std::sin(kTau * 0.5 * t)) + 1.6 * n[i];
     }
     Normalise(out, 0.5);

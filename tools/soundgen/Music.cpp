@@ -40,7 +40,8 @@ Buffer Bass(double freq, double seconds) {
     Biquad lp = Biquad::LowPass(900, 1.1);
     for (int i = 0; i < len; ++i) {
         double t = double(i) / kRate;
-        double env = std::min(t / 0.004, 1.0) * std::exp(-t / (seconds * 1.5)) * (t > seconds ? std::exp(-(t - seconds) / 0.01) : 1);
+        double env = std::min(t / 0.004, 1.0) * std::exp(-t / (seconds * 1.5)) *
+                     (t > seconds ? std::exp(-(t - seconds) / 0.01) : 1);
         double idx = 2.2 * std::exp(-t / 0.06);
         b[i] = 0.5 * env * lp(std::sin(kTau * freq * t + idx * std::sin(kTau * freq * t)));
     }
@@ -65,7 +66,8 @@ Buffer Snare(Noise& rng) {
     Biquad band = Biquad::BandPass(1900, 0.8);
     for (int i = 0; i < len; ++i) {
         double t = double(i) / kRate;
-        b[i] = 0.45 * Hit(t, 0.001, 0.06) * band(rng.White()) + 0.25 * Hit(t, 0.001, 0.04) * std::sin(kTau * 190 * t);
+        b[i] = 0.45 * Hit(t, 0.001, 0.06) * band(rng.White()) +
+               0.25 * Hit(t, 0.001, 0.04) * std::sin(kTau * 190 * t);
     }
     return b;
 }
@@ -91,7 +93,8 @@ Buffer MenuMusic() {
     const double beat = 60.0 / 100;
     const int bars = 8;
     Buffer out(Samples(bars * 4 * beat), 0.0);
-    const Chord chords[4] = {{36, {60, 64, 67, 72}}, {45, {57, 60, 64, 69}}, {41, {57, 60, 65, 69}}, {43, {59, 62, 67, 71}}};
+    const Chord chords[4] = {
+        {36, {60, 64, 67, 72}}, {45, {57, 60, 64, 69}}, {41, {57, 60, 65, 69}}, {43, {59, 62, 67, 71}}};
     for (int bar = 0; bar < bars; ++bar) {
         const Chord& c = chords[(bar / 2) % 4];
         double t0 = bar * 4 * beat;
@@ -101,7 +104,8 @@ Buffer MenuMusic() {
             int n = c.notes[(e * 3 + bar) % c.notes.size()] + (e % 4 == 3 ? 12 : 0);
             AddWrapped(out, Pluck(Midi(n), 0.25), Samples(t0 + e * beat / 2), e % 2 ? 0.6 : 0.9);
         }
-        for (int b = 0; b < 4; b += 2) AddWrapped(out, Bass(Midi(c.root), beat * 1.8), Samples(t0 + b * beat));
+        for (int b = 0; b < 4; b += 2)
+            AddWrapped(out, Bass(Midi(c.root), beat * 1.8), Samples(t0 + b * beat));
         AddWrapped(out, Kick(0.5), Samples(t0));
         AddWrapped(out, Kick(0.35), Samples(t0 + 2 * beat));
         for (int b = 0; b < 4; ++b) AddWrapped(out, Hat(rng, 0.12), Samples(t0 + (b + 0.5) * beat));
@@ -127,12 +131,14 @@ Buffer LevelMusic() {
             int octave = (e == 3 || e == 6) ? 12 : 0;
             AddWrapped(out, Bass(Midi(c.root + octave), beat / 2 * 0.85), Samples(t0 + e * beat / 2), 0.9);
             if (motif[e] >= 0)
-                AddWrapped(out, Pluck(Midi(c.notes[motif[e]] + 12), 0.12), Samples(t0 + e * beat / 2), bar % 4 == 3 ? 0.9 : 0.7);
+                AddWrapped(out, Pluck(Midi(c.notes[motif[e]] + 12), 0.12), Samples(t0 + e * beat / 2),
+                           bar % 4 == 3 ? 0.9 : 0.7);
         }
         for (int b = 0; b < 4; ++b) AddWrapped(out, Kick(0.8), Samples(t0 + b * beat));
         AddWrapped(out, Snare(rng), Samples(t0 + beat));
         AddWrapped(out, Snare(rng), Samples(t0 + 3 * beat));
-        for (int s = 0; s < 16; ++s) AddWrapped(out, Hat(rng, s % 2 ? 0.08 : 0.14), Samples(t0 + s * beat / 4));
+        for (int s = 0; s < 16; ++s)
+            AddWrapped(out, Hat(rng, s % 2 ? 0.08 : 0.14), Samples(t0 + s * beat / 4));
     }
     Normalise(out, 0.7);
     return out;

@@ -17,7 +17,8 @@ Buffer Engine(double rpm, int cylinders, double seconds, double resonance, doubl
     int len = Samples(cycles * cycle);
     Buffer out(len, 0.0);
     std::vector<double> strength(cylinders), tone(cylinders);
-    for (int c = 0; c < cylinders; ++c) strength[c] = rng.Uniform(0.75, 1.0), tone[c] = rng.Uniform(0.92, 1.08);
+    for (int c = 0; c < cylinders; ++c)
+        strength[c] = rng.Uniform(0.75, 1.0), tone[c] = rng.Uniform(0.92, 1.08);
     int pulse = Samples(cycle / cylinders * 3);
     for (int k = 0; k < cycles; ++k) {
         for (int c = 0; c < cylinders; ++c) {
@@ -45,7 +46,8 @@ Buffer Engine(double rpm, int cylinders, double seconds, double resonance, doubl
     for (int i = 0; i < len; ++i) {
         double t = double(i) / kRate;
         double beat = 0.5 + 0.5 * std::cos(kTau * fire * t);
-        out[i] += 0.12 * noise[i] * beat + 0.25 * std::sin(kTau * fire * t) + 0.1 * std::sin(kTau * fire / 2 * t);
+        out[i] +=
+            0.12 * noise[i] * beat + 0.25 * std::sin(kTau * fire * t) + 0.1 * std::sin(kTau * fire / 2 * t);
     }
     // Filter twice round so the filter's state at the start is the one the end leaves.
     Buffer twice(out);
@@ -166,12 +168,14 @@ Buffer Impact() {
     int len = Samples(0.9);
     Buffer out(len);
     Biquad crunch = Biquad::LowPass(3200, 0.8);
-    const double ring[5][3] = {{420, 0.35, 0.45}, {1130, 0.25, 0.3}, {1710, 0.2, 0.25}, {2380, 0.12, 0.2}, {3150, 0.08, 0.15}};
+    const double ring[5][3] = {
+        {420, 0.35, 0.45}, {1130, 0.25, 0.3}, {1710, 0.2, 0.25}, {2380, 0.12, 0.2}, {3150, 0.08, 0.15}};
     double phase = 0;
     for (int i = 0; i < len; ++i) {
         double t = double(i) / kRate;
         phase += kTau * (40 + 70 * std::exp(-t / 0.06)) / kRate;
-        double s = 1.0 * Hit(t, 0.001, 0.15) * std::sin(phase) + 0.8 * Hit(t, 0.0005, 0.07) * crunch(rng.White());
+        double s =
+            1.0 * Hit(t, 0.001, 0.15) * std::sin(phase) + 0.8 * Hit(t, 0.0005, 0.07) * crunch(rng.White());
         for (const auto& r : ring) s += r[1] * Hit(t, 0.001, r[2]) * std::sin(kTau * r[0] * t);
         out[i] = std::tanh(1.5 * s);
     }
@@ -188,8 +192,10 @@ Buffer EngineStart() {
     for (int i = 0; i < len; ++i) {
         double t = double(i) / kRate;
         double crank = 0.55 + 0.45 * std::sin(kTau * 9 * t);
-        double starter = t < 0.6 ? crank * (0.5 * Saw(kTau * 210 * t, 8) * 0.3 + 0.4 * whine(rng.White())) : 0;
-        double fire = t > 0.55 ? Hit(t - 0.55, 0.01, 0.2) * std::sin(kTau * 60 * t + 2 * std::sin(kTau * 120 * t)) : 0;
+        double starter =
+            t < 0.6 ? crank * (0.5 * Saw(kTau * 210 * t, 8) * 0.3 + 0.4 * whine(rng.White())) : 0;
+        double fire =
+            t > 0.55 ? Hit(t - 0.55, 0.01, 0.2) * std::sin(kTau * 60 * t + 2 * std::sin(kTau * 120 * t)) : 0;
         out[i] = starter * (t > 0.5 ? std::exp(-(t - 0.5) / 0.05) : 1) + 0.9 * fire;
     }
     Normalise(out, 0.6);

@@ -18,9 +18,9 @@ struct VoiceParams {
     float volume = 1;  // 0..1, mute already applied
     float pitch = 1;
     bool loop = false;
-    float brightness = 1;  // 0..1: high-frequency share (1 plays the clip as it is, lower muffles)
-    bool spatial = false;  // placed in the world (false: heard as is, wherever the listener is)
-    Vec3 position{0};      // world position of a spatial voice
+    float brightness = 1;     // 0..1: high-frequency share (1 plays the clip as it is, lower muffles)
+    bool spatial = false;     // placed in the world (false: heard as is, wherever the listener is)
+    Vec3 position{0};         // world position of a spatial voice
     float minDistance = 1;    // m: full volume up to here, then falling off with distance
     float maxDistance = 500;  // m: no further fall-off beyond
     float fadeIn = 0;         // s to rise from silence when it starts

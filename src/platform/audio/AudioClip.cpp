@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/engine/Engine.h"
+#include "platform/engine/AssetPath.h"
 #include "platform/engine/Log.h"
 
 namespace ah {
@@ -47,8 +47,11 @@ float WavLength(const std::filesystem::path& file) {
 std::shared_ptr<AudioClip> AudioClip::Load(const std::string& relPath) {
     auto c = std::make_shared<AudioClip>();
     c->path = relPath;
-    std::string dir = Engine::Exists() ? Engine::Current().AssetsDir() : std::string("assets");
-    std::filesystem::path file = std::filesystem::path(dir) / relPath;
+    if (!AssetPath::IsSafe(relPath)) {
+        Log::Warning("Audio clip path \"" + relPath + "\" leaves the assets folder; it plays silently");
+        return c;
+    }
+    std::filesystem::path file = AssetPath::File(relPath);
     std::error_code ec;
     c->found = std::filesystem::is_regular_file(file, ec);
     if (!c->found) {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/audio/AudioBackend.h"
+#include "platform/engine/SafeInt.h"
 
 namespace ah {
 
@@ -52,7 +53,7 @@ void AudioSource::Play() {
     mainVoice_ = NextVoice();
     position_ = 0;
     playing_ = true;
-    ++plays;
+    plays = SatAdd(plays, 1);
     VoiceParams p = Params(1, loop);
     p.fadeIn = std::max(fadeTime, 0.f);
     b.Start(mainVoice_, *clip, p);
@@ -84,7 +85,7 @@ void AudioSource::PlayOneShot(std::shared_ptr<AudioClip> oneShot, float volumeSc
     Voice v{NextVoice(), oneShot, 0, volumeScale};
     b.Start(v.id, *oneShot, Params(volumeScale, false));
     voices_.push_back(std::move(v));
-    ++oneShots;
+    oneShots = SatAdd(oneShots, 1);
     Register();
 }
 

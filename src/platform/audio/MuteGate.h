@@ -16,7 +16,9 @@ class MuteGate : public AudioBackend {
     void Start(uint64_t voice, const AudioClip& clip, const VoiceParams& p) override;
     void Update(uint64_t voice, const VoiceParams& p) override;
     void Stop(uint64_t voice, float fadeOut) override;
-    void SetListener(const Vec3& position, const Quat& rotation) override { inner_->SetListener(position, rotation); }
+    void SetListener(const Vec3& position, const Quat& rotation) override {
+        inner_->SetListener(position, rotation);
+    }
     void Tick(float realDt) override { inner_->Tick(realDt); }
 
     void SetMuted(bool muted);

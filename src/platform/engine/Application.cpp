@@ -15,14 +15,11 @@ AppState& State() {
     static AppState s;
     return s;
 }
-bool IsWebLink(const std::string& url) {
-    return url.rfind("https://", 0) == 0 || url.rfind("http://", 0) == 0;
-}
 }  // namespace
 
 bool Application::OpenURL(const std::string& url) {
-    if (!IsWebLink(url)) {
-        Log::Warning("Refused to open link '" + url + "': only http and https links are opened");
+    if (!LinkConfig::IsWebUrl(url)) {
+        Log::Warning("Refused to open link '" + url + "': only well-formed http and https links are opened");
         return false;
     }
     State().opened.push_back(url);
@@ -30,10 +27,18 @@ bool Application::OpenURL(const std::string& url) {
     return true;
 }
 
-const std::vector<std::string>& Application::OpenedLinks() { return State().opened; }
-void Application::Quit() { State().quit = true; }
-bool Application::QuitRequested() { return State().quit; }
-void Application::SetOpener(std::function<void(const std::string&)> opener) { State().opener = std::move(opener); }
+const std::vector<std::string>& Application::OpenedLinks() {
+    return State().opened;
+}
+void Application::Quit() {
+    State().quit = true;
+}
+bool Application::QuitRequested() {
+    return State().quit;
+}
+void Application::SetOpener(std::function<void(const std::string&)> opener) {
+    State().opener = std::move(opener);
+}
 void Application::ResetForTests() {
     State().opened.clear();
     State().quit = false;
@@ -41,6 +46,8 @@ void Application::ResetForTests() {
 std::string Application::Link(const std::string& name) {
     return State().links ? State().links(name) : LinkConfig::Lookup(name);
 }
-void Application::SetLinks(std::function<std::string(const std::string&)> lookup) { State().links = std::move(lookup); }
+void Application::SetLinks(std::function<std::string(const std::string&)> lookup) {
+    State().links = std::move(lookup);
+}
 
 }  // namespace ah

@@ -8,7 +8,7 @@
 namespace ah {
 
 class Application {
-public:
+  public:
     /// Open a link in the system browser. Anything but http:// or https:// is refused and logged.
     /// Returns whether the link was handed on.
     static bool OpenURL(const std::string& url);

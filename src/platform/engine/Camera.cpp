@@ -1,8 +1,8 @@
 #include "platform/engine/Camera.h"
 
-#include "platform/engine/Reflection.h"
-
 #include <vector>
+
+#include "platform/engine/Reflection.h"
 
 namespace ah {
 

@@ -21,13 +21,13 @@ struct TypeInfo;
 
 /// What a collision callback receives (solid, non-trigger contacts).
 struct Collision {
-    Collider* other = nullptr;   // the other collider
-    float impulse = 0;           // strength of the first contact, N*s
-    float relativeSpeed = 0;     // m/s along the contact normal
+    Collider* other = nullptr;  // the other collider
+    float impulse = 0;          // strength of the first contact, N*s
+    float relativeSpeed = 0;    // m/s along the contact normal
 };
 
 class Component : public Object {
-public:
+  public:
     ~Component() override;
 
     // Lifecycle hooks, in the order the frame loop calls them.
@@ -82,7 +82,7 @@ public:
     bool Awoken() const { return awoken_; }
     bool Started() const { return started_; }
 
-private:
+  private:
     friend class SceneObject;
     friend class Scene;
     SceneObject* object_ = nullptr;

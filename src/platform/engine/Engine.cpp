@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "platform/engine/FaultLog.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/SceneLoader.h"
 #include "platform/engine/SceneManager.h"
@@ -19,6 +20,7 @@ Engine::Engine() : scenes_(std::make_unique<SceneManager>(*this)) {
     if (g_engine) throw std::logic_error("only one Engine may exist at a time");
     g_engine = this;
     Time::Reset();
+    FaultLog::Flush();
     InstallSceneLoader(*this);
 }
 
@@ -28,6 +30,7 @@ Engine::~Engine() {
         active_->Unload();
         active_.reset();
     }
+    FaultLog::Flush();
     g_engine = nullptr;
 }
 
@@ -35,16 +38,21 @@ Engine& Engine::Current() {
     if (!g_engine) throw std::logic_error("no Engine exists");
     return *g_engine;
 }
-bool Engine::Exists() { return g_engine != nullptr; }
+bool Engine::Exists() {
+    return g_engine != nullptr;
+}
 
 Store& Engine::GetStore() {
     if (!store_) throw std::logic_error("no settings store is set");
     return *store_;
 }
 
-void Engine::RemoveModule(EngineModule* m) { modules_.erase(std::remove(modules_.begin(), modules_.end(), m), modules_.end()); }
+void Engine::RemoveModule(EngineModule* m) {
+    modules_.erase(std::remove(modules_.begin(), modules_.end(), m), modules_.end());
+}
 
 void Engine::SwitchTo(std::unique_ptr<Scene> next) {
+    FaultLog::Flush();  // the old scene's faults end with it
     if (active_) {
         for (auto* m : modules_) m->OnSceneUnloading(*active_);
         active_->Unload();
@@ -57,7 +65,9 @@ void Engine::SwitchTo(std::unique_ptr<Scene> next) {
     }
 }
 
-void Engine::ActivateScene(std::unique_ptr<Scene> scene) { SwitchTo(std::move(scene)); }
+void Engine::ActivateScene(std::unique_ptr<Scene> scene) {
+    SwitchTo(std::move(scene));
+}
 
 void Engine::Tick(float frameDt) {
     auto& t = Time::Mutable();
@@ -101,6 +111,7 @@ void Engine::Tick(float frameDt) {
         s->FlushDestroys();
     }
     for (auto* m : modules_) m->EndFrame();
+    FaultLog::EndFrame();
 }
 
 Scene& ActiveScene() {

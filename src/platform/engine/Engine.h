@@ -30,7 +30,7 @@ class Scene;
 
 /// A platform subsystem plugged into the frame loop (physics, input, audio, renderer, ads).
 class EngineModule {
-public:
+  public:
     virtual ~EngineModule() = default;
     virtual void OnSceneActivated(Scene&) {}
     virtual void OnSceneUnloading(Scene&) {}
@@ -46,7 +46,7 @@ using SceneBuilder = std::function<std::unique_ptr<Scene>(const std::string& nam
 class SceneManager;
 
 class Engine {
-public:
+  public:
     Engine();
     ~Engine();
     Engine(const Engine&) = delete;
@@ -78,7 +78,7 @@ public:
     void SetAssetsDir(std::string dir) { assetsDir_ = std::move(dir); }
     const std::string& AssetsDir() const { return assetsDir_; }
 
-private:
+  private:
     friend class SceneManager;
     void SwitchTo(std::unique_ptr<Scene> next);
     std::unique_ptr<Scene> active_;

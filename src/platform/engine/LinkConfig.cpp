@@ -1,5 +1,6 @@
 #include "platform/engine/LinkConfig.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -9,6 +10,22 @@
 #include "platform/engine/Log.h"
 
 namespace ah::LinkConfig {
+
+bool IsWebUrl(const std::string& url) {
+    size_t rest;
+    if (url.rfind("https://", 0) == 0)
+        rest = 8;
+    else if (url.rfind("http://", 0) == 0)
+        rest = 7;
+    else
+        return false;
+    if (rest >= url.size() || url[rest] == '/' || url.size() > 2000) return false;
+    static constexpr std::string_view kAllowed = "-._~:/?#[]@!&+,=%";
+    for (char c : url)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && kAllowed.find(c) == std::string_view::npos)
+            return false;
+    return true;
+}
 
 std::map<std::string, std::string> Read(const std::string& path) {
     std::map<std::string, std::string> links;
@@ -23,10 +40,12 @@ std::map<std::string, std::string> Read(const std::string& path) {
         return links;
     }
     for (auto& [name, value] : doc.items()) {
-        if (value.is_string())
-            links[name] = value.get<std::string>();
-        else
+        if (!value.is_string())
             Log::Warning("Links config " + path + ": '" + name + "' is not a string; skipped");
+        else if (!IsWebUrl(value.get<std::string>()))
+            Log::Warning("Links config " + path + ": '" + name + "' is not an http(s) URL; skipped");
+        else
+            links[name] = value.get<std::string>();
     }
     return links;
 }

@@ -33,7 +33,9 @@ std::vector<LogLine> Log::Since(int since, int* next) {
     return out;
 }
 
-bool Log::Contains(const std::string& fragment) { return Count(fragment) > 0; }
+bool Log::Contains(const std::string& fragment) {
+    return Count(fragment) > 0;
+}
 
 int Log::Count(const std::string& fragment) {
     int n = 0;
@@ -42,15 +44,24 @@ int Log::Count(const std::string& fragment) {
     return n;
 }
 
-int Log::NextIndex() { return State().next; }
-void Log::Clear() { State().lines.clear(); }
-void Log::SetEcho(bool echo) { State().echo = echo; }
+int Log::NextIndex() {
+    return State().next;
+}
+void Log::Clear() {
+    State().lines.clear();
+}
+void Log::SetEcho(bool echo) {
+    State().echo = echo;
+}
 
 const char* Log::LevelName(LogLevel level) {
     switch (level) {
-        case LogLevel::Info: return "info";
-        case LogLevel::Warning: return "warning";
-        case LogLevel::Error: return "error";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
     }
     return "info";
 }

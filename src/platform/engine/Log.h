@@ -10,13 +10,13 @@ namespace ah {
 enum class LogLevel { Info, Warning, Error };
 
 struct LogLine {
-    int index = 0;          // position since process start
+    int index = 0;  // position since process start
     LogLevel level = LogLevel::Info;
     std::string text;
 };
 
 class Log {
-public:
+  public:
     static void Info(std::string text) { Write(LogLevel::Info, std::move(text)); }
     static void Warning(std::string text) { Write(LogLevel::Warning, std::move(text)); }
     static void Error(std::string text) { Write(LogLevel::Error, std::move(text)); }

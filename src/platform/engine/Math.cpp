@@ -55,15 +55,19 @@ Quat LookRotation(Vec3 forward, Vec3 up) {
     return glm::normalize(glm::quat_cast(m));
 }
 
-Quat AngleAxis(float degrees, Vec3 axis) { return glm::angleAxis(degrees * kDeg2Rad, Normalized(axis)); }
+Quat AngleAxis(float degrees, Vec3 axis) {
+    return glm::angleAxis(degrees * kDeg2Rad, Normalized(axis));
+}
 
-Quat Slerp(Quat a, Quat b, float t) { return glm::slerp(a, b, Clamp01(t)); }
+Quat Slerp(Quat a, Quat b, float t) {
+    return glm::slerp(a, b, Clamp01(t));
+}
 
 Quat Lerp(Quat a, Quat b, float t) {
     t = Clamp01(t);
     if (glm::dot(a, b) < 0) b = -b;
-    return glm::normalize(Quat(a.w + (b.w - a.w) * t, a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t,
-                               a.z + (b.z - a.z) * t));
+    return glm::normalize(
+        Quat(a.w + (b.w - a.w) * t, a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t));
 }
 
 float MoveTowards(float c, float t, float d) {
@@ -85,8 +89,12 @@ float DeltaAngle(float c, float t) {
     return d;
 }
 
-float Distance(Vec3 a, Vec3 b) { return glm::length(a - b); }
-float Magnitude(Vec3 v) { return glm::length(v); }
+float Distance(Vec3 a, Vec3 b) {
+    return glm::length(a - b);
+}
+float Magnitude(Vec3 v) {
+    return glm::length(v);
+}
 Vec3 Normalized(Vec3 v) {
     float l = glm::length(v);
     return l > 1e-9f ? v / l : Vec3(0);

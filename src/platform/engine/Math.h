@@ -26,7 +26,9 @@ constexpr float kRad2Deg = 180.f / kPi;
 
 /// Rotation from Euler degrees, applied Z, then X, then Y.
 Quat Euler(Vec3 degrees);
-inline Quat Euler(float x, float y, float z) { return Euler(Vec3(x, y, z)); }
+inline Quat Euler(float x, float y, float z) {
+    return Euler(Vec3(x, y, z));
+}
 /// Euler degrees (each in [0, 360)) of a rotation; inverse of Euler() up to equivalence.
 Vec3 ToEuler(Quat q);
 /// Rotation whose forward (+Z) is `forward` and whose up is as close to `up` as possible.
@@ -34,10 +36,18 @@ Vec3 ToEuler(Quat q);
 Quat LookRotation(Vec3 forward, Vec3 up = Vec3(0, 1, 0));
 Quat AngleAxis(float degrees, Vec3 axis);
 
-inline float Clamp01(float t) { return t < 0 ? 0 : (t > 1 ? 1 : t); }
-inline float Clamp(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
-inline float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
-inline Vec3 Lerp(Vec3 a, Vec3 b, float t) { return a + (b - a) * Clamp01(t); }
+inline float Clamp01(float t) {
+    return t < 0 ? 0 : (t > 1 ? 1 : t);
+}
+inline float Clamp(float v, float lo, float hi) {
+    return v < lo ? lo : (v > hi ? hi : v);
+}
+inline float Lerp(float a, float b, float t) {
+    return a + (b - a) * Clamp01(t);
+}
+inline Vec3 Lerp(Vec3 a, Vec3 b, float t) {
+    return a + (b - a) * Clamp01(t);
+}
 Quat Slerp(Quat a, Quat b, float t);
 Quat Lerp(Quat a, Quat b, float t);
 float MoveTowards(float current, float target, float maxDelta);

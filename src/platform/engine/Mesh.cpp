@@ -1,13 +1,14 @@
 #include "platform/engine/Mesh.h"
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <mutex>
 #include <sstream>
 #include <tuple>
 
-#include "platform/engine/Engine.h"
+#include "platform/engine/AssetPath.h"
 
 namespace ah {
 
@@ -167,10 +168,11 @@ void Mesh::ComputeBounds() {
 
 std::shared_ptr<Mesh> Mesh::Load(const std::string& relPath) {
     // The path comes from scene data: keep it inside the assets folder.
-    if (relPath.empty() || relPath[0] == '/' || relPath.find("..") != std::string::npos ||
-        relPath.find('\\') != std::string::npos)
-        throw std::invalid_argument("bad mesh path \"" + relPath + "\"");
-    std::string full = Assets::Root() + "/" + relPath;
+    if (!AssetPath::IsSafe(relPath)) throw std::invalid_argument("bad mesh path \"" + relPath + "\"");
+    std::string full = Assets::Root() + "/" + relPath;  // the loading scene's folder, else the engine's
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(full, ec))  // a FIFO would block the read for good
+        throw std::invalid_argument("cannot open mesh " + full + ": not a regular file");
     std::ifstream in(full);
     if (!in) throw std::invalid_argument("cannot open mesh " + full);
     std::ostringstream ss;

@@ -10,7 +10,9 @@ std::mt19937_64& Gen() {
 }
 }  // namespace
 
-void Random::Seed(uint64_t seed) { Gen().seed(seed); }
+void Random::Seed(uint64_t seed) {
+    Gen().seed(seed);
+}
 
 int Random::Range(int lo, int hi) {
     if (hi <= lo) return lo;
@@ -22,6 +24,8 @@ float Random::Range(float lo, float hi) {
     return std::uniform_real_distribution<float>(lo, hi)(Gen());
 }
 
-float Random::Value() { return Range(0.f, 1.f); }
+float Random::Value() {
+    return Range(0.f, 1.f);
+}
 
 }  // namespace ah

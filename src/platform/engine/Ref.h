@@ -12,7 +12,7 @@ namespace ah {
 
 /// Thrown by a dereference of a missing reference or a bad array index.
 class MissingReference : public std::runtime_error {
-public:
+  public:
     explicit MissingReference(const std::string& what) : std::runtime_error(what) {}
 };
 
@@ -23,7 +23,7 @@ struct Life {
 
 /// Base of everything a Ref can point at (scene objects, transforms, components).
 class Object {
-public:
+  public:
     Object() : life_(std::make_shared<Life>()) {}
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
@@ -32,11 +32,11 @@ public:
     bool IsAlive() const { return life_->alive; }
     const std::shared_ptr<Life>& LifeToken() const { return life_; }
 
-protected:
+  protected:
     void ShareLife(const std::shared_ptr<Life>& l) { life_ = l; }
     void Kill() { life_->alive = false; }
 
-private:
+  private:
     std::shared_ptr<Life> life_;
 };
 
@@ -46,7 +46,7 @@ const char* InternLabel(const std::string& label);
 /// Weak handle to an engine object. Reads as missing once the object is destroyed.
 template <class T>
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* p) { Reset(p); }
@@ -87,7 +87,7 @@ public:
     const char* Label() const { return label_; }
     void SetLabel(const char* l) { label_ = l; }
 
-private:
+  private:
     template <class U>
     friend class Ref;
     T* ptr_ = nullptr;
@@ -105,7 +105,7 @@ struct IsRef<Ref<T>> : std::true_type {
 /// A vector whose index operator is checked: an index out of range throws MissingReference.
 template <class T>
 class Array {
-public:
+  public:
     Array() = default;
     Array(std::initializer_list<T> il) : items_(il) {}
     explicit Array(std::vector<T> v) : items_(std::move(v)) {}
@@ -139,9 +139,9 @@ public:
     const char* Label() const { return label_; }
     void SetLabel(const char* l) { label_ = l; }
 
-private:
+  private:
     void LabelElements() {
-        if constexpr (requires(T& t) { t.SetLabel(""); }) {
+        if constexpr (requires(T & t) { t.SetLabel(""); }) {
             if (!label_) return;
             for (size_t i = 0; i < items_.size(); ++i)
                 items_[i].SetLabel(InternLabel(std::string(label_) + "[" + std::to_string(i) + "]"));

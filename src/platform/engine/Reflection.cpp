@@ -169,7 +169,8 @@ Json RefToJson(const Object* target) {
         if (auto* c = dynamic_cast<const Component*>(target)) o = &c->Object();
     }
     if (!o) return Json();
-    Json j = {{"path", o->Path()}, {"active", o->ActiveSelf()}, {"activeInHierarchy", o->ActiveInHierarchy()}};
+    Json j = {
+        {"path", o->Path()}, {"active", o->ActiveSelf()}, {"activeInHierarchy", o->ActiveInHierarchy()}};
     if (auto* c = dynamic_cast<const Component*>(target)) j["component"] = c->TypeName();
     return j;
 }
@@ -227,7 +228,8 @@ void ReadFloats(const Json& j, float* out, int n) {
 
 Json ArgFromJsonCheck(const Json& a, MethodInfo::Arg kind) {
     switch (kind) {
-        case MethodInfo::Arg::None: return Json();
+        case MethodInfo::Arg::None:
+            return Json();
         case MethodInfo::Arg::Int:
             if (a.is_number()) return NumberToInt(a);
             if (a.is_boolean()) return a.get<bool>() ? 1 : 0;
@@ -264,11 +266,14 @@ void Codec<CallList>::Set(CallList& l, const Json& j, const RefContext& ctx) {
     for (size_t i = 0; i < j.size(); ++i) {
         const Json& c = j[i];
         if (!c.is_object() || !c.contains("method") || !c["method"].is_string())
-            throw std::invalid_argument("call [" + std::to_string(i) + "] needs \"ref\", \"component\", \"method\"");
+            throw std::invalid_argument("call [" + std::to_string(i) +
+                                        "] needs \"ref\", \"component\", \"method\"");
         std::string comp;
         int index = 0;
         SceneObject* o = ObjectFromRefJson(c, ctx, &comp, &index);
-        if (!o) throw std::invalid_argument("call [" + std::to_string(i) + "]: target " + c.value("ref", "") + " does not resolve");
+        if (!o)
+            throw std::invalid_argument("call [" + std::to_string(i) + "]: target " + c.value("ref", "") +
+                                        " does not resolve");
         Component* target = comp.empty() ? nullptr : ComponentOn(*o, comp, index);
         if (comp.empty()) {
             // No type named: the first component that has the method.
@@ -278,11 +283,14 @@ void Codec<CallList>::Set(CallList& l, const Json& j, const RefContext& ctx) {
                     break;
                 }
         }
-        if (!target) throw std::invalid_argument("call [" + std::to_string(i) + "]: no component " + comp + " on " + o->Path());
-        const MethodInfo* m = target->Type() ? target->Type()->FindMethod(c["method"].get<std::string>()) : nullptr;
+        if (!target)
+            throw std::invalid_argument("call [" + std::to_string(i) + "]: no component " + comp + " on " +
+                                        o->Path());
+        const MethodInfo* m =
+            target->Type() ? target->Type()->FindMethod(c["method"].get<std::string>()) : nullptr;
         if (!m)
-            throw std::invalid_argument("call [" + std::to_string(i) + "]: " + target->TypeName() + " has no bindable method " +
-                                        c["method"].get<std::string>());
+            throw std::invalid_argument("call [" + std::to_string(i) + "]: " + target->TypeName() +
+                                        " has no bindable method " + c["method"].get<std::string>());
         Json arg = c.contains("arg") ? c["arg"] : Json();
         if (m->arg != MethodInfo::Arg::None && !arg.is_null()) ArgFromJsonCheck(arg, m->arg);
         BoundCall bc;

@@ -54,13 +54,13 @@ SceneObject* ResolvePath(const RefContext& ctx, const std::string& path);
 struct BoundCall {
     Ref<Component> target;
     std::string method;
-    Json arg;  // null, number, bool or string
+    Json arg;                // null, number, bool or string
     std::string targetPath;  // as written, for messages
 };
 
 /// A list of bound calls (onClick, onValueChanged, pointer events).
 class CallList {
-public:
+  public:
     /// Invoke every call in order; a call that faults is logged and the rest still run.
     void Invoke(const Json& dynamicArg = Json()) const;
     void Add(BoundCall c) { calls_.push_back(std::move(c)); }
@@ -74,14 +74,14 @@ public:
     const std::vector<BoundCall>& Calls() const { return calls_; }
     bool Empty() const { return calls_.empty() && listeners_.empty(); }
 
-private:
+  private:
     std::vector<BoundCall> calls_;
     std::vector<std::function<void(const Json&)>> listeners_;
 };
 
 /// Base of loadable assets (audio clips, sprites, meshes, fonts) named by path under assets/.
 class Asset {
-public:
+  public:
     virtual ~Asset() = default;
     /// How a field holding this asset reads back: its path, or the description of a procedural one.
     virtual Json ToJson() const { return path; }
@@ -91,7 +91,7 @@ public:
 /// Asset cache: one instance per folder and path, created by T::Load(relativePath) on first use.
 /// Safe to use from a background scene load and the main thread at once.
 class Assets {
-public:
+  public:
     template <class T>
     static std::shared_ptr<T> Get(const std::string& relPath);
     static void Clear();
@@ -138,10 +138,10 @@ std::shared_ptr<T> Assets::Get(const std::string& relPath) {
 // which made a component with hundreds of fields slow to compile.
 struct FieldInfo {
     std::string name;
-    const char* labelText = nullptr;                               // interned name, lives for the process
-    Json (*get)(const Component&) = nullptr;                       // read the value
+    const char* labelText = nullptr;          // interned name, lives for the process
+    Json (*get)(const Component&) = nullptr;  // read the value
     void (*set)(Component&, const Json&, const RefContext&) = nullptr;  // throws std::invalid_argument
-    void (*label)(Component&, const char* label) = nullptr;        // names Refs and Arrays
+    void (*label)(Component&, const char* label) = nullptr;             // names Refs and Arrays
     void (*validate)(const Component&, std::vector<std::string>&, const std::string&) = nullptr;
 };
 
@@ -200,7 +200,7 @@ constexpr unsigned OverriddenHooks() {
 }
 
 class Registry {
-public:
+  public:
     static Registry& Get();
 
     /// Register T (calls T::Reflect). Base: a registered base type whose fields T inherits.
@@ -214,7 +214,7 @@ public:
     }
     std::vector<const TypeInfo*> All() const;
 
-private:
+  private:
     std::unordered_map<std::string, std::unique_ptr<TypeInfo>> byName_;
     std::unordered_map<std::type_index, TypeInfo*> byType_;
 };
@@ -350,8 +350,8 @@ struct Codec<Ref<T>> {
             if (!comp.empty()) {
                 target = dynamic_cast<T*>(ComponentOn(*o, comp, index));
                 if (!target)
-                    throw std::invalid_argument("no component " + comp + " #" + std::to_string(index) + " on " +
-                                                o->Path());
+                    throw std::invalid_argument("no component " + comp + " #" + std::to_string(index) +
+                                                " on " + o->Path());
             } else {
                 auto all = o->GetComponents<T>();
                 if (index < 0 || index >= static_cast<int>(all.size()))
@@ -396,7 +396,8 @@ struct Codec<Array<T>> {
         std::vector<T> items(j.size());
         for (size_t i = 0; i < j.size(); ++i) {
             if constexpr (IsRef<T>::value)
-                items[i].SetLabel(InternLabel(std::string(label ? label : "array") + "[" + std::to_string(i) + "]"));
+                items[i].SetLabel(
+                    InternLabel(std::string(label ? label : "array") + "[" + std::to_string(i) + "]"));
             try {
                 Codec<T>::Set(items[i], j[i], ctx);
             } catch (const std::invalid_argument& e) {
@@ -446,10 +447,10 @@ template <class C, class A>
 struct MethodTraits<void (C::*)(A)> {
     using Class = C;
     using ArgT = std::decay_t<A>;
-    static constexpr MethodInfo::Arg arg = std::is_same_v<ArgT, bool>          ? MethodInfo::Arg::Bool
-                                           : std::is_integral_v<ArgT>          ? MethodInfo::Arg::Int
-                                           : std::is_floating_point_v<ArgT>    ? MethodInfo::Arg::Float
-                                                                               : MethodInfo::Arg::String;
+    static constexpr MethodInfo::Arg arg = std::is_same_v<ArgT, bool>       ? MethodInfo::Arg::Bool
+                                           : std::is_integral_v<ArgT>       ? MethodInfo::Arg::Int
+                                           : std::is_floating_point_v<ArgT> ? MethodInfo::Arg::Float
+                                                                            : MethodInfo::Arg::String;
 };
 
 template <class V>
@@ -481,7 +482,8 @@ void ValidateValue(const V& v, std::vector<std::string>& out, const std::string&
     } else if constexpr (std::is_same_v<V, CallList>) {
         for (size_t i = 0; i < v.Calls().size(); ++i)
             if (!v.Calls()[i].target.Get())
-                out.push_back(where + "[" + std::to_string(i) + "] target " + v.Calls()[i].targetPath + " is missing");
+                out.push_back(where + "[" + std::to_string(i) + "] target " + v.Calls()[i].targetPath +
+                              " is missing");
     }
 }
 
@@ -491,7 +493,7 @@ Json ArgFromJsonCheck(const Json& a, MethodInfo::Arg kind);
 
 template <class T>
 class TypeBuilder {
-public:
+  public:
     explicit TypeBuilder(TypeInfo& info) : info_(info) {}
 
     template <auto M>
@@ -528,7 +530,9 @@ public:
             reflect::Codec<V>::Set((static_cast<T&>(c).*M)[I], j, ctx);
         };
         f.labelText = InternLabel(name);
-        f.label = [](Component& c, const char* label) { reflect::LabelValue((static_cast<T&>(c).*M)[I], label); };
+        f.label = [](Component& c, const char* label) {
+            reflect::LabelValue((static_cast<T&>(c).*M)[I], label);
+        };
         f.validate = [](const Component& c, std::vector<std::string>& out, const std::string& where) {
             reflect::ValidateValue((static_cast<const T&>(c).*M)[I], out, where);
         };
@@ -544,7 +548,9 @@ public:
         Reject(name);
         FieldInfo f;
         f.name = name;
-        f.get = [](const Component& c) { return reflect::Codec<V>::Get((static_cast<const T&>(c).*Getter)()); };
+        f.get = [](const Component& c) {
+            return reflect::Codec<V>::Get((static_cast<const T&>(c).*Getter)());
+        };
         f.labelText = InternLabel(name);
         f.set = [](Component& c, const Json& j, const RefContext& ctx) {
             if constexpr (std::is_null_pointer_v<decltype(Setter)>) {
@@ -596,7 +602,7 @@ public:
         return *this;
     }
 
-private:
+  private:
     void Reject(const std::string& name) {
         for (auto& f : info_.fields)
             if (f.name == name) throw std::logic_error("duplicate field " + name + " on " + info_.name);
@@ -620,7 +626,8 @@ TypeInfo& Registry::Add(const std::string& name, int startPriority, const std::s
         info->dynamicGet = info->base->dynamicGet;
         info->dynamicSet = info->base->dynamicSet;
     }
-    if constexpr (!std::is_abstract_v<T>) info->create = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
+    if constexpr (!std::is_abstract_v<T>)
+        info->create = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
     TypeBuilder<T> b(*info);
     T::Reflect(b);
     TypeInfo& ref = *info;

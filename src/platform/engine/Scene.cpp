@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 
+#include "platform/engine/FaultLog.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Reflection.h"
 #include "platform/engine/Time.h"
@@ -10,7 +11,7 @@
 namespace ah {
 
 namespace {
-constexpr float kWaitEpsilon = 1e-5f;  // absorbs float drift so 60 x 1/60 s reaches 1 s
+constexpr float kWaitEpsilon = 1e-5f;       // absorbs float drift so 60 x 1/60 s reaches 1 s
 std::atomic<uint64_t> g_structureClock{0};  // shared by all scenes: versions never repeat
 }  // namespace
 
@@ -20,16 +21,21 @@ Scene::~Scene() {
     if (!unloaded_) Unload();
 }
 
-void Scene::Guard(const Component& c, const char* hook, const std::function<void()>& fn) {
+void Scene::Guard(const Component& c, const char* hook, const std::function<void()>& fn, bool recurring) {
+    std::string line;
     try {
         fn();
+        return;
     } catch (const MissingReference& e) {
-        Log::Error("MissingReference: " + std::string(e.what()) + " in " + c.TypeName() + "." + hook + " on " +
-                   c.Object().Path());
+        line = "MissingReference: " + std::string(e.what());
     } catch (const std::exception& e) {
-        Log::Error("Exception: " + std::string(e.what()) + " in " + c.TypeName() + "." + hook + " on " +
-                   c.Object().Path());
+        line = "Exception: " + std::string(e.what());
     }
+    line += " in " + c.TypeName() + "." + hook + " on " + c.Object().Path();
+    if (recurring)
+        FaultLog::Repeating(line);
+    else
+        Log::Error(line);
 }
 
 SceneObject& Scene::CreateObject(std::string name, Transform* parent) {
@@ -48,7 +54,9 @@ SceneObject& Scene::CreateObject(std::string name, Transform* parent) {
 void Scene::AddRoot(SceneObject& o) {
     if (std::find(roots_.begin(), roots_.end(), &o) == roots_.end()) roots_.push_back(&o);
 }
-void Scene::RemoveRoot(SceneObject& o) { roots_.erase(std::remove(roots_.begin(), roots_.end(), &o), roots_.end()); }
+void Scene::RemoveRoot(SceneObject& o) {
+    roots_.erase(std::remove(roots_.begin(), roots_.end(), &o), roots_.end());
+}
 
 void Scene::OnComponentAdded(Component& c) {
     c.order_ = nextOrder_++;
@@ -184,14 +192,21 @@ void Scene::RunHook(std::vector<Component*>& list, void (Component::*hook)(), co
         try {
             (c->*hook)();
         } catch (const std::exception&) {
-            Guard(*c, name, [] { throw; });
+            Guard(
+                *c, name, [] { throw; }, true);
         }
     }
 }
 
-void Scene::RunFixedUpdate() { RunHook(fixedUpdaters_, &Component::FixedUpdate, "FixedUpdate"); }
-void Scene::RunUpdate() { RunHook(updaters_, &Component::Update, "Update"); }
-void Scene::RunLateUpdate() { RunHook(lateUpdaters_, &Component::LateUpdate, "LateUpdate"); }
+void Scene::RunFixedUpdate() {
+    RunHook(fixedUpdaters_, &Component::FixedUpdate, "FixedUpdate");
+}
+void Scene::RunUpdate() {
+    RunHook(updaters_, &Component::Update, "Update");
+}
+void Scene::RunLateUpdate() {
+    RunHook(lateUpdaters_, &Component::LateUpdate, "LateUpdate");
+}
 
 // A destroyed component leaves a hole in every list it is on; CompactComponents closes them.
 void Scene::ForgetComponent(Component* c) {
@@ -285,7 +300,8 @@ void Scene::RunDueWaitsAndInvokes() {
     int64_t frame = Time::frameCount();
     size_t n = invokes_.size();
     for (size_t i = 0; i < n; ++i) {
-        if (invokes_[i].dead || invokes_[i].frameQueued >= frame || invokes_[i].remaining > kWaitEpsilon) continue;
+        if (invokes_[i].dead || invokes_[i].frameQueued >= frame || invokes_[i].remaining > kWaitEpsilon)
+            continue;
         if (!invokes_[i].ownerLife->alive) {
             invokes_[i].dead = true;
             continue;
@@ -296,7 +312,7 @@ void Scene::RunDueWaitsAndInvokes() {
             invokes_[i].dead = true;
         else
             invokes_[i].remaining += std::max(invokes_[i].interval, 0.0001f);
-        Guard(*owner, "Invoke", call);
+        Guard(*owner, "Invoke", call, invokes_[i].interval >= 0);
     }
     // Compact finished entries.
     std::erase_if(sequences_, [](const SeqEntry& e) { return e.dead; });
@@ -326,7 +342,8 @@ int Scene::SequenceCount() const {
     return n;
 }
 
-void Scene::AddInvoke(Component& owner, std::function<void()> call, float delay, float interval, const char* name) {
+void Scene::AddInvoke(Component& owner, std::function<void()> call, float delay, float interval,
+                      const char* name) {
     invokes_.push_back(
         InvokeEntry{&owner, owner.LifeToken(), std::move(call), delay, interval, name, Time::frameCount()});
 }
@@ -350,7 +367,9 @@ void Scene::Destroy(SceneObject& o) {
     destroyQueue_.push_back(&o);
 }
 
-void Scene::DestroyComponent(Component& c) { destroyComponentQueue_.push_back(&c); }
+void Scene::DestroyComponent(Component& c) {
+    destroyComponentQueue_.push_back(&c);
+}
 
 void Scene::DestroyNow(SceneObject& o) {
     // Children first go down with their parent.
@@ -406,7 +425,8 @@ void Scene::FlushDestroys() {
         auto queue = std::move(destroyQueue_);
         destroyQueue_.clear();
         for (SceneObject* o : queue) {
-            bool present = std::any_of(objects_.begin(), objects_.end(), [&](auto& p) { return p.get() == o; });
+            bool present =
+                std::any_of(objects_.begin(), objects_.end(), [&](auto& p) { return p.get() == o; });
             if (present) DestroyNow(*o);
         }
     }

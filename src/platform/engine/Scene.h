@@ -19,12 +19,12 @@ namespace ah {
 
 /// Per-scene state owned by a platform module (the physics world, for instance).
 class SceneExtension {
-public:
+  public:
     virtual ~SceneExtension() = default;
 };
 
 class Scene {
-public:
+  public:
     explicit Scene(std::string name);
     ~Scene();
     Scene(const Scene&) = delete;
@@ -88,14 +88,17 @@ public:
     void AddRoot(SceneObject& o);
     void RemoveRoot(SceneObject& o);
     void StartSequence(Component& owner, Sequence seq);
-    void AddInvoke(Component& owner, std::function<void()> call, float delay, float interval, const char* name);
+    void AddInvoke(Component& owner, std::function<void()> call, float delay, float interval,
+                   const char* name);
     void CancelInvokes(const Component& owner);
     bool HasInvokes(const Component& owner) const;
     int SequenceCount() const;
     /// Run `fn` as the hook `hook` of `c`, containing MissingReference (logged, frame goes on).
-    static void Guard(const Component& c, const char* hook, const std::function<void()>& fn);
+    /// `recurring`: a callback that runs every frame or step, whose repeated faults are counted.
+    static void Guard(const Component& c, const char* hook, const std::function<void()>& fn,
+                      bool recurring = false);
 
-private:
+  private:
     struct SeqEntry {
         Sequence::Handle handle;
         Component* owner;

@@ -10,7 +10,7 @@ namespace ah {
 
 using doc::Element;
 using doc::List;
-using doc::Object;
+using JsonObject = doc::Object;  // a plain "Object" would also name ah::Object, the base of refs
 
 namespace {
 
@@ -45,7 +45,7 @@ struct Origin {
 // Fields to set in the second pass: a component's entry, or an override of it.
 struct FieldSet {
     Component* component;
-    Object fields;
+    JsonObject fields;
     const std::string* file;
     const Transform* boundary;
 };
@@ -63,7 +63,7 @@ size_t CountObjects(Element list) {
     size_t n = 0;
     for (Element e : l) {
         ++n;
-        Object o;
+        JsonObject o;
         Element c;
         if (doc::AsObject(e, o) && doc::Member(o, "children", c)) n += CountObjects(c);
     }
@@ -96,10 +96,10 @@ struct SceneInstantiator::State {
     void BuildPending(const PendingObject& p);
     SceneObject* CreateObject(Element e, Transform* parent, size_t index, const Origin& origin,
                               bool childrenNow, const std::string* name = nullptr);
-    void AddChildren(SceneObject& o, Object j, const Origin& origin);
-    SceneObject* Instance(Object j, Transform* parent, size_t index, const Origin& origin,
+    void AddChildren(SceneObject& o, JsonObject j, const Origin& origin);
+    SceneObject* Instance(JsonObject j, Transform* parent, size_t index, const Origin& origin,
                           const std::string* name = nullptr);
-    void ApplyPose(SceneObject& o, Object j, const std::string& file);
+    void ApplyPose(SceneObject& o, JsonObject j, const std::string& file);
     void AddComponents(SceneObject& o, Element list, const Origin& origin);
     void ApplyOverrides(SceneObject& root, Element overrides, const std::string& prefab,
                         const Origin& origin);
@@ -110,7 +110,7 @@ void SceneInstantiator::State::Begin() {
     scene = std::make_unique<Scene>(src.name);
     errors = src.errors;
     if (!errors.empty() || !src.docs) return;
-    Object root;
+    JsonObject root;
     if (!doc::AsObject(src.docs->scene.root, root)) {
         Error(src.file, "/", "", "a scene file holds one JSON object {\"scene\": ..., \"objects\": [...]}");
         return;
@@ -132,7 +132,7 @@ void SceneInstantiator::State::Begin() {
 void SceneInstantiator::State::BuildPending(const PendingObject& p) {
     Origin origin{&src.file, nullptr, {}};
     ++objectsDone;
-    Object j;
+    JsonObject j;
     if (doc::AsObject(p.json, j) && doc::Has(j, "prefab")) {
         Instance(j, p.parent, p.index, origin);
         return;
@@ -155,7 +155,7 @@ SceneObject* SceneInstantiator::State::CreateObject(Element e, Transform* parent
                                                     const Origin& origin, bool childrenNow,
                                                     const std::string* name) {
     const std::string& file = *origin.file;
-    Object j;
+    JsonObject j;
     if (!doc::AsObject(e, j)) {
         Error(file, At(parent, index), "", "expected an object");
         return nullptr;
@@ -179,7 +179,7 @@ SceneObject* SceneInstantiator::State::CreateObject(Element e, Transform* parent
     return &o;
 }
 
-void SceneInstantiator::State::AddChildren(SceneObject& o, Object j, const Origin& origin) {
+void SceneInstantiator::State::AddChildren(SceneObject& o, JsonObject j, const Origin& origin) {
     Element children;
     if (!doc::Member(j, "children", children)) return;
     List list;
@@ -189,7 +189,7 @@ void SceneInstantiator::State::AddChildren(SceneObject& o, Object j, const Origi
     }
     size_t i = 0;
     for (Element c : list) {
-        Object co;
+        JsonObject co;
         if (doc::AsObject(c, co) && doc::Has(co, "prefab"))
             Instance(co, &o.Xform(), i, origin);
         else
@@ -198,7 +198,7 @@ void SceneInstantiator::State::AddChildren(SceneObject& o, Object j, const Origi
     }
 }
 
-SceneObject* SceneInstantiator::State::Instance(Object j, Transform* parent, size_t index,
+SceneObject* SceneInstantiator::State::Instance(JsonObject j, Transform* parent, size_t index,
                                                 const Origin& origin, const std::string* name) {
     const std::string& file = *origin.file;
     Element p;
@@ -225,7 +225,9 @@ SceneObject* SceneInstantiator::State::Instance(Object j, Transform* parent, siz
     if (found == src.docs->prefabs.end() || !found->second.error.empty()) {
         Error(file, at, "prefab " + std::string(prefabText),
               found == src.docs->prefabs.end() ? "unknown prefab"
-                                               : "unknown prefab (" + found->second.error + ")");
+              : found->second.error.rfind("cannot open", 0) == 0
+                  ? "unknown prefab (" + found->second.error + ")"
+                  : found->second.file + ": " + found->second.error);
         return nullptr;
     }
     const std::string& prefabName = found->first;
@@ -250,7 +252,7 @@ SceneObject* SceneInstantiator::State::Instance(Object j, Transform* parent, siz
     const ParsedFile& pf = found->second;
     Origin inner{&pf.file, nullptr, origin.prefabs};
     inner.prefabs.push_back(&prefabName);
-    Object root = Object(pf.root);
+    JsonObject root = JsonObject(pf.root);
     if (!name && !doc::Has(root, "name")) name = &prefabName;  // a prefab root may leave out its name
     size_t first = fieldSets.size();
     SceneObject* o = doc::Has(root, "prefab") ? Instance(root, parent, index, inner, name)
@@ -268,7 +270,7 @@ SceneObject* SceneInstantiator::State::Instance(Object j, Transform* parent, siz
     return o;
 }
 
-void SceneInstantiator::State::ApplyPose(SceneObject& o, Object j, const std::string& file) {
+void SceneInstantiator::State::ApplyPose(SceneObject& o, JsonObject j, const std::string& file) {
     auto vec3 = [&](const char* key, auto apply) {
         Element e;
         if (!doc::Member(j, key, e)) return;
@@ -326,7 +328,7 @@ void SceneInstantiator::State::AddComponents(SceneObject& o, Element e, const Or
     size_t i = 0;
     for (Element c : list) {
         std::string at = "components[" + std::to_string(i++) + "]";
-        Object co;
+        JsonObject co;
         Element t;
         std::string_view typeName;
         if (!doc::AsObject(c, co) || !doc::Member(co, "type", t) || !doc::AsString(t, typeName)) {
@@ -350,7 +352,7 @@ void SceneInstantiator::State::AddComponents(SceneObject& o, Element e, const Or
 void SceneInstantiator::State::ApplyOverrides(SceneObject& root, Element e, const std::string& prefab,
                                               const Origin& origin) {
     const std::string& file = *origin.file;
-    Object overrides;
+    JsonObject overrides;
     if (!doc::AsObject(e, overrides)) {
         Error(file, root.Path(), "overrides", "expected an object {PATH: {...}}");
         return;
@@ -367,7 +369,7 @@ void SceneInstantiator::State::ApplyOverrides(SceneObject& root, Element e, cons
             Error(file, root.Path(), "overrides", "no object " + Quoted(key) + " in prefab " + prefab);
             continue;
         }
-        Object ov;
+        JsonObject ov;
         if (!doc::AsObject(value, ov)) {
             Error(file, target->Path(), "overrides", "expected an object");
             continue;
@@ -391,7 +393,7 @@ void SceneInstantiator::State::ApplyOverrides(SceneObject& root, Element e, cons
                                                  : "unknown component type");
                 continue;
             }
-            Object fo;
+            JsonObject fo;
             if (!doc::AsObject(fields, fo)) {
                 Error(file, target->Path(), type, "expected an object of fields");
                 continue;

@@ -14,7 +14,9 @@ void SceneManager::SetBuilder(SceneBuilder b) {
     asyncBuilder_ = nullptr;
 }
 
-void SceneManager::LoadScene(const std::string& name) { pending_ = name; }
+void SceneManager::LoadScene(const std::string& name) {
+    pending_ = name;
+}
 
 bool SceneManager::LoadSceneNow(const std::string& name) {
     pending_.clear();

@@ -13,8 +13,8 @@ namespace ah {
 /// Handle on a background load (shared between the requester and the manager).
 struct AsyncLoad {
     std::string sceneName;
-    float progress = 0;            // 0..0.9 while building, 1 when activated
-    bool isDone = false;           // the scene has been activated
+    float progress = 0;   // 0..0.9 while building, 1 when activated
+    bool isDone = false;  // the scene has been activated
     bool allowSceneActivation = true;
     bool failed = false;
 };
@@ -35,7 +35,7 @@ class SceneBuildJob {
 using AsyncSceneBuilder = std::function<std::unique_ptr<SceneBuildJob>(const std::string& name)>;
 
 class SceneManager {
-public:
+  public:
     explicit SceneManager(Engine& e);
     ~SceneManager();
 
@@ -58,7 +58,7 @@ public:
     void AdvanceAsync();
     const std::string& ActiveSceneName() const;
 
-private:
+  private:
     Engine& engine_;
     SceneBuilder builder_;
     AsyncSceneBuilder asyncBuilder_;

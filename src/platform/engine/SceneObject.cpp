@@ -9,7 +9,9 @@ namespace ah {
 SceneObject::SceneObject(Scene& scene, std::string name)
     : scene_(&scene), name_(std::move(name)), transform_(*this) {}
 
-SceneObject::~SceneObject() { Kill(); }
+SceneObject::~SceneObject() {
+    Kill();
+}
 
 std::string SceneObject::Path() const {
     std::string p;
@@ -29,7 +31,9 @@ void SceneObject::SetActive(bool active) {
     RefreshActive(true);
 }
 
-void SceneObject::OnParentChanged() { RefreshActive(true); }
+void SceneObject::OnParentChanged() {
+    RefreshActive(true);
+}
 
 void SceneObject::RefreshActive(bool notify) {
     Transform* p = transform_.Parent();
@@ -49,7 +53,9 @@ void SceneObject::RefreshActive(bool notify) {
     for (Transform* c : children) c->Object().RefreshActive(notify);
 }
 
-Component& SceneObject::AddComponent(const TypeInfo& type) { return AddComponent(type.create(), &type); }
+Component& SceneObject::AddComponent(const TypeInfo& type) {
+    return AddComponent(type.create(), &type);
+}
 
 Component& SceneObject::AddComponent(std::unique_ptr<Component> c, const TypeInfo* type) {
     c->object_ = this;

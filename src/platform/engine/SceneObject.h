@@ -16,7 +16,7 @@ class Scene;
 struct TypeInfo;
 
 class SceneObject : public Object {
-public:
+  public:
     SceneObject(Scene& scene, std::string name);
     ~SceneObject() override;
 
@@ -68,7 +68,7 @@ public:
     // Engine side.
     void OnParentChanged();
 
-private:
+  private:
     friend class Scene;
     void RefreshActive(bool notify);
     Scene* scene_;

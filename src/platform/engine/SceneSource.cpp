@@ -1,9 +1,14 @@
 // Reading and parsing of scene and prefab files. Touches no engine state (not even the log), so
 // a background load runs it on a worker thread.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
-#include <fstream>
 
+#include "platform/engine/AssetPath.h"
+#include "platform/engine/JsonText.h"
 #include "platform/engine/SceneDocuments.h"
 #include "platform/engine/SceneLoader.h"
 
@@ -11,53 +16,67 @@ namespace ah {
 
 namespace {
 
-// Scene and prefab names come from scene data and become file paths: keep them inside their
-// folder (plain segments, no "..", no absolute paths, no backslashes).
-bool IsSafeAssetName(std::string_view name) {
-    if (name.empty() || name.front() == '/' || name.back() == '/') return false;
-    size_t start = 0;
-    while (start <= name.size()) {
-        size_t slash = name.find('/', start);
-        std::string_view part =
-            name.substr(start, slash == std::string_view::npos ? name.npos : slash - start);
-        if (part.empty() || part == "." || part == "..") return false;
-        for (char c : part)
-            if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == ' ' ||
-                  c == '.'))
-                return false;
-        if (slash == std::string_view::npos) break;
-        start = slash + 1;
-    }
-    return true;
-}
+constexpr size_t kMaxFileBytes = size_t(256) << 20;  // far above any scene; a bound on the buffer
+constexpr int kMaxNesting = 512;                     // scenes nest a few dozen levels
 
+// Regular files only: a directory reports a nonsense size and a FIFO blocks the open and the
+// read forever, so the file is opened without blocking and checked before anything is read.
 bool ReadText(const std::string& path, simdjson::padded_string& out, std::string& error) {
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
         error = "cannot open " + path + ": " + std::strerror(errno);
         return false;
     }
-    auto size = static_cast<size_t>(in.tellg());
-    in.seekg(0);
-    simdjson::padded_string text(size);
-    if (!in.read(text.data(), static_cast<std::streamsize>(size))) {
+    struct FdCloser {
+        int fd;
+        ~FdCloser() { ::close(fd); }
+    } closer{fd};
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
         error = "cannot read " + path + ": " + std::strerror(errno);
         return false;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        error = "cannot read " + path + ": not a regular file";
+        return false;
+    }
+    auto size = static_cast<size_t>(st.st_size);
+    if (size > kMaxFileBytes) {
+        error = "cannot read " + path + ": " + std::to_string(size) + " bytes is too large";
+        return false;
+    }
+    simdjson::padded_string text(size);
+    size_t done = 0;
+    while (done < size) {
+        ssize_t n = ::read(fd, text.data() + done, size - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            error = "cannot read " + path + ": " + (n < 0 ? std::strerror(errno) : "file shrank while read");
+            return false;
+        }
+        done += static_cast<size_t>(n);
     }
     out = std::move(text);
     return true;
 }
 
 bool Parse(const simdjson::padded_string& text, ParsedFile& pf) {
+    std::string_view view(text.data(), text.size());
+    // Numbers out of range and absurd nesting are refused up front, with the line and the field.
+    JsonText::Problem problem;
+    if (JsonText::FindProblem(view, kMaxNesting, problem)) {
+        pf.error = JsonText::Describe(problem);
+        return false;
+    }
     pf.parser = std::make_unique<simdjson::dom::parser>();
     auto err = pf.parser->parse(text).get(pf.root);
     if (!err) return true;
     // The fast parser does not say where: ask the other one for the line and column.
+    pf.error = std::string("malformed JSON: ") + simdjson::error_message(err);
     try {
-        Json located = Json::parse(std::string_view(text.data(), text.size()));
+        Json located = Json::parse(view);
         (void)located;
-        pf.error = std::string("malformed JSON: ") + simdjson::error_message(err);
-    } catch (const Json::parse_error& e) {
+    } catch (const Json::exception& e) {
         pf.error = std::string("malformed JSON: ") + e.what();
     }
     pf.parser.reset();
@@ -88,7 +107,7 @@ void ReadPrefabs(const std::string& assetsDir, SceneDocuments& docs) {
         if (docs.prefabs.count(name)) continue;
         ParsedFile& pf = docs.prefabs[name];
         pf.file = "prefabs/" + name + ".json";
-        if (!IsSafeAssetName(name)) {
+        if (!AssetPath::IsSafe(name)) {
             pf.error = "bad prefab name \"" + name + "\"";
             continue;
         }
@@ -166,7 +185,7 @@ SceneSource ParseSceneSource(const std::string& assetsDir, const std::string& na
 
 SceneSource ReadSceneSource(const std::string& assetsDir, const std::string& name) {
     std::string file = "scenes/" + name + ".json";
-    if (!IsSafeAssetName(name)) return Failed(name, file, "bad scene name \"" + name + "\"");
+    if (!AssetPath::IsSafe(name)) return Failed(name, file, "bad scene name \"" + name + "\"");
     simdjson::padded_string text;
     std::string error;
     if (!ReadText(assetsDir + "/" + file, text, error)) return Failed(name, file, error);

@@ -23,7 +23,7 @@ struct WaitRequest {
 };
 
 class Sequence {
-public:
+  public:
     struct promise_type {
         WaitRequest wait;
         std::exception_ptr exception;
@@ -54,7 +54,7 @@ public:
     /// Hand the coroutine over to the scheduler.
     Handle Release() { return std::exchange(handle_, {}); }
 
-private:
+  private:
     Handle handle_;
 };
 

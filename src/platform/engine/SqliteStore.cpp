@@ -4,11 +4,14 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <vector>
 
 #include "platform/engine/Log.h"
@@ -67,6 +70,66 @@ std::string ImmutableUri(const std::string& path) {
     return uri + "?immutable=1";
 }
 
+// SQLite text on one line (an integrity report lists one problem per row and line).
+std::string OneLine(std::string text) {
+    for (char& c : text)
+        if (c == '\n' || c == '\r') c = ' ';
+    return text;
+}
+
+uint32_t Word(const unsigned char* p, bool bigEndian) {
+    return bigEndian ? (uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3])
+                     : (uint32_t(p[3]) << 24 | uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0]);
+}
+uint32_t BigEndian(const unsigned char* p) {
+    return Word(p, true);
+}
+
+// The WAL checksum: running sums over pairs of 32-bit words.
+void Checksum(const unsigned char* p, size_t n, bool bigEndian, uint32_t& s0, uint32_t& s1) {
+    for (size_t i = 0; i + 8 <= n; i += 8) {
+        s0 += Word(p + i, bigEndian) + s1;
+        s1 += Word(p + i + 4, bigEndian) + s0;
+    }
+}
+
+// SQLite replays a WAL up to its first frame that fails the checksum and drops the rest without a
+// word. A break followed by committed frames of the same generation means commits were lost
+// (a break at the very end is only a write that a kill cut short, never acknowledged). Returns
+// the 1-based frame of the break, or 0 when the WAL is sound.
+long WalBreak(const std::string& wal) {
+    std::error_code ec;
+    const auto size = fs::file_size(wal, ec);
+    if (ec || size < 32 || size > (uintmax_t(64) << 20)) return 0;
+    std::ifstream in(wal, std::ios::binary);
+    std::vector<unsigned char> b(static_cast<size_t>(size));
+    if (!in.read(reinterpret_cast<char*>(b.data()), static_cast<std::streamsize>(b.size()))) return 0;
+    const uint32_t magic = BigEndian(&b[0]);
+    const uint32_t pageSize = BigEndian(&b[8]);
+    const size_t frameSize = 24 + size_t(pageSize);
+    const bool validPage = pageSize >= 512 && pageSize <= 65536 && (pageSize & (pageSize - 1)) == 0;
+    if ((magic & 0xfffffffe) != 0x377f0682 || !validPage) return size >= 32 + 24 + 512 ? 1 : 0;
+    const bool big = magic & 1;
+    uint32_t s0 = 0, s1 = 0;
+    Checksum(&b[0], 24, big, s0, s1);
+    const size_t frames = (b.size() - 32) / frameSize;
+    if (s0 != BigEndian(&b[24]) || s1 != BigEndian(&b[28])) return frames > 0 ? 1 : 0;
+    auto sameGeneration = [&](size_t at) { return std::equal(&b[at + 8], &b[at + 16], &b[16]); };
+    for (size_t i = 0; i < frames; ++i) {
+        const size_t at = 32 + i * frameSize;
+        if (!sameGeneration(at)) return 0;  // frames of an older generation: the log ends here
+        Checksum(&b[at], 8, big, s0, s1);
+        Checksum(&b[at + 24], pageSize, big, s0, s1);
+        if (s0 == BigEndian(&b[at + 16]) && s1 == BigEndian(&b[at + 20])) continue;
+        for (size_t j = i + 1; j < frames; ++j) {
+            const size_t later = 32 + j * frameSize;
+            if (sameGeneration(later) && BigEndian(&b[later + 4]) != 0) return long(i) + 1;
+        }
+        return 0;
+    }
+    return 0;
+}
+
 // Runs one statement without results; returns the SQLite code.
 int Exec(sqlite3* db, const char* sql) {
     return sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
@@ -95,28 +158,38 @@ SqliteStore::SqliteStore(const std::string& dataDir) : path_((fs::path(dataDir) 
                    "); starting from defaults, changes will not be saved");
         return;
     }
+    KeepDamagedWal();
+    ClearStaleIndex();
     std::string reason;
-    const OpenResult result = TryOpen(reason);
-    if (result == OpenResult::Ok) return;
+    const OpenResult result = TryOpen(reason, values_);
+    if (result == OpenResult::Ok) {
+        StartCheckpointer();
+        return;
+    }
     Close();
     values_.clear();
     if (result == OpenResult::Unavailable) {
         closedReason_ = reason;
-        // Permissions rather than the file are at fault: keep the saved values readable.
+        // The file is not at fault (permissions, a full disk, a lock): keep the saved values
+        // readable, and try again with later writes unless the file is plainly not ours to write.
         const int primary = lastCode_ & 0xff;
-        const bool noAccess =
-            primary == SQLITE_READONLY || primary == SQLITE_CANTOPEN || primary == SQLITE_PERM;
+        const bool noAccess = primary == SQLITE_READONLY || primary == SQLITE_PERM;
+        retry_ = !noAccess;
+        nextRetry_ = std::chrono::steady_clock::now() + kRetryInterval;
         std::string ignored;
-        if (noAccess && fs::is_regular_file(path_, ec) && TryOpen(ignored, true) == OpenResult::Ok) {
+        if (fs::is_regular_file(path_, ec) && TryOpen(ignored, values_, true) == OpenResult::Ok) {
             Close();
             Log::Error("Settings store " + path_ + " cannot be written (" + reason +
-                       "); its values are read, changes will not be saved");
+                       "); its values are read, " +
+                       (retry_ ? "changes are kept for this run and saved once it can be written"
+                               : "changes will not be saved"));
             return;
         }
         Close();
         values_.clear();
         Log::Error("Settings store " + path_ + " cannot be opened (" + reason +
-                   "); starting from defaults, changes will not be saved");
+                   "); starting from defaults, " +
+                   (retry_ ? "changes are saved once it can be opened" : "changes will not be saved"));
         return;
     }
     std::string moveReason;
@@ -127,7 +200,7 @@ SqliteStore::SqliteStore(const std::string& dataDir) : path_((fs::path(dataDir) 
         return;
     }
     std::string again;
-    if (TryOpen(again) != OpenResult::Ok) {
+    if (TryOpen(again, values_) != OpenResult::Ok) {
         Close();
         values_.clear();
         closedReason_ = again;
@@ -135,12 +208,84 @@ SqliteStore::SqliteStore(const std::string& dataDir) : path_((fs::path(dataDir) 
                    " but could not create a new one (" + again + "); changes will not be saved");
         return;
     }
+    StartCheckpointer();
     Log::Warning("Settings store " + path_ + " is damaged (" + reason + "); moved it to " + damagedCopy_ +
                  " and starting from defaults");
 }
 
+// A WAL that would lose commits when replayed: copies of it and of its file are kept aside before
+// SQLite opens (and later deletes) it; the commits before the break are still read.
+void SqliteStore::KeepDamagedWal() {
+    const long frame = WalBreak(path_ + "-wal");
+    if (frame == 0) return;
+    std::string target, reason;
+    if (!CopyAside(target, reason)) {
+        Log::Error("Settings store " + path_ + ": its write-ahead log is damaged at frame " +
+                   std::to_string(frame) + " and could not be copied aside (" + reason +
+                   "); the commits after it are lost");
+        return;
+    }
+    Log::Error("Settings store " + path_ + ": its write-ahead log is damaged at frame " +
+               std::to_string(frame) + "; the commits after it are lost, copies of the files are kept at " +
+               target + " and " + target + "-wal");
+}
+
+// The -shm file is only an index of the WAL. One left read-only by a read-only run would make
+// every later write fail: with no process using the store yet, it is removed and rebuilt.
+void SqliteStore::ClearStaleIndex() {
+    const std::string shm = path_ + "-shm";
+    std::error_code ec;
+    if (!fs::exists(shm, ec) || ::access(shm.c_str(), W_OK) == 0) return;
+    if (fs::remove(shm, ec)) {
+        Log::Warning("Settings store " + path_ + ": removed a read-only index file left by an earlier run (" +
+                     shm + ")");
+    } else {
+        Log::Error("Settings store " + path_ + ": its index file " + shm +
+                   " is read-only and cannot be removed (" + ec.message() + "); changes may not be saved");
+    }
+}
+
 SqliteStore::~SqliteStore() {
+    StopCheckpointer();
     Close();
+}
+
+void SqliteStore::StartCheckpointer() {
+    if (!db_ || sqlite3_db_readonly(db_, "main") != 0) return;
+    // Checkpoints move the WAL into the file with two fsyncs: never inside a SetInt.
+    sqlite3_wal_autocheckpoint(db_, 0);
+    checkpointer_ = std::thread([this] { CheckpointLoop(); });
+}
+
+void SqliteStore::StopCheckpointer() {
+    if (!checkpointer_.joinable()) return;
+    {
+        std::lock_guard<std::mutex> lock(checkpointMutex_);
+        checkpointStop_ = true;
+    }
+    checkpointWake_.notify_one();
+    checkpointer_.join();
+}
+
+void SqliteStore::CheckpointLoop() {
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path_.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        sqlite3_close_v2(db);
+        return;  // the WAL then grows until the game's connection checkpoints it on close
+    }
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    std::unique_lock<std::mutex> lock(checkpointMutex_);
+    while (true) {
+        checkpointWake_.wait(lock, [this] { return checkpointStop_ || checkpointDue_; });
+        if (checkpointStop_) break;
+        checkpointDue_ = false;
+        lock.unlock();
+        // Passive: copies what no reader needs and never waits for, nor blocks, the writer.
+        sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+        lock.lock();
+    }
+    lock.unlock();
+    sqlite3_close_v2(db);
 }
 
 void SqliteStore::Close() {
@@ -150,7 +295,7 @@ void SqliteStore::Close() {
     db_ = nullptr;
 }
 
-SqliteStore::OpenResult SqliteStore::TryOpen(std::string& reason, bool readOnlyCopy) {
+SqliteStore::OpenResult SqliteStore::TryOpen(std::string& reason, Values& loaded, bool readOnlyCopy) {
     std::error_code ec;
     const auto status = fs::status(path_, ec);
     if (fs::exists(status)) {
@@ -180,51 +325,84 @@ SqliteStore::OpenResult SqliteStore::TryOpen(std::string& reason, bool readOnlyC
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, kBusyTimeoutMs);
 
-    // quick_check reads every page: catches truncated and overwritten files that still open.
+    // quick_check reads every page: catches truncated and overwritten files that still open. It
+    // reports one problem per row (and a row may span lines): the first few, on one line.
     sqlite3_stmt* st = nullptr;
-    if ((rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &st, nullptr)) != SQLITE_OK) return fail(rc);
-    rc = sqlite3_step(st);
-    std::string verdict = rc == SQLITE_ROW ? reinterpret_cast<const char*>(sqlite3_column_text(st, 0)) : "";
+    if ((rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check(5)", -1, &st, nullptr)) != SQLITE_OK)
+        return fail(rc);
+    std::string verdict;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        const unsigned char* text = sqlite3_column_text(st, 0);
+        verdict +=
+            (verdict.empty() ? "" : "; ") + std::string(text ? reinterpret_cast<const char*>(text) : "");
+    }
     sqlite3_finalize(st);
-    if (rc != SQLITE_ROW) return fail(rc);
+    if (rc != SQLITE_DONE) return fail(rc);
     if (verdict != "ok") {
-        reason = "integrity check failed: " + verdict;
+        reason = "integrity check failed: " + OneLine(verdict);
         return OpenResult::Damaged;
     }
 
-    // Schema: either nothing at all (a new file) or exactly our table.
-    struct Column {
-        std::string name, type;
-        int pk;
+    // Schema: either nothing at all (a new file) or exactly our table: STRICT, both columns NOT
+    // NULL, and nothing else (a trigger could rewrite or delete every write, a view hide it).
+    auto text = [&](int col) {
+        const unsigned char* t = sqlite3_column_text(st, col);
+        return std::string(t ? reinterpret_cast<const char*>(t) : "");
     };
-    std::vector<Column> columns;
     int objects = 0;
-    if ((rc = sqlite3_prepare_v2(db_, "SELECT name, type, pk FROM pragma_table_info('settings')", -1, &st,
-                                 nullptr)) != SQLITE_OK)
+    bool ourTable = false;
+    std::string stranger;
+    if ((rc = sqlite3_prepare_v2(db_, "SELECT type, name FROM sqlite_schema", -1, &st, nullptr)) != SQLITE_OK)
         return fail(rc);
-    while ((rc = sqlite3_step(st)) == SQLITE_ROW)
-        columns.push_back({reinterpret_cast<const char*>(sqlite3_column_text(st, 0)),
-                           reinterpret_cast<const char*>(sqlite3_column_text(st, 1)),
-                           sqlite3_column_int(st, 2)});
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        ++objects;
+        const std::string type = text(0), name = text(1);
+        if (type == "table" && name == "settings")
+            ourTable = true;
+        else if (!(type == "index" && name == "sqlite_autoindex_settings_1") && stranger.empty())
+            stranger = type + " " + name;
+    }
     sqlite3_finalize(st);
     if (rc != SQLITE_DONE) return fail(rc);
-    if (columns.empty()) {
-        if ((rc = sqlite3_prepare_v2(db_, "SELECT count(*) FROM sqlite_schema", -1, &st, nullptr)) !=
-            SQLITE_OK)
+    if (!stranger.empty()) {
+        reason = "wrong schema: unexpected " + OneLine(stranger);
+        return OpenResult::Damaged;
+    }
+    if (objects != 0 && !ourTable) {
+        reason = "wrong schema: no settings table";
+        return OpenResult::Damaged;
+    }
+    const bool fresh = objects == 0;
+    if (!fresh) {
+        struct Column {
+            std::string name, type;
+            int notNull, pk;
+        };
+        std::vector<Column> columns;
+        if ((rc = sqlite3_prepare_v2(db_,
+                                     "SELECT name, type, \"notnull\", pk FROM pragma_table_info('settings')",
+                                     -1, &st, nullptr)) != SQLITE_OK)
             return fail(rc);
-        rc = sqlite3_step(st);
-        objects = rc == SQLITE_ROW ? sqlite3_column_int(st, 0) : 0;
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW)
+            columns.push_back({text(0), text(1), sqlite3_column_int(st, 2), sqlite3_column_int(st, 3)});
         sqlite3_finalize(st);
-        if (rc != SQLITE_ROW) return fail(rc);
-        if (objects != 0) {
-            reason = "wrong schema: no settings table";
-            return OpenResult::Damaged;
-        }
-    } else {
+        if (rc != SQLITE_DONE) return fail(rc);
         const bool ours = columns.size() == 2 && columns[0].name == "key" && columns[0].type == "TEXT" &&
-                          columns[0].pk == 1 && columns[1].name == "value" && columns[1].type == "INTEGER";
+                          columns[0].pk == 1 && columns[0].notNull == 1 && columns[1].name == "value" &&
+                          columns[1].type == "INTEGER" && columns[1].notNull == 1;
         if (!ours) {
             reason = "wrong schema: unexpected columns in the settings table";
+            return OpenResult::Damaged;
+        }
+        if ((rc = sqlite3_prepare_v2(db_, "SELECT strict FROM pragma_table_list('settings')", -1, &st,
+                                     nullptr)) != SQLITE_OK)
+            return fail(rc);
+        rc = sqlite3_step(st);
+        const bool strict = rc == SQLITE_ROW && sqlite3_column_int(st, 0) == 1;
+        sqlite3_finalize(st);
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE) return fail(rc);
+        if (!strict) {
+            reason = "wrong schema: the settings table is not STRICT";
             return OpenResult::Damaged;
         }
     }
@@ -239,30 +417,60 @@ SqliteStore::OpenResult SqliteStore::TryOpen(std::string& reason, bool readOnlyC
         if ((rc = Exec(db_, "PRAGMA journal_mode=WAL")) != SQLITE_OK) return fail(rc);
         if ((rc = Exec(db_, "PRAGMA synchronous=NORMAL")) != SQLITE_OK) return fail(rc);
     }
-    if (columns.empty() && !readOnlyCopy && (rc = Exec(db_, kCreateTable)) != SQLITE_OK) return fail(rc);
+    if (fresh && !readOnlyCopy && (rc = Exec(db_, kCreateTable)) != SQLITE_OK) return fail(rc);
 
     // Load everything: reads of the run come from memory.
     if ((rc = sqlite3_prepare_v2(db_, "SELECT key, value FROM settings", -1, &st, nullptr)) != SQLITE_OK)
         return fail(rc);
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
         const sqlite3_int64 v = sqlite3_column_int64(st, 1);
-        if (sqlite3_column_type(st, 1) != SQLITE_INTEGER || v < INT_MIN || v > INT_MAX) continue;
-        values_[reinterpret_cast<const char*>(sqlite3_column_text(st, 0))] = static_cast<int>(v);
+        const unsigned char* key = sqlite3_column_text(st, 0);
+        if (!key || sqlite3_column_type(st, 1) != SQLITE_INTEGER || v < INT_MIN || v > INT_MAX) continue;
+        loaded[reinterpret_cast<const char*>(key)] = static_cast<int>(v);
     }
     sqlite3_finalize(st);
     if (rc != SQLITE_DONE) return fail(rc);
 
     if (readOnlyCopy) return OpenResult::Ok;
     if ((rc = sqlite3_prepare_v2(db_, kUpsert, -1, &upsert_, nullptr)) != SQLITE_OK) return fail(rc);
-    if (readOnly) Log::Error("Settings store " + path_ + " is read-only; changes will not be saved");
-    return OpenResult::Ok;
+    if (readOnly) {
+        Log::Error("Settings store " + path_ + " is read-only; changes will not be saved");
+        return OpenResult::Ok;
+    }
+    // A file can open and still refuse every write (an index it may not write): find out now.
+    rc = Exec(db_, "BEGIN IMMEDIATE");
+    if (rc == SQLITE_OK) return Exec(db_, "COMMIT") == SQLITE_OK ? OpenResult::Ok : fail(rc);
+    if ((rc & 0xff) == SQLITE_BUSY) return OpenResult::Ok;  // another process writes: a passing lock
+    return fail(rc);
+}
+
+namespace {
+std::string DamagedName(const std::string& path) {
+    std::string target = path + ".damaged-" + TimeStamp();
+    std::error_code ec;
+    for (int n = 2; fs::exists(target, ec); ++n)
+        target = path + ".damaged-" + TimeStamp() + "-" + std::to_string(n);
+    return target;
+}
+}  // namespace
+
+bool SqliteStore::CopyAside(std::string& target, std::string& reason) {
+    target = DamagedName(path_);
+    std::error_code ec;
+    for (const auto& [from, to] : {std::pair{path_, target}, std::pair{path_ + "-wal", target + "-wal"}}) {
+        if (!fs::exists(from, ec)) continue;
+        fs::copy_file(from, to, ec);
+        if (ec) {
+            reason = "cannot copy " + from + ": " + ec.message();
+            return false;
+        }
+    }
+    return true;
 }
 
 bool SqliteStore::MoveAside(std::string& reason) {
-    std::string target = path_ + ".damaged-" + TimeStamp();
+    const std::string target = DamagedName(path_);
     std::error_code ec;
-    for (int n = 2; fs::exists(target, ec); ++n)
-        target = path_ + ".damaged-" + TimeStamp() + "-" + std::to_string(n);
     // The WAL holds the latest commits of the damaged file: it goes with it, and first, so a new
     // file never starts next to an old WAL.
     const std::string wal = path_ + "-wal";
@@ -295,11 +503,42 @@ bool SqliteStore::HasKey(const std::string& key) {
     return values_.count(key) != 0;
 }
 
+// After a failed open: open again, keep this run's values over the file's, save what is unsaved.
+bool SqliteStore::Reopen() {
+    const auto now = std::chrono::steady_clock::now();
+    if (!retry_ || now < nextRetry_) return false;
+    nextRetry_ = now + kRetryInterval;
+    std::string reason;
+    Values fromFile;
+    if (TryOpen(reason, fromFile) != OpenResult::Ok) {
+        Close();
+        closedReason_ = reason;
+        return false;
+    }
+    for (const auto& [k, v] : fromFile)
+        if (!unsaved_.count(k)) values_.try_emplace(k, v);
+    retry_ = false;
+    closedReason_.clear();
+    StartCheckpointer();
+    Log::Warning("Settings store " + path_ + " can be written again; saving " +
+                 std::to_string(unsaved_.size()) + " unsaved values");
+    return true;
+}
+
 void SqliteStore::SetInt(const std::string& key, int value) {
     values_[key] = value;
+    if (!db_) Reopen();
     std::string reason;
     if (WriteThrough(key, value, reason)) {
         unsaved_.clear();
+        if (++writesSinceCheckpoint_ >= kCheckpointEvery && checkpointer_.joinable()) {
+            writesSinceCheckpoint_ = 0;
+            {
+                std::lock_guard<std::mutex> lock(checkpointMutex_);
+                checkpointDue_ = true;
+            }
+            checkpointWake_.notify_one();
+        }
         return;
     }
     unsaved_.insert(key);

@@ -8,7 +8,7 @@
 namespace ah {
 
 class Store {
-public:
+  public:
     virtual ~Store() = default;
     /// The stored value, or `fallback` when the key was never written.
     virtual int GetInt(const std::string& key, int fallback) = 0;

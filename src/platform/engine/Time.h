@@ -6,8 +6,8 @@
 namespace ah {
 
 class Time {
-public:
-    static constexpr float fixedDeltaTime = 0.02f;     // one physics step
+  public:
+    static constexpr float fixedDeltaTime = 0.02f;      // one physics step
     static constexpr float maximumDeltaTime = 1.f / 3;  // cap on one frame's time
 
     /// Scaled frame time; reads fixedDeltaTime inside fixed steps and trigger callbacks.

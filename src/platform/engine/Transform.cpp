@@ -6,9 +6,13 @@
 
 namespace ah {
 
-Transform::Transform(SceneObject& owner) : owner_(&owner) { ShareLife(owner.LifeToken()); }
+Transform::Transform(SceneObject& owner) : owner_(&owner) {
+    ShareLife(owner.LifeToken());
+}
 
-const std::string& Transform::Name() const { return owner_->Name(); }
+const std::string& Transform::Name() const {
+    return owner_->Name();
+}
 
 void Transform::SetLocalPosition(Vec3 p) {
     localPosition_ = p;
@@ -33,15 +37,25 @@ Vec3 Transform::Position() const {
     return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
 }
 
-Quat Transform::Rotation() const { return parent_ ? parent_->Rotation() * localRotation_ : localRotation_; }
+Quat Transform::Rotation() const {
+    return parent_ ? parent_->Rotation() * localRotation_ : localRotation_;
+}
 
-Vec3 Transform::LossyScale() const { return parent_ ? parent_->LossyScale() * localScale_ : localScale_; }
+Vec3 Transform::LossyScale() const {
+    return parent_ ? parent_->LossyScale() * localScale_ : localScale_;
+}
 
-Vec3 Transform::TransformPoint(Vec3 p) const { return Vec3(LocalToWorld() * Vec4(p, 1)); }
+Vec3 Transform::TransformPoint(Vec3 p) const {
+    return Vec3(LocalToWorld() * Vec4(p, 1));
+}
 
-Vec3 Transform::InverseTransformPoint(Vec3 p) const { return Vec3(glm::inverse(LocalToWorld()) * Vec4(p, 1)); }
+Vec3 Transform::InverseTransformPoint(Vec3 p) const {
+    return Vec3(glm::inverse(LocalToWorld()) * Vec4(p, 1));
+}
 
-void Transform::SetPosition(Vec3 p) { SetLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p); }
+void Transform::SetPosition(Vec3 p) {
+    SetLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p);
+}
 
 void Transform::SetRotation(Quat q) {
     SetLocalRotation(parent_ ? glm::inverse(parent_->Rotation()) * q : q);
@@ -60,9 +74,13 @@ void Transform::Rotate(Vec3 e, bool worldSpace) {
         SetLocalRotation(localRotation_ * r);
 }
 
-void Transform::Translate(Vec3 d, bool worldSpace) { SetPosition(Position() + (worldSpace ? d : Rotation() * d)); }
+void Transform::Translate(Vec3 d, bool worldSpace) {
+    SetPosition(Position() + (worldSpace ? d : Rotation() * d));
+}
 
-void Transform::LookAt(Vec3 target, Vec3 up) { SetRotation(math::LookRotation(target - Position(), up)); }
+void Transform::LookAt(Vec3 target, Vec3 up) {
+    SetRotation(math::LookRotation(target - Position(), up));
+}
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent == parent_ || parent == this) return;
@@ -89,8 +107,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
 
 Transform& Transform::GetChild(int index) const {
     if (index < 0 || index >= ChildCount())
-        throw MissingReference("child " + std::to_string(index) + " of " + owner_->Path() + " is out of range (" +
-                               std::to_string(ChildCount()) + " children)");
+        throw MissingReference("child " + std::to_string(index) + " of " + owner_->Path() +
+                               " is out of range (" + std::to_string(ChildCount()) + " children)");
     return *children_[static_cast<size_t>(index)];
 }
 

@@ -14,7 +14,7 @@ namespace ah {
 class SceneObject;
 
 class Transform : public Object {
-public:
+  public:
     explicit Transform(SceneObject& owner);
 
     SceneObject& Object() const { return *owner_; }
@@ -70,7 +70,7 @@ public:
     /// Increments whenever this transform's local pose is set (physics uses it to see teleports).
     uint32_t ChangeStamp() const { return stamp_; }
 
-private:
+  private:
     friend class SceneObject;
     friend class Scene;
     SceneObject* owner_;

@@ -68,14 +68,17 @@ void Send(ColliderState& self, ColliderState& other, Ev ev, std::vector<Target>&
     for (const Target& t : scratch) {
         if (!t.life->alive || !otherLife->alive) continue;
         if (!t.c->Object().ActiveInHierarchy()) continue;  // deactivated by an earlier call
-        Scene::Guard(*t.c, hook, [&] {
-            if (ev == Ev::Enter)
-                t.c->OnTriggerEnter(*otherCol);
-            else if (ev == Ev::Stay)
-                t.c->OnTriggerStay(*otherCol);
-            else
-                t.c->OnTriggerExit(*otherCol);
-        });
+        Scene::Guard(
+            *t.c, hook,
+            [&] {
+                if (ev == Ev::Enter)
+                    t.c->OnTriggerEnter(*otherCol);
+                else if (ev == Ev::Stay)
+                    t.c->OnTriggerStay(*otherCol);
+                else
+                    t.c->OnTriggerExit(*otherCol);
+            },
+            ev == Ev::Stay);
     }
 }
 

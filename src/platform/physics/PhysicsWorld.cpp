@@ -202,7 +202,8 @@ struct Sync {
 
     // Takes the removed states out of `live`, keeping them allocated in `dead` until it is safe.
     template <class T, class Pred>
-    static void Retire(std::vector<std::unique_ptr<T>>& live, std::vector<std::unique_ptr<T>>& dead, Pred removed) {
+    static void Retire(std::vector<std::unique_ptr<T>>& live, std::vector<std::unique_ptr<T>>& dead,
+                       Pred removed) {
         for (auto& p : live)
             if (removed(p)) dead.push_back(std::move(p));
         std::erase_if(live, [](auto& p) { return p == nullptr; });
@@ -330,9 +331,9 @@ struct Sync {
             BodyState& b = *bp;
             RigidBody& rb = *b.body;
             float mass = std::isfinite(rb.mass) ? std::max(rb.mass, 0.001f) : 1.f;
-            if (mass != b.mass || rb.drag != b.drag || rb.angularDrag != b.angularDrag || FrictionOf(rb) != b.friction ||
-                rb.isKinematic != b.kinematic || rb.freezeRotation != b.freeze ||
-                rb.useGravity != b.gravity || rb.centerOfMass != b.com)
+            if (mass != b.mass || rb.drag != b.drag || rb.angularDrag != b.angularDrag ||
+                FrictionOf(rb) != b.friction || rb.isKinematic != b.kinematic ||
+                rb.freezeRotation != b.freeze || rb.useGravity != b.gravity || rb.centerOfMass != b.com)
                 b.needsRebuild = true;
             // Switching kinematic changes how triangle meshes ride on it.
             if (rb.isKinematic != b.kinematic) w.structureDirty = true;

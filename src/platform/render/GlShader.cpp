@@ -59,6 +59,8 @@ GlShader::~GlShader() {
     if (program_) glDeleteProgram(program_);
 }
 
-int GlShader::Uniform(const char* name) const { return program_ ? glGetUniformLocation(program_, name) : -1; }
+int GlShader::Uniform(const char* name) const {
+    return program_ ? glGetUniformLocation(program_, name) : -1;
+}
 
 }  // namespace ah::render

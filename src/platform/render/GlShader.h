@@ -6,7 +6,7 @@
 namespace ah::render {
 
 class GlShader {
-public:
+  public:
     /// Compiles both stages; on failure logs the driver's message and IsValid() is false.
     GlShader(const char* vertexSource, const char* fragmentSource, const char* name);
     ~GlShader();
@@ -17,7 +17,7 @@ public:
     unsigned Program() const { return program_; }
     int Uniform(const char* name) const;
 
-private:
+  private:
     unsigned program_ = 0;
 };
 

@@ -4,18 +4,10 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 
+#include "platform/engine/AssetPath.h"
 #include "platform/engine/Log.h"
 
 namespace ah::render {
-namespace {
-
-// Scene files name pictures under assets/; a path that climbs out of it is refused.
-bool InsideAssets(const std::string& p) {
-    if (p.empty() || p[0] == '/' || p[0] == '\\') return false;
-    return p.find("..") == std::string::npos;
-}
-
-}  // namespace
 
 GlTextureCache::GlTextureCache(std::string assetsDir) : assetsDir_(std::move(assetsDir)) {
     const unsigned char white[4] = {255, 255, 255, 255};
@@ -51,7 +43,7 @@ unsigned GlTextureCache::Get(const std::string& relPath, bool clamp) {
 }
 
 unsigned GlTextureCache::Load(const std::string& relPath, bool clamp, int64_t& bytes) {
-    if (!InsideAssets(relPath)) {
+    if (!AssetPath::IsSafe(relPath)) {  // scene files name pictures under assets/, never outside
         Log::Warning("Texture " + relPath + " is outside the assets folder; drawn as plain colour");
         return 0;
     }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/ads/AdOverlay.h"
+#include "platform/engine/AssetPath.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Time.h"
@@ -254,7 +255,7 @@ const UiRenderer::SpriteTex& UiRenderer::SpriteTexture(const std::string& relPat
     SpriteTex t;
     std::string file = assetsDir_ + "/" + relPath;
     std::error_code ec;
-    bool exists = !relPath.empty() && std::filesystem::is_regular_file(file, ec);
+    bool exists = AssetPath::IsSafe(relPath) && std::filesystem::is_regular_file(file, ec);
     SDL_Surface* loaded = exists ? IMG_Load(file.c_str()) : nullptr;
     SDL_Surface* rgba = loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0) : nullptr;
     if (rgba) {
@@ -273,6 +274,7 @@ const UiRenderer::SpriteTex& UiRenderer::SpriteTexture(const std::string& relPat
 
 std::string UiRenderer::FontPath(const std::string& font) {
     if (font.empty()) return fontPath_;
+    if (!AssetPath::IsSafe(font)) return "";  // a font name from scene data stays inside the folders
     namespace fs = std::filesystem;
     std::error_code ec;
     for (const fs::path& p :

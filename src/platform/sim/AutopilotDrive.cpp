@@ -20,11 +20,11 @@ namespace ah::sim {
 
 namespace {
 
-constexpr float kStuckSpeed = 0.4f;      // m/s: below this with the pedal down counts as stuck
-constexpr float kStuckTime = 2.5f;       // s of that before backing out
-constexpr float kReverseTime = 2.2f;     // s of backing out
-constexpr int kResetAfter = 4;           // backing-outs without progress before the reset button
-constexpr float kProgressStep = 3;       // m of route that count as progress
+constexpr float kStuckSpeed = 0.4f;   // m/s: below this with the pedal down counts as stuck
+constexpr float kStuckTime = 2.5f;    // s of that before backing out
+constexpr float kReverseTime = 2.2f;  // s of backing out
+constexpr int kResetAfter = 4;        // backing-outs without progress before the reset button
+constexpr float kProgressStep = 3;    // m of route that count as progress
 
 Vec3 Flat(Vec3 v) {
     v.y = 0;
@@ -92,12 +92,13 @@ void Autopilot::StopFeeding() {
 void Autopilot::Pedals(float throttle, float brake, float steer, float handbrake) {
     // Quantised, so a replay file holds few changes and reads back exactly.
     auto q = [](float v) { return std::round(v * 1000) / 1000; };
-    float in[4] = {q(std::clamp(throttle, 0.f, 1.f)), q(std::clamp(brake, 0.f, 1.f)), q(std::clamp(steer, -1.f, 1.f)),
-                   q(std::clamp(handbrake, 0.f, 1.f))};
+    float in[4] = {q(std::clamp(throttle, 0.f, 1.f)), q(std::clamp(brake, 0.f, 1.f)),
+                   q(std::clamp(steer, -1.f, 1.f)), q(std::clamp(handbrake, 0.f, 1.f))};
     if (std::equal(in, in + 4, fed_)) return;
     std::copy(in, in + 4, fed_);
-    harness_.Execute({{"cmd", "input"},
-                      {"vehicle", {{"throttle", in[0]}, {"brake", in[1]}, {"steer", in[2]}, {"handbrake", in[3]}}}});
+    harness_.Execute(
+        {{"cmd", "input"},
+         {"vehicle", {{"throttle", in[0]}, {"brake", in[1]}, {"steer", in[2]}, {"handbrake", in[3]}}}});
 }
 
 void Autopilot::Walk(Scene& scene, SceneObject& driver) {
@@ -111,7 +112,8 @@ void Autopilot::Walk(Scene& scene, SceneObject& driver) {
         if (d < best) best = d, door = &o;
     });
     if (!door) return;
-    Vec3 local = driver.Xform().InverseTransformDirection(Flat(door->Xform().Position() - driver.Xform().Position()));
+    Vec3 local =
+        driver.Xform().InverseTransformDirection(Flat(door->Xform().Position() - driver.Xform().Position()));
     float b = std::atan2(local.z, local.x);
     // The stick's response bends diagonals toward the axes; aim so the walk comes out straight.
     float c = std::cos(b), s = std::sin(b);
@@ -157,7 +159,8 @@ bool Autopilot::Holding(SceneObject& park, const Vec3& at) const {
     if (!slider.is_object() || !slider.value("activeInHierarchy", false)) return false;
     // The bar shows at the first touch; stop only once well inside, so the vehicle stays in.
     float inside = 1.5f;
-    if (auto* box = park.GetComponent<BoxCollider>()) inside = std::max(inside, 0.45f * std::min(box->size.x, box->size.z));
+    if (auto* box = park.GetComponent<BoxCollider>())
+        inside = std::max(inside, 0.45f * std::min(box->size.x, box->size.z));
     return FlatDistance(at, park.Xform().Position()) < inside ||
            (!route_.empty() && route_.size() - 1 - progress_ < 2);
 }
@@ -190,7 +193,8 @@ void Autopilot::Drive(VehicleController& vehicle) {
         phase_ = recovery_ == Recovery::Reverse ? "reverse" : "turn";
         recoveryTime_ -= dt_;
         bool done = recoveryTime_ <= 0;
-        if (recovery_ == Recovery::Turn && std::fabs(Bearing(t, park->Xform().Position())) < 0.8f) done = true;
+        if (recovery_ == Recovery::Turn && std::fabs(Bearing(t, park->Xform().Position())) < 0.8f)
+            done = true;
         if (done) {
             recovery_ = Recovery::None;
             planFor_ = nullptr;  // plan again from here
@@ -203,7 +207,8 @@ void Autopilot::Drive(VehicleController& vehicle) {
         return;
     }
 
-    if (planFor_.Get() != park || planVehicle_.Get() != &vehicle.Object() || route_.empty()) Plan(vehicle, *park);
+    if (planFor_.Get() != park || planVehicle_.Get() != &vehicle.Object() || route_.empty())
+        Plan(vehicle, *park);
 
     // Straight back first when the line-up needs the room.
     if (backup_ > 0) {
@@ -265,7 +270,8 @@ void Autopilot::Drive(VehicleController& vehicle) {
     // The goal straight behind and close: a turn in three moves rather than a wide circle.
     float goalBearing = Bearing(t, park->Xform().Position());
     float goalDistance = FlatDistance(pos, park->Xform().Position());
-    if (!vehicle.floating && goalDistance < 14 && std::fabs(goalBearing) > 1.9f && speed < 3 && remaining < 20) {
+    if (!vehicle.floating && goalDistance < 14 && std::fabs(goalBearing) > 1.9f && speed < 3 &&
+        remaining < 20) {
         recovery_ = Recovery::Turn;
         recoveryTime_ = 4;
         recoverySteer_ = goalBearing > 0 ? -1.f : 1.f;

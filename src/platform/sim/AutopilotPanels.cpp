@@ -1,11 +1,12 @@
 // The autopilot at the level's panels: every tap goes through the harness's "click", the same
 // headless tap a player's finger makes. Buttons are found by what they are bound to do, so a
 // panel may move or be renamed without the autopilot noticing.
+#include <algorithm>
+
 #include "platform/engine/Engine.h"
 #include "platform/engine/Scene.h"
-#include "platform/engine/Store.h"
-#include <algorithm>
 #include "platform/engine/SceneObject.h"
+#include "platform/engine/Store.h"
 #include "platform/engine/Time.h"
 #include "platform/sim/Autopilot.h"
 #include "platform/sim/Harness.h"
@@ -59,7 +60,8 @@ bool Autopilot::TapCommand(const char* method, const Json& arg) {
 
 bool Autopilot::Shown(const char* method, const Json& arg) const {
     for (auto& b : view_.buttons)
-        if (b.button && b.button->ActiveInHierarchy() && b.method == method && (arg.is_null() || b.arg == arg))
+        if (b.button && b.button->ActiveInHierarchy() && b.method == method &&
+            (arg.is_null() || b.arg == arg))
             return true;
     return false;
 }

@@ -172,9 +172,10 @@ std::vector<Vec3> Autopilot::GraphRoute(const Vec3& from, const Vec3& to) const 
     for (int i = b; i >= 0; i = prev[i]) path.push_back(view_.nodes[i]);
     std::reverse(path.begin(), path.end());
     // A node behind the start (or past the goal) is skipped when the next one is nearer.
-    if (path.size() >= 2 && FlatDistance(from, path[1]) < FlatDistance(path[0], path[1])) path.erase(path.begin());
-    if (path.size() >= 2 && FlatDistance(to, path[path.size() - 2]) <
-                                FlatDistance(path.back(), path[path.size() - 2]))
+    if (path.size() >= 2 && FlatDistance(from, path[1]) < FlatDistance(path[0], path[1]))
+        path.erase(path.begin());
+    if (path.size() >= 2 &&
+        FlatDistance(to, path[path.size() - 2]) < FlatDistance(path.back(), path[path.size() - 2]))
         path.pop_back();
     return path;
 }
@@ -239,14 +240,17 @@ void Autopilot::Plan(VehicleController& vehicle, SceneObject& park) {
     std::vector<Leg> legs = head;
     if (!vehicle.floating && FlatDistance(from, goal) > 60)  // boats have no roads
         for (const Vec3& n : GraphRoute(from, goal)) legs.push_back({Vec3(n.x, from.y, n.z), h.vmax, false});
-    if (goal != target || tail.empty()) legs.push_back({goal, tail.empty() ? h.vmax : tail.front().speed, !tail.empty()});
+    if (goal != target || tail.empty())
+        legs.push_back({goal, tail.empty() ? h.vmax : tail.front().speed, !tail.empty()});
     for (size_t i = tail.empty() ? 0 : 1; i < tail.size(); ++i) legs.push_back(tail[i]);
     legs.push_back({target, 0, !tail.empty()});
     // Drop points that nearly coincide (a start already on the line, a node at the goal).
     std::vector<Leg> pts;
     for (const Leg& l : legs)
-        if (pts.empty() || FlatDistance(pts.back().p, l.p) > 0.5f) pts.push_back(l);
-        else pts.back().speed = std::min(pts.back().speed, l.speed);
+        if (pts.empty() || FlatDistance(pts.back().p, l.p) > 0.5f)
+            pts.push_back(l);
+        else
+            pts.back().speed = std::min(pts.back().speed, l.speed);
 
     // Round every corner with the vehicle's turning room (less where the legs are short), then
     // lay a point every metre with the speed the corner allows.
@@ -255,7 +259,8 @@ void Autopilot::Plan(VehicleController& vehicle, SceneObject& park) {
         float len = FlatDistance(a, b);
         if (!std::isfinite(len)) return;
         int steps = std::clamp(static_cast<int>(std::ceil(len)), 1, 100000);
-        for (int s = 1; s <= steps; ++s) route_.push_back({a + (b - a) * (static_cast<float>(s) / steps), speed, ramp});
+        for (int s = 1; s <= steps; ++s)
+            route_.push_back({a + (b - a) * (static_cast<float>(s) / steps), speed, ramp});
     };
     route_.push_back({pts.front().p, pts.front().speed, pts.front().ramp});
     Vec3 cursor = pts.front().p;
@@ -274,7 +279,8 @@ void Autopilot::Plan(VehicleController& vehicle, SceneObject& park) {
             continue;
         }
         float tanHalf = std::tan(theta * 0.5f);
-        float t = std::min({h.radius * tanHalf, 0.5f * FlatDistance(pts[i - 1].p, v), 0.5f * FlatDistance(v, pts[i + 1].p)});
+        float t = std::min(
+            {h.radius * tanHalf, 0.5f * FlatDistance(pts[i - 1].p, v), 0.5f * FlatDistance(v, pts[i + 1].p)});
         float radius = t / std::max(tanHalf, 1e-3f);
         float cornerSpeed = std::min(pts[i].speed, std::sqrt(h.aLat * radius));
         Vec3 in = v - d1 * t, out = v + d2 * t;
@@ -291,7 +297,8 @@ void Autopilot::Plan(VehicleController& vehicle, SceneObject& park) {
     // Brake in time: no point faster than the one after it allows with the vehicle's braking.
     for (size_t i = route_.size() - 1; i-- > 0;) {
         float ds = FlatDistance(route_[i].p, route_[i + 1].p);
-        route_[i].speed = std::min(route_[i].speed, std::sqrt(route_[i + 1].speed * route_[i + 1].speed + 2 * h.aDec * ds));
+        route_[i].speed =
+            std::min(route_[i].speed, std::sqrt(route_[i + 1].speed * route_[i + 1].speed + 2 * h.aDec * ds));
     }
     progress_ = 0;
     bestRemaining_ = 1e9f;

@@ -51,17 +51,21 @@ CommandLineResult ParseGameOptions(int argc, const char* const* argv, GameOption
         ->type_name("N");
     app.add_option("--screenshot", o.screenshot, "With --frames: save the last frame as a BMP file")
         ->type_name("FILE");
-    app.add_option("--ad-seconds", o.adSeconds, "How long the test ads stay on the screen (default 5; 0: gone at once)")
+    app.add_option("--ad-seconds", o.adSeconds,
+                   "How long the test ads stay on the screen (default 5; 0: gone at once)")
         ->check(CLI::Range(0.0, 600.0))
         ->type_name("S");
     app.add_option(
            "--script", o.script,
            "Run the harness commands in FILE (as autohaul-sim reads them) before the first drawn frame")
         ->type_name("FILE");
-    app.add_flag("--autopilot", o.autopilot,
-                 "The autopilot plays: from the menu a level of each mode in turn, back to the menu after each");
-    auto* record = app.add_option("--record", o.record, "Write every input with its frame to FILE")->type_name("FILE");
-    app.add_option("--replay", o.replay, "Play FILE back instead of the real input; print the end state's hash")
+    app.add_flag(
+        "--autopilot", o.autopilot,
+        "The autopilot plays: from the menu a level of each mode in turn, back to the menu after each");
+    auto* record =
+        app.add_option("--record", o.record, "Write every input with its frame to FILE")->type_name("FILE");
+    app.add_option("--replay", o.replay,
+                   "Play FILE back instead of the real input; print the end state's hash")
         ->type_name("FILE")
         ->excludes(record);
     return ParseCommandLine(app, argc, argv);

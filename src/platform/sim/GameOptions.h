@@ -15,12 +15,12 @@ struct GameOptions {
     std::string screenshot;  // with frames: save the last frame there
     std::string scene = "MainMenu";
     std::string script;  // harness commands (autohaul-sim's) run before the first drawn frame
-    uint64_t seed = 0;  // 0: a new seed every run
+    uint64_t seed = 0;   // 0: a new seed every run
     int width = 1280, height = 720;
     long frames = -1;      // < 0: run until the window closes
     bool overlay = false;  // the developer overlay from the start
     bool fullscreen = false;
-    float adSeconds = 5;  // how long the stand-in's full-screen ads stay up
+    float adSeconds = 5;     // how long the stand-in's full-screen ads stay up
     bool autopilot = false;  // the autopilot plays (the menu's attract loop)
     std::string record;      // write every input event with its frame to this file
     std::string replay;      // play a recording back instead of the real input

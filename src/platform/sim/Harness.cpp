@@ -1,15 +1,20 @@
 #include "platform/sim/Harness.h"
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/JsonText.h"
 #include "platform/engine/Scene.h"
 #include "platform/sim/Autopilot.h"
-#include "platform/sim/Replay.h"
 #include "platform/sim/CommandArgs.h"
+#include "platform/sim/Replay.h"
 #include "platform/sim/ReplyValues.h"
 
 namespace ah {
 
 using sim::CommandError;
+
+namespace {
+constexpr int kMaxCommandDepth = 64;
+}
 
 Harness::Harness(Engine& engine) : Harness(engine, Options{}) {}
 Harness::Harness(Engine& engine, Options options) : engine_(engine), options_(options) {}
@@ -69,6 +74,10 @@ bool Harness::IsSkippable(const std::string& line) {
 }
 
 std::string Harness::ExecuteLine(const std::string& line) {
+    // Commands are shallow; a deeply nested line would overflow the stack of every copy and walk.
+    JsonText::Problem problem;
+    if (JsonText::FindProblem(line, kMaxCommandDepth, problem))
+        return sim::ReplyLine({{"ok", false}, {"error", "bad command: " + JsonText::Describe(problem)}});
     Json command;
     try {
         command = Json::parse(line);

@@ -33,7 +33,8 @@ double TimerLeft(Harness& h) {
 
 /// How many levels the mode has: the entries of its per-level array on the level controller.
 int LevelsOf(Harness& h, int mode) {
-    Json r = h.Execute({{"cmd", "get"}, {"type", "GameManager"}, {"field", mode == 0 ? "PointsArray" : "PointsArrayMode2"}});
+    Json r = h.Execute(
+        {{"cmd", "get"}, {"type", "GameManager"}, {"field", mode == 0 ? "PointsArray" : "PointsArrayMode2"}});
     return r.value("ok", false) && r["value"].is_array() ? static_cast<int>(r["value"].size()) : 0;
 }
 
@@ -93,8 +94,9 @@ int PlayAllReport::Won() const {
 
 std::string FormatLevel(const LevelResult& r) {
     char line[160];
-    std::snprintf(line, sizeof line, "mode %d level %2d  %-4s  %7.1f s  countdown left %6.1f s  cash %6d  bags %d",
-                  r.mode, r.level, r.won ? "won" : "LOST", r.seconds, r.countdown, r.cash, r.bags);
+    std::snprintf(line, sizeof line,
+                  "mode %d level %2d  %-4s  %7.1f s  countdown left %6.1f s  cash %6d  bags %d", r.mode,
+                  r.level, r.won ? "won" : "LOST", r.seconds, r.countdown, r.cash, r.bags);
     return line;
 }
 
@@ -103,8 +105,9 @@ std::string FormatSummary(const PlayAllReport& report) {
     int bags = 0;
     for (auto& l : report.levels) seconds += l.seconds, bags += l.bags;
     char line[160];
-    std::snprintf(line, sizeof line, "%d of %zu levels won, %.1f game seconds, %d bags, cash %d", report.Won(),
-                  report.levels.size(), seconds, bags, report.levels.empty() ? 0 : report.levels.back().cash);
+    std::snprintf(line, sizeof line, "%d of %zu levels won, %.1f game seconds, %d bags, cash %d",
+                  report.Won(), report.levels.size(), seconds, bags,
+                  report.levels.empty() ? 0 : report.levels.back().cash);
     return line;
 }
 

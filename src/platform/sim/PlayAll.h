@@ -15,10 +15,10 @@ namespace ah::sim {
 struct LevelResult {
     int mode = 0, level = 0;
     bool won = false;
-    double seconds = 0;      // game time from the level's load to its end
-    double countdown = 0;    // seconds left on the level timer at the end
-    int cash = 0;            // stored "TotalCash" after the level
-    int bags = 0;            // cash bags collected on the way
+    double seconds = 0;    // game time from the level's load to its end
+    double countdown = 0;  // seconds left on the level timer at the end
+    int cash = 0;          // stored "TotalCash" after the level
+    int bags = 0;          // cash bags collected on the way
 };
 
 struct PlayAllReport {

@@ -59,7 +59,7 @@ std::string HashText(uint64_t hash) {
 }
 
 bool IsRecorded(const Json& command) {
-    static const char* const changing[] = {"load", "set",   "call",   "teleport", "input",
+    static const char* const changing[] = {"load",  "set",     "call",   "teleport", "input",
                                            "click", "pointer", "toggle", "app",      "ads_config"};
     const std::string name = command.value("cmd", std::string());
     for (const char* c : changing)
@@ -81,7 +81,8 @@ void Recorder::Begin(Engine& engine, uint64_t seed, float dt) {
     if (engine.HasStore())
         for (auto& [key, value] : engine.GetStore().All()) store[key] = value;
     // The seed as text: JSON numbers lose 64-bit integers in some readers.
-    out_ << Json{{"replay", kFormat}, {"seed", std::to_string(seed)}, {"dt", dt}, {"store", store}}.dump() << '\n';
+    out_ << Json{{"replay", kFormat}, {"seed", std::to_string(seed)}, {"dt", dt}, {"store", store}}.dump()
+         << '\n';
     dt_ = dt;
 }
 
@@ -125,7 +126,8 @@ std::optional<ReplayHeader> ReadReplayHeader(std::istream& in, std::string& erro
         if (!(out.dt >= 1e-6f && out.dt <= 1.f)) throw std::invalid_argument("frame time out of range");
         out.store = h.value("store", Json::object());
         for (auto& [key, value] : out.store.items())
-            if (!value.is_number_integer()) throw std::invalid_argument("setting " + key + " is not a whole number");
+            if (!value.is_number_integer())
+                throw std::invalid_argument("setting " + key + " is not a whole number");
         return out;
     } catch (const std::exception& e) {
         error = std::string("bad recording header: ") + e.what();
@@ -144,9 +146,11 @@ bool ReplayReader::ReadNext(std::string& error) {
         };
         Json e = Json::parse(line, nullptr, false);
         if (e.is_discarded()) return fail("malformed JSON");
-        if (!e.is_object() || !e.contains("f") || !e["f"].is_number_integer()) return fail("no frame number \"f\"");
+        if (!e.is_object() || !e.contains("f") || !e["f"].is_number_integer())
+            return fail("no frame number \"f\"");
         long f = e["f"].get<long>();
-        if (f < lastFrame_) return fail("frame " + std::to_string(f) + " lies before frame " + std::to_string(lastFrame_));
+        if (f < lastFrame_)
+            return fail("frame " + std::to_string(f) + " lies before frame " + std::to_string(lastFrame_));
         lastFrame_ = f;
         if (e.contains("end")) {
             try {
@@ -158,9 +162,11 @@ bool ReplayReader::ReadNext(std::string& error) {
             endFrame_ = f;
             return true;
         }
-        if (e.contains("dt") && (!e["dt"].is_number() || !(e["dt"].get<float>() >= 1e-6f && e["dt"].get<float>() <= 1.f)))
+        if (e.contains("dt") &&
+            (!e["dt"].is_number() || !(e["dt"].get<float>() >= 1e-6f && e["dt"].get<float>() <= 1.f)))
             return fail("bad frame time");
-        if (e.contains("do") && !IsRecorded(e["do"])) return fail("not a recorded command: " + e["do"].dump());
+        if (e.contains("do") && !IsRecorded(e["do"]))
+            return fail("not a recorded command: " + e["do"].dump());
         next_ = std::move(e);
         hasNext_ = true;
     }

@@ -5,8 +5,8 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Store.h"
-#include "platform/sim/CommandArgs.h"
 #include "platform/sim/Autopilot.h"
+#include "platform/sim/CommandArgs.h"
 #include "platform/sim/Harness.h"
 
 namespace ah {

@@ -40,15 +40,17 @@ CommandLineResult ParseSimOptions(int argc, const char* const* argv, SimOptions&
         ->type_name("N");
     app.add_option("--dt", o.dt, "Frame time of \"frames\" and \"run\" (default 1/60)")->check(kFrameTime);
     auto* script = app.add_option("SCRIPT", o.script, "Script file (default: stdin)");
-    auto* playAll = app.add_flag("--play-all", o.playAll,
-                                 "The autopilot plays every level of both modes on a fresh store; one line per "
-                                 "level and a summary; exit 0 only when every level is won")
-                        ->excludes(script);
+    auto* playAll =
+        app.add_flag("--play-all", o.playAll,
+                     "The autopilot plays every level of both modes on a fresh store; one line per "
+                     "level and a summary; exit 0 only when every level is won")
+            ->excludes(script);
     app.add_option("--play-only", o.playOnly, "With --play-all: only the first N levels of each mode")
         ->needs(playAll)
         ->check(CLI::PositiveNumber)
         ->type_name("N");
-    auto* record = app.add_option("--record", o.record, "Write every input with its frame to FILE")->type_name("FILE");
+    auto* record =
+        app.add_option("--record", o.record, "Write every input with its frame to FILE")->type_name("FILE");
     app.add_option("--replay", o.replay, "Play FILE back; print the hash of the end state")
         ->type_name("FILE")
         ->excludes(record)
@@ -69,6 +71,13 @@ std::string FindAssetsDir(const std::string& executablePath, const std::string& 
         }
     }
     return "assets";
+}
+
+std::string DefaultAssetsDir(const std::string& executablePath, const std::string& currentDir) {
+    std::error_code missing;
+    if (std::filesystem::is_directory(std::filesystem::path(AH_DEFAULT_ASSETS_DIR) / "scenes", missing))
+        return AH_DEFAULT_ASSETS_DIR;
+    return FindAssetsDir(executablePath, currentDir);
 }
 
 }  // namespace ah::sim

@@ -27,5 +27,8 @@ CommandLineResult ParseSimOptions(int argc, const char* const* argv, SimOptions&
 /// The assets folder: the first "assets" directory holding scenes/ found walking up from the
 /// executable's folder, then from the current directory; "assets" when there is none.
 std::string FindAssetsDir(const std::string& executablePath, const std::string& currentDir);
+/// The assets folder when --assets is not given: the source tree's, as compiled in, wherever the
+/// build folder is; FindAssetsDir when that folder is gone (a build moved to another machine).
+std::string DefaultAssetsDir(const std::string& executablePath, const std::string& currentDir);
 
 }  // namespace ah::sim

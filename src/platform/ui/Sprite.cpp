@@ -4,16 +4,12 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/engine/Engine.h"
+#include "platform/engine/AssetPath.h"
 #include "platform/engine/Log.h"
 
 namespace ah {
 
 namespace {
-
-std::string AssetsDir() {
-    return Engine::Exists() ? Engine::Current().AssetsDir() : std::string("assets");
-}
 
 // Width and height from a PNG's IHDR chunk; false for anything else.
 bool ReadPngSize(const std::filesystem::path& file, int* w, int* h) {
@@ -54,7 +50,11 @@ void ReadBorder(const std::filesystem::path& picture, const std::string& relPath
 std::shared_ptr<Sprite> Sprite::Load(const std::string& relPath) {
     auto s = std::make_shared<Sprite>();
     s->path = relPath;
-    std::filesystem::path file = std::filesystem::path(AssetsDir()) / relPath;
+    if (!AssetPath::IsSafe(relPath)) {
+        Log::Warning("Sprite path \"" + relPath + "\" leaves the assets folder; using a blank picture");
+        return s;
+    }
+    std::filesystem::path file = AssetPath::File(relPath);
     std::error_code ec;
     s->found = std::filesystem::is_regular_file(file, ec);
     if (!s->found) {

@@ -277,7 +277,8 @@ void VehicleController::UpdateSounds() {
         if (b > 0.3f) {
             brakeHeld_ += Time::deltaTime();
         } else if (b < 0.05f) {
-            if (brakeHeld_ >= 0.3f && airBrakeClip && driven) s.PlayOneShot(VehicleSound::AirBrake, 0.8f, airBrakeClip);
+            if (brakeHeld_ >= 0.3f && airBrakeClip && driven)
+                s.PlayOneShot(VehicleSound::AirBrake, 0.8f, airBrakeClip);
             brakeHeld_ = 0;
         }
     }

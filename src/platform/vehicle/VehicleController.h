@@ -80,9 +80,9 @@ class VehicleController : public Component {
     std::shared_ptr<AudioClip> engineStartClip;  // when the engine starts
     std::shared_ptr<AudioClip> skidClip;         // loop while the tyres slide
     std::shared_ptr<AudioClip> airBrakeClip;     // once when a held brake is let off (air brakes)
-    float engineClipRPM = 0;  // engine speed engineClip was recorded at (0: 40 % up the rev range)
-    Ref<Transform> hoodCamera;                   // hood view mount, may be empty (no hood view then)
-    Ref<Transform> wheelCamera;                  // wheel view mount, may be empty
+    float engineClipRPM = 0;     // engine speed engineClip was recorded at (0: 40 % up the rev range)
+    Ref<Transform> hoodCamera;   // hood view mount, may be empty (no hood view then)
+    Ref<Transform> wheelCamera;  // wheel view mount, may be empty
     // Boat (no wheels): hull on the water plane.
     bool floating = false;
     float waterLevel = 0;    // world Y of the water surface

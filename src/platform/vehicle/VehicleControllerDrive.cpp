@@ -235,7 +235,8 @@ void VehicleController::DriveWheels(float dt) {
         // How fast the tyre's contact patch moves along the axle: a wheel sliding sideways.
         if (wh.grounded) {
             const btVector3& at = info.m_raycastInfo.m_contactPointWS;
-            btVector3 patch = rig_->chassis->getVelocityInLocalPoint(at - rig_->chassis->getCenterOfMassPosition());
+            btVector3 patch =
+                rig_->chassis->getVelocityInLocalPoint(at - rig_->chassis->getCenterOfMassPosition());
             wh.sideSlip = std::fabs(patch.dot(info.m_raycastInfo.m_wheelAxleWS));
         } else {
             wh.sideSlip = 0;

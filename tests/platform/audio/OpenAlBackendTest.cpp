@@ -2,8 +2,6 @@
 // placement around the listener and fades reach the mix; a missing device leaves the game
 // silent with one log line.
 #ifdef AH_HAVE_OPENAL
-#include "platform/audio/openal/OpenAlBackend.h"
-
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -13,6 +11,7 @@
 
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/WavFile.h"
+#include "platform/audio/openal/OpenAlBackend.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 

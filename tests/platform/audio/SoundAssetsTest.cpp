@@ -36,9 +36,9 @@ TEST(SoundAssets, EverySoundIs44kHzAudibleAndUnclipped) {
 
 TEST(SoundAssets, LoopsRunOnFromTheirEndIntoTheirStartWithoutAJump) {
     const char* loops[] = {
-        "audio/vehicles/car_engine.wav", "audio/vehicles/truck_engine.wav", "audio/vehicles/tyre_squeal.wav",
-        "audio/gameplay/ship_engine.wav", "audio/gameplay/ship_wash.wav",     "audio/gameplay/horn.wav",
-        "audio/gameplay/ship_horn.wav",   "audio/gameplay/footstep.wav",      "audio/gameplay/music.wav",
+        "audio/vehicles/car_engine.wav",  "audio/vehicles/truck_engine.wav", "audio/vehicles/tyre_squeal.wav",
+        "audio/gameplay/ship_engine.wav", "audio/gameplay/ship_wash.wav",    "audio/gameplay/horn.wav",
+        "audio/gameplay/ship_horn.wav",   "audio/gameplay/footstep.wav",     "audio/gameplay/music.wav",
         "audio/menu/music.wav",           "audio/menu/garage_ambience.wav",
     };
     for (const char* rel : loops) {

@@ -16,7 +16,7 @@ inline std::vector<std::string>& Journal() {
 }
 
 class Recorder : public Component {
-public:
+  public:
     std::string tagName;  // journal name; defaults to the object name
     std::string Who() const { return tagName.empty() ? Object().Name() : tagName; }
     void Awake() override { Journal().push_back(Who() + ".Awake"); }
@@ -33,7 +33,7 @@ public:
 
 /// Starts early: stands for a control switcher that must publish before a level controller.
 class EarlyRecorder : public Recorder {
-public:
+  public:
     static void Reflect(TypeBuilder<EarlyRecorder>&) {}
 };
 

@@ -9,7 +9,7 @@ using namespace ah::test;
 namespace {
 
 class LifecycleTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         RegisterTestTypes();
         Journal().clear();
@@ -27,8 +27,8 @@ TEST_F(LifecycleTest, LoadAwakesInHierarchyOrderAndStartsAfterEveryAwake) {
     b.AddComponent<Recorder>();
     c.AddComponent<Recorder>();
     engine.ActivateScene(std::move(s));
-    EXPECT_EQ(Journal(), (std::vector<std::string>{"A.Awake", "A.OnEnable", "B.Awake", "B.OnEnable", "C.Awake",
-                                                   "C.OnEnable"}));
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"A.Awake", "A.OnEnable", "B.Awake", "B.OnEnable",
+                                                   "C.Awake", "C.OnEnable"}));
     engine.Tick(kFrame);
     std::vector<std::string> starts(Journal().begin() + 6, Journal().end());
     EXPECT_EQ(starts, (std::vector<std::string>{"A.Start", "B.Start", "C.Start"}));
@@ -179,21 +179,21 @@ namespace {
 
 // Overrides only Update, in a private section: the scene must still find and run it.
 class HiddenUpdater : public Component {
-public:
+  public:
     int updates = 0;
     static void Reflect(TypeBuilder<HiddenUpdater>&) {}
 
-private:
+  private:
     void Update() override { ++updates; }
 };
 // Inherits its hooks without overriding any of its own.
 class InheritingRecorder : public Recorder {
-public:
+  public:
     static void Reflect(TypeBuilder<InheritingRecorder>&) {}
 };
 // Never registered: the scene cannot know its hooks and must run them all.
 class UnregisteredCounter : public Component {
-public:
+  public:
     int updates = 0, lateUpdates = 0;
     void Update() override { ++updates; }
     void LateUpdate() override { ++lateUpdates; }

@@ -33,6 +33,19 @@ TEST_F(LinkConfigTest, ReadsNamedLinksAndSkipsEntriesThatAreNotText) {
     EXPECT_TRUE(Log::Contains("'broken' is not a string"));
 }
 
+TEST_F(LinkConfigTest, EntriesThatAreNotWellFormedWebUrlsAreSkipped) {
+    Write(R"j({"good": "https://store.example/app?id=a.b&x=1#top", "plain": "http://example.org",
+              "spaces": "https://example.org/a b", "shell": "https://example.org/$(reboot)",
+              "quote": "https://example.org/'x'", "file": "file:///etc/passwd", "noHost": "https:///x",
+              "bare": "https://", "js": "javascript:alert(1)", "newline": "https://example.org/\nx"})j");
+    auto links = LinkConfig::Read((dir / "config" / "links.json").string());
+    EXPECT_EQ(links.size(), 2u);
+    EXPECT_EQ(links["good"], "https://store.example/app?id=a.b&x=1#top");
+    EXPECT_EQ(links["plain"], "http://example.org");
+    for (const char* name : {"spaces", "shell", "quote", "file", "noHost", "bare", "js", "newline"})
+        EXPECT_TRUE(Log::Contains(std::string("'") + name + "' is not an http(s) URL")) << name;
+}
+
 TEST_F(LinkConfigTest, MissingOrDamagedFileGivesNoLinksAndSaysWhy) {
     EXPECT_TRUE(LinkConfig::Read((dir / "nothing.json").string()).empty());
     EXPECT_TRUE(Log::Contains("nothing.json couldn't be read"));

@@ -49,7 +49,7 @@ struct Dup : Component {
 };
 
 class ReflectionTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Log::SetEcho(false);
         info = &Registry::Get().Add<Widget>("TestWidget");
@@ -111,8 +111,9 @@ TEST_F(ReflectionTest, ReferencesResolveAbsoluteAndRelativeAndReadBackAsPaths) {
 
 TEST_F(ReflectionTest, BadValuesAreRejectedWithoutChangingTheField) {
     const std::vector<std::pair<std::string, Json>> cases = {
-        {"Points", "three"}, {"offset", Json::array({1, 2})}, {"label", 4},
-        {"PausePanel", {{"ref", "/Nowhere"}}}, {"PointsArray", 5},
+        {"Points", "three"}, {"offset", Json::array({1, 2})},
+        {"label", 4},        {"PausePanel", {{"ref", "/Nowhere"}}},
+        {"PointsArray", 5},
     };
     for (const auto& [field, value] : cases) {
         SCOPED_TRACE(field);
@@ -134,8 +135,9 @@ TEST_F(ReflectionTest, MethodsAreCalledByNameWithCheckedArguments) {
 }
 
 TEST_F(ReflectionTest, BoundCallsInvokeInOrderAndSurviveAMissingTarget) {
-    Set("onClick", Json::array({{{"ref", "/GM"}, {"component", "TestWidget"}, {"method", "Say"}, {"arg", "a"}},
-                                {{"ref", "/GM"}, {"method", "Add"}, {"arg", 10}}}));
+    Set("onClick",
+        Json::array({{{"ref", "/GM"}, {"component", "TestWidget"}, {"method", "Say"}, {"arg", "a"}},
+                     {{"ref", "/GM"}, {"method", "Add"}, {"arg", 10}}}));
     w->onClick.Invoke();
     EXPECT_EQ(w->calls, std::vector<std::string>{"a"});
     EXPECT_EQ(w->Points, 13);

@@ -1,6 +1,9 @@
 // Load errors: every bad input is reported with its file, object path and field, never crashes,
 // and fails the load as a whole.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
 
 #include "SceneTestSupport.h"
 
@@ -83,6 +86,15 @@ const ErrorCase kCases[] = {
      R"({"objects": [{"name": "A", "children": [{"name": "B", "components": [{"type": "LoaderGrenade"}]}]}]})",
      {"scenes/Bad.json: /A/[0]: unexpected failure: pin pulled"}},
     {"missing file", nullptr, {"scenes/Bad.json: cannot open", "No such file"}},
+    {"number out of range",
+     "{\"objects\": [\n  {\"name\": \"A\", \"position\": [0, 1e400, 0]}]}",
+     {"scenes/Bad.json: line 2, field \"position\": number out of range: 1e400"}},
+    {"integer out of range",
+     R"({"objects": [{"name": "A", "components": [{"type": "LoaderProbe", "count": 99999999999999999999999}]}]})",
+     {"scenes/Bad.json: line 1, field \"count\": number out of range: 99999999999999999999999"}},
+    {"number out of range in a prefab",
+     R"({"objects": [{"prefab": "Huge", "name": "H"}]})",
+     {"prefabs/Huge.json", "line 3, field \"scale\": number out of range: 6E666"}},
 };
 
 class SceneLoaderErrorTest : public ::testing::TestWithParam<ErrorCase> {
@@ -95,6 +107,7 @@ class SceneLoaderErrorTest : public ::testing::TestWithParam<ErrorCase> {
         assets.Prefab("Leaky",
                       R"({ "components": [ { "type": "LoaderProbe", "target": { "ref": "../Out" } } ] })");
         assets.Prefab("Loop", R"({ "children": [ { "prefab": "Loop", "name": "Inner" } ] })");
+        assets.Prefab("Huge", "{ \"name\": \"H\",\n  \"position\": [0, 0, 0],\n  \"scale\": [6E666, 1, 1] }");
     }
     TempAssets assets;
 };
@@ -139,6 +152,31 @@ TEST(SceneLoaderErrors, EveryProblemOfAFileIsCollectedAndLoggedAsOneLineEach) {
         EXPECT_EQ(lines[i].text.rfind("Scene load error: scenes/Two.json: /", 0), 0u) << lines[i].text;
     }
     EXPECT_EQ(lines[3].text, "Scene 'Two' couldn't be loaded: 3 errors");
+}
+
+// Neither a directory (whose size reads as 2^63), nor a FIFO (whose open blocks for good), nor
+// nesting deep enough to exhaust the stack of the tree walks.
+TEST(SceneLoaderErrors, OnlyRegularFilesOfSaneNestingAreRead) {
+    Log::SetEcho(false);
+    RegisterSceneTestTypes();
+    TempAssets assets;
+    std::filesystem::create_directories(std::filesystem::path(assets.Dir()) / "scenes" / "Folder.json");
+    ASSERT_EQ(mkfifo((assets.Dir() + "/scenes/Pipe.json").c_str(), 0600), 0);
+    assets.Scene("Deep", R"({"objects": [{"name": "A", "position": )" + std::string(100000, '[') +
+                             std::string(100000, ']') + "}]}");
+    const std::pair<const char*, const char*> cases[] = {
+        {"Folder", "scenes/Folder.json: cannot read"},
+        {"Pipe", "scenes/Pipe.json: cannot read"},
+        {"Deep", "scenes/Deep.json: line 1, field \"position\": nested deeper than 512 levels"},
+    };
+    for (auto [name, expected] : cases) {
+        SceneLoadResult r = LoadSceneFile(assets.Dir(), name);
+        EXPECT_FALSE(r.scene) << name;
+        EXPECT_NE(Joined(r.errors).find(expected), std::string::npos) << Joined(r.errors);
+        if (std::string(name) != "Deep") {
+            EXPECT_NE(Joined(r.errors).find("not a regular file"), std::string::npos) << Joined(r.errors);
+        }
+    }
 }
 
 TEST(SceneLoaderErrors, NamesThatWouldLeaveTheAssetFoldersAreRefused) {

@@ -156,6 +156,7 @@ TEST_P(DamagedStoreTest, IsMovedAsideAndTheRunStartsFromDefaults) {
         ASSERT_EQ(lines.size(), 1u);
         EXPECT_NE(lines[0].find("damaged"), std::string::npos) << lines[0];
         EXPECT_NE(lines[0].find(store.DamagedCopy()), std::string::npos) << lines[0];
+        EXPECT_EQ(lines[0].find('\n'), std::string::npos) << "one line: " << lines[0];
 
         ASSERT_FALSE(store.DamagedCopy().empty());
         EXPECT_EQ(store.DamagedCopy().rfind(db + ".damaged-", 0), 0u) << store.DamagedCopy();
@@ -187,6 +188,43 @@ INSTANTIATE_TEST_SUITE_P(
                    [](auto&, auto& db) { RunSql(db, "CREATE TABLE scores (name TEXT, points INT)"); }},
         DamageCase{"WrongColumns",
                    [](auto&, auto& db) { RunSql(db, "CREATE TABLE settings (name TEXT, amount REAL)"); }},
+        // Crafted files with our table's columns: a trigger that eats every write, a view, a table
+        // that takes a NULL key or a text value (it is not STRICT).
+        DamageCase{"TriggerDeletingWrites",
+                   [](auto&, auto& db) {
+                       RunSql(
+                           db,
+                           "CREATE TABLE settings (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL) "
+                           "STRICT; CREATE TRIGGER eat AFTER INSERT ON settings BEGIN DELETE FROM settings; "
+                           "END");
+                   }},
+        DamageCase{"View",
+                   [](auto&, auto& db) {
+                       RunSql(db,
+                              "CREATE TABLE settings (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL) "
+                              "STRICT; CREATE VIEW cash AS SELECT value FROM settings");
+                   }},
+        DamageCase{"NullKeyInALooseTable",
+                   [](auto&, auto& db) {
+                       RunSql(db,
+                              "CREATE TABLE settings (key TEXT PRIMARY KEY, value INTEGER NOT NULL);"
+                              "INSERT INTO settings VALUES (NULL, 5), ('TotalCash', 900)");
+                   }},
+        DamageCase{"TextValueInALooseTable",
+                   [](auto&, auto& db) {
+                       RunSql(db,
+                              "CREATE TABLE settings (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL);"
+                              "INSERT INTO settings VALUES ('TotalCash', 'lots')");
+                   }},
+        DamageCase{"ManyProblems",
+                   [](auto& dir, auto& db) {
+                       WriteBigStore(dir);
+                       std::fstream f(db, std::ios::binary | std::ios::in | std::ios::out);
+                       for (int page = 2; page < 12; page += 2) {
+                           f.seekp(4096 * page + 100);
+                           f << std::string(300, '\x11');
+                       }
+                   }},
         DamageCase{"Truncated",
                    [](auto& dir, auto& db) {
                        WriteBigStore(dir);

@@ -37,7 +37,7 @@ struct Seq : Component {
 };
 
 class TimeTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { Log::SetEcho(false); }
     Seq& Make(Transform* parent = nullptr) {
         if (!engine.ActiveScene()) engine.ActivateScene(std::make_unique<Scene>("T"));
@@ -172,7 +172,7 @@ TEST_F(TimeTest, MissingReferenceInUpdateIsContainedAndTheFrameGoesOn) {
     engine.Tick(kFrame);
     EXPECT_EQ(c.n, 2);
     auto lines = Log::Since(before);
-    ASSERT_EQ(lines.size(), 2u);
+    ASSERT_EQ(lines.size(), 1u);  // the second frame's repeat is counted, not logged
     EXPECT_NE(lines[0].text.find("PausePanel"), std::string::npos);
     EXPECT_NE(lines[0].text.find("Update"), std::string::npos);
     EXPECT_NE(lines[0].text.find("/GM"), std::string::npos);

@@ -490,6 +490,33 @@ TEST(HarnessProtocol, BadCommandsAreErrorRepliesAndTheRunGoesOn) {
     EXPECT_EQ(rig.harness.ExecuteLine("{}").rfind(R"({"ok":false,"error":)", 0), 0u);
 }
 
+TEST(HarnessProtocol, HostileLinesGetAnErrorReplyNotACrash) {
+    HarnessRig rig;
+    const std::string deep =
+        R"({"cmd":"ads_config","rewarded":)" + std::string(50000, '[') + std::string(50000, ']') + "}";
+    const std::string deepArg = R"({"cmd":"call","arg":)" + std::string(50000, '[');  // never closed
+    struct Case {
+        std::string line;
+        std::string error;  // fragment of the reply's error
+    };
+    const Case cases[] = {
+        {deep, R"(bad command: line 1, field \"rewarded\": nested deeper than 64 levels)"},
+        {deepArg, "nested deeper than 64 levels"},
+        {R"({"cmd":"frames","n":1e400})", R"(field \"n\": number out of range: 1e400)"},
+        {R"({"cmd":"pref","key":"TotalCash","value":-99999999999999999999999})", "number out of range"},
+        {R"({"cmd":"frames","n":)", "malformed JSON"},
+    };
+    for (const Case& c : cases) {
+        std::string reply = rig.harness.ExecuteLine(c.line);
+        EXPECT_EQ(reply.rfind(R"({"ok":false,"error":)", 0), 0u) << reply.substr(0, 200);
+        EXPECT_NE(reply.find(c.error), std::string::npos) << reply.substr(0, 200);
+    }
+    // A command nested as deep as the limit allows is still parsed and answered.
+    std::string ok =
+        rig.harness.ExecuteLine(R"({"cmd":"time","x":)" + std::string(60, '[') + std::string(60, ']') + "}");
+    EXPECT_EQ(ok.rfind(R"({"ok":true,)", 0), 0u) << ok;
+}
+
 TEST(HarnessProtocol, SkipsBlankLinesAndComments) {
     for (const char* skip : {"", "   ", "\t\r", "// a comment", "  // indented comment"})
         EXPECT_TRUE(Harness::IsSkippable(skip)) << '"' << skip << '"';

@@ -80,10 +80,11 @@ TEST(SimOptions, RejectsBadCommandLinesWithCodeTwoAndTheUsage) {
 
 TEST(GameOptions, ParsesEveryOptionAndKeepsTheDefaults) {
     GameOptions o;
-    auto r = ParseGame({"--assets", "/a", "--data-dir", "/d", "--seed", "7", "--size", "1920x1080", "--scene",
-                        "GamePlay", "--overlay", "--fullscreen", "--frames", "30", "--screenshot",
-                        "/tmp/s.bmp", "--script", "/tmp/s.jsonl", "--ad-seconds", "2"},
-                       o);
+    auto r = ParseGame(
+        {"--assets",     "/a",         "--data-dir", "/d",           "--seed",       "7",        "--size",
+         "1920x1080",    "--scene",    "GamePlay",   "--overlay",    "--fullscreen", "--frames", "30",
+         "--screenshot", "/tmp/s.bmp", "--script",   "/tmp/s.jsonl", "--ad-seconds", "2"},
+        o);
     ASSERT_TRUE(r.Run()) << r.err;
     EXPECT_EQ(o.assetsDir, "/a");
     EXPECT_EQ(o.dataDir, "/d");
@@ -123,7 +124,8 @@ TEST(GameOptions, RejectsBadCommandLinesWithCodeTwo) {
         {"--size", "0x0"},
         {"--size", "12x80000"},
         {"--size", "64x64x64"},
-        {"--frames", "-3"}, {"--ad-seconds", "-1"},
+        {"--frames", "-3"},
+        {"--ad-seconds", "-1"},
         {"--frames", "many"},
         {"--bogus"},
         {"stray"},
@@ -141,8 +143,9 @@ TEST(CommandLine, HelpListsEveryOptionAndVersionPrintsIt) {
     GameOptions g;
     auto help = ParseGame({"--help"}, g);
     EXPECT_EQ(help.exitCode, 0);
-    for (const char* opt : {"--assets", "--data-dir", "--seed", "--size", "--fullscreen", "--scene",
-                            "--overlay", "--frames", "--screenshot", "--script", "--ad-seconds", "--version", "--help"})
+    for (const char* opt :
+         {"--assets", "--data-dir", "--seed", "--size", "--fullscreen", "--scene", "--overlay", "--frames",
+          "--screenshot", "--script", "--ad-seconds", "--version", "--help"})
         EXPECT_NE(help.out.find(opt), std::string::npos) << opt << " missing from\n" << help.out;
     auto version = ParseGame({"--version"}, g);
     EXPECT_EQ(version.exitCode, 0);
@@ -171,6 +174,18 @@ TEST(SimOptions, FindsAssetsFromTheExecutableThenTheCurrentDirectory) {
     EXPECT_EQ(fs::path(FindAssetsDir(stray, (root / "work/sub").string())), root / "work/assets");
     EXPECT_EQ(FindAssetsDir(stray, (root / "bare").string()), "assets");
     fs::remove_all(root);
+}
+
+}  // namespace
+
+namespace {
+
+// A build folder anywhere (outside the repository too) finds the source tree's assets.
+TEST(SimOptions, DefaultAssetsAreTheSourceTreesWhereverTheBuildIs) {
+    namespace fs = std::filesystem;
+    const fs::path want = fs::path(AH_SOURCE_DIR) / "assets";
+    for (const char* exe : {"/opt/elsewhere/build/app/autohaul-sim", "autohaul-sim"})
+        EXPECT_TRUE(fs::equivalent(ah::sim::DefaultAssetsDir(exe, "/"), want)) << exe;
 }
 
 }  // namespace

@@ -1,11 +1,11 @@
 // The curves from a vehicle's state to its sound: revs to pitch, load to brightness and volume,
 // collision strength to impact volume, slip to squeal.
-#include "platform/vehicle/VehicleSoundMap.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
+
+#include "platform/vehicle/VehicleSoundMap.h"
 
 namespace ah::test {
 namespace {

@@ -43,8 +43,9 @@ TEST_F(VehicleSoundsTest, TheEngineNoteRisesWithTheRevsAndDullsWhenTheThrottleLi
     car.throttleInput = 0;
     Drive(0.1f);
     EXPECT_LT(engine.brightness, pulling - 0.3f);
-    EXPECT_EQ(engine.brightness,
-              EngineNoteFor(car.engineRPM, car.engineClipRPM, car.minEngineRPM, car.maxEngineRPM, 0).brightness);
+    EXPECT_EQ(
+        engine.brightness,
+        EngineNoteFor(car.engineRPM, car.engineClipRPM, car.minEngineRPM, car.maxEngineRPM, 0).brightness);
 }
 
 TEST_F(VehicleSoundsTest, OnlyTheDrivenVehicleIsHeardAndTakingOneOverStartsItsEngine) {
@@ -71,7 +72,12 @@ TEST_F(VehicleSoundsTest, TyresSquealInAHandbrakeTurnAndNotWhenCruising) {
     Ground();
     VehicleController& car = Driven("Car", Vec3(0, 0.1f, 0));
     auto cruise = [&] { car.throttleInput = car.speed < 45 ? 0.5f : 0.2f; };
-    ASSERT_GE(TimeUntil(30, [&] { cruise(); return car.speed > 45; }), 0);
+    ASSERT_GE(TimeUntil(30,
+                        [&] {
+                            cruise();
+                            return car.speed > 45;
+                        }),
+              0);
     float loudest = 0;
     auto listen = [&] {
         VehicleSounds& s = *car.Sounds();
@@ -123,10 +129,11 @@ TEST_F(VehicleSoundsTest, AHarderCrashSoundsLouder) {
         Box("Wall" + std::to_string(fast), Vec3(x, 1, fast ? 90.f : 12.f), Vec3(10, 2, 1));
         VehicleController& car = Driven("Car" + std::to_string(fast), Vec3(x, 0.1f, 0));
         float target = fast ? 45.f : 10.f;  // km/h at the wall
-        ASSERT_GE(TimeUntil(40, [&] {
-                      car.throttleInput = car.speed < target ? 1.f : 0.f;
-                      return car.Sounds()->StartCount(VehicleSound::Crash) > 0;
-                  }),
+        ASSERT_GE(TimeUntil(40,
+                            [&] {
+                                car.throttleInput = car.speed < target ? 1.f : 0.f;
+                                return car.Sounds()->StartCount(VehicleSound::Crash) > 0;
+                            }),
                   0);
         volume[fast] = car.Sounds()->Volume(VehicleSound::Crash);
     }

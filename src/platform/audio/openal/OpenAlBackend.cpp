@@ -59,8 +59,10 @@ void OpenAlBackend::Open(const Options& options) {
     // OpenAL Soft reports its own failures on stderr; the game says it once, below.
     setenv("ALSOFT_LOGLEVEL", "0", 0);
     if (options.loopbackRate > 0) {
-        loopbackOpen = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
-        renderSamples = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
+        loopbackOpen = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(
+            alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
+        renderSamples =
+            reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
         if (loopbackOpen && renderSamples) device_ = loopbackOpen(nullptr);
         loopback_ = device_ != nullptr;
     } else {
@@ -72,8 +74,13 @@ void OpenAlBackend::Open(const Options& options) {
                      "; the game runs silent");
         return;
     }
-    const ALCint loopAttrs[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_SHORT_SOFT,
-                                ALC_FREQUENCY, options.loopbackRate, 0};
+    const ALCint loopAttrs[] = {ALC_FORMAT_CHANNELS_SOFT,
+                                ALC_STEREO_SOFT,
+                                ALC_FORMAT_TYPE_SOFT,
+                                ALC_SHORT_SOFT,
+                                ALC_FREQUENCY,
+                                options.loopbackRate,
+                                0};
     context_ = alcCreateContext(Dev(device_), loopback_ ? loopAttrs : nullptr);
     if (!context_ || !alcMakeContextCurrent(Ctx(context_))) {
         Log::Warning("Audio: the audio device could not be set up; the game runs silent");

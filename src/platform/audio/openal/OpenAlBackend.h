@@ -41,9 +41,9 @@ class OpenAlBackend : public AudioBackend {
   private:
     struct Voice {
         unsigned source = 0;
-        float volume = 1;     // as the audio source asks
-        float fade = 1;       // 0..1 envelope of a fade in or out
-        float fadeRate = 0;   // per second; < 0 while fading out
+        float volume = 1;    // as the audio source asks
+        float fade = 1;      // 0..1 envelope of a fade in or out
+        float fadeRate = 0;  // per second; < 0 while fading out
         float brightness = 1;
     };
     void Open(const Options& options);

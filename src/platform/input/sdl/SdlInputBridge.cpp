@@ -16,11 +16,15 @@ std::string KeyName(SDL_Keycode key) {
     return name;
 }
 
-float AxisValue(Sint16 v) { return v < 0 ? static_cast<float>(v) / 32768.f : static_cast<float>(v) / 32767.f; }
+float AxisValue(Sint16 v) {
+    return v < 0 ? static_cast<float>(v) / 32768.f : static_cast<float>(v) / 32767.f;
+}
 
 }  // namespace
 
-SdlInputBridge::SdlInputBridge() { OpenFirstPad(); }
+SdlInputBridge::SdlInputBridge() {
+    OpenFirstPad();
+}
 
 SdlInputBridge::~SdlInputBridge() {
     if (pad_) SDL_GameControllerClose(pad_);
@@ -64,7 +68,8 @@ bool SdlInputBridge::Handle(const SDL_Event& e) {
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
             int id = static_cast<int>(e.tfinger.fingerId & 0x7fffffff);
-            Vec2 p(e.tfinger.x * static_cast<float>(width_), (1.f - e.tfinger.y) * static_cast<float>(height_));
+            Vec2 p(e.tfinger.x * static_cast<float>(width_),
+                   (1.f - e.tfinger.y) * static_cast<float>(height_));
             if (e.type == SDL_FINGERDOWN) Input::TouchDown(id, p);
             if (e.type == SDL_FINGERMOTION) Input::TouchMove(id, p);
             if (e.type == SDL_FINGERUP) Input::TouchUp(id, p);
@@ -84,13 +89,28 @@ bool SdlInputBridge::Handle(const SDL_Event& e) {
             PadAxis axis = PadAxis::Count;
             float v = AxisValue(e.caxis.value);
             switch (e.caxis.axis) {
-                case SDL_CONTROLLER_AXIS_LEFTX: axis = PadAxis::LeftX; break;
-                case SDL_CONTROLLER_AXIS_LEFTY: axis = PadAxis::LeftY; v = -v; break;  // y up positive
-                case SDL_CONTROLLER_AXIS_RIGHTX: axis = PadAxis::RightX; break;
-                case SDL_CONTROLLER_AXIS_RIGHTY: axis = PadAxis::RightY; v = -v; break;
-                case SDL_CONTROLLER_AXIS_TRIGGERLEFT: axis = PadAxis::TriggerLeft; break;
-                case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: axis = PadAxis::TriggerRight; break;
-                default: return true;
+                case SDL_CONTROLLER_AXIS_LEFTX:
+                    axis = PadAxis::LeftX;
+                    break;
+                case SDL_CONTROLLER_AXIS_LEFTY:
+                    axis = PadAxis::LeftY;
+                    v = -v;
+                    break;  // y up positive
+                case SDL_CONTROLLER_AXIS_RIGHTX:
+                    axis = PadAxis::RightX;
+                    break;
+                case SDL_CONTROLLER_AXIS_RIGHTY:
+                    axis = PadAxis::RightY;
+                    v = -v;
+                    break;
+                case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
+                    axis = PadAxis::TriggerLeft;
+                    break;
+                case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
+                    axis = PadAxis::TriggerRight;
+                    break;
+                default:
+                    return true;
             }
             Input::SetPadAxis(axis, v);
             return true;
@@ -99,19 +119,44 @@ bool SdlInputBridge::Handle(const SDL_Event& e) {
         case SDL_CONTROLLERBUTTONUP: {
             PadButton b = PadButton::Count;
             switch (e.cbutton.button) {
-                case SDL_CONTROLLER_BUTTON_A: b = PadButton::A; break;
-                case SDL_CONTROLLER_BUTTON_B: b = PadButton::B; break;
-                case SDL_CONTROLLER_BUTTON_X: b = PadButton::X; break;
-                case SDL_CONTROLLER_BUTTON_Y: b = PadButton::Y; break;
-                case SDL_CONTROLLER_BUTTON_BACK: b = PadButton::Back; break;
-                case SDL_CONTROLLER_BUTTON_START: b = PadButton::Start; break;
-                case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: b = PadButton::LeftShoulder; break;
-                case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: b = PadButton::RightShoulder; break;
-                case SDL_CONTROLLER_BUTTON_DPAD_UP: b = PadButton::DpadUp; break;
-                case SDL_CONTROLLER_BUTTON_DPAD_DOWN: b = PadButton::DpadDown; break;
-                case SDL_CONTROLLER_BUTTON_DPAD_LEFT: b = PadButton::DpadLeft; break;
-                case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: b = PadButton::DpadRight; break;
-                default: return true;
+                case SDL_CONTROLLER_BUTTON_A:
+                    b = PadButton::A;
+                    break;
+                case SDL_CONTROLLER_BUTTON_B:
+                    b = PadButton::B;
+                    break;
+                case SDL_CONTROLLER_BUTTON_X:
+                    b = PadButton::X;
+                    break;
+                case SDL_CONTROLLER_BUTTON_Y:
+                    b = PadButton::Y;
+                    break;
+                case SDL_CONTROLLER_BUTTON_BACK:
+                    b = PadButton::Back;
+                    break;
+                case SDL_CONTROLLER_BUTTON_START:
+                    b = PadButton::Start;
+                    break;
+                case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+                    b = PadButton::LeftShoulder;
+                    break;
+                case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+                    b = PadButton::RightShoulder;
+                    break;
+                case SDL_CONTROLLER_BUTTON_DPAD_UP:
+                    b = PadButton::DpadUp;
+                    break;
+                case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+                    b = PadButton::DpadDown;
+                    break;
+                case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+                    b = PadButton::DpadLeft;
+                    break;
+                case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+                    b = PadButton::DpadRight;
+                    break;
+                default:
+                    return true;
             }
             Input::SetPadButton(b, e.type == SDL_CONTROLLERBUTTONDOWN);
             return true;

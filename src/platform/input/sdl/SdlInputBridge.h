@@ -8,7 +8,7 @@ struct _SDL_GameController;
 namespace ah {
 
 class SdlInputBridge {
-public:
+  public:
     SdlInputBridge();
     ~SdlInputBridge();
     SdlInputBridge(const SdlInputBridge&) = delete;
@@ -19,7 +19,7 @@ public:
     /// Apply one event; returns false for events it does not handle.
     bool Handle(const SDL_Event& e);
 
-private:
+  private:
     void OpenFirstPad();
     _SDL_GameController* pad_ = nullptr;
     int width_ = 1, height_ = 1;

@@ -1,0 +1,7 @@
+// libFuzzer entry: see FuzzTargets.h.
+#include "FuzzTargets.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    ah::fuzz::HarnessLine(data, size);
+    return 0;
+}

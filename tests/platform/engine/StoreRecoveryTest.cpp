@@ -1,0 +1,226 @@
+// The settings store when its files or its disk misbehave: a damaged WAL, a stale read-only index,
+// a full disk at launch, and processes killed while they write. Nothing acknowledged is lost,
+// and every fault is one log line.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <random>
+#include <thread>
+
+#include "platform/engine/Log.h"
+#include "platform/engine/SqliteStore.h"
+
+using namespace ah;
+namespace fs = std::filesystem;
+
+namespace {
+
+class StoreRecoveryTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        Log::SetEcho(false);
+        std::string tmpl = (fs::temp_directory_path() / "autohaul-store-XXXXXX").string();
+        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+        dir = tmpl;
+        db = (fs::path(dir) / "settings.db").string();
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+    static std::vector<std::string> LinesWith(int since, const std::string& fragment) {
+        std::vector<std::string> out;
+        for (const auto& l : Log::Since(since))
+            if (l.text.find(fragment) != std::string::npos) out.push_back(l.text);
+        return out;
+    }
+    // `body` in a child process, as an unprivileged user when the test runs as root (root writes
+    // through file permissions). Fails the test when the child fails.
+    void AsUser(const std::function<void()>& body) {
+        if (geteuid() != 0) return body();
+        constexpr uid_t kNobody = 65534;
+        for (const auto& e : fs::recursive_directory_iterator(dir))
+            (void)!chown(e.path().c_str(), kNobody, kNobody);
+        ASSERT_EQ(chown(dir.c_str(), kNobody, kNobody), 0);
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            if (setgid(kNobody) != 0 || setuid(kNobody) != 0) _exit(3);
+            body();
+            _exit(::testing::Test::HasFailure() ? 1 : 0);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+            << "the unprivileged run failed (see above)";
+    }
+    // A child that writes `n` values and is killed before it closes: its WAL holds every commit.
+    void KilledWriter(int n) {
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            SqliteStore store(dir);
+            for (int i = 1; i <= n; ++i) store.SetInt("Key" + std::to_string(i), i);
+            raise(SIGKILL);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFSIGNALED(status));
+    }
+    std::string dir, db;
+};
+
+TEST_F(StoreRecoveryTest, ADamagedWalIsKeptAsideAndReportedInOneLine) {
+    KilledWriter(20);
+    const std::string wal = db + "-wal";
+    ASSERT_GT(fs::file_size(wal), 32u + 20 * (24 + 4096));
+    {  // one byte of the eighth frame's page flipped: the commits after it would vanish unnoticed
+        std::fstream f(wal, std::ios::binary | std::ios::in | std::ios::out);
+        f.seekp(32 + 7 * (24 + 4096) + 24 + 2000);
+        f.put('\x7f');
+    }
+    std::ifstream in(wal, std::ios::binary);
+    const std::string damagedWal{std::istreambuf_iterator<char>(in), {}};
+
+    const int since = Log::NextIndex();
+    SqliteStore store(dir);
+    const auto lines = LinesWith(since, db);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("write-ahead log is damaged at frame 8"), std::string::npos) << lines[0];
+    const std::string kept = lines[0].substr(lines[0].find("kept at ") + 8, db.size() + 25);
+    const std::string keptPath = kept.substr(0, kept.find(' '));
+    std::ifstream copy(keptPath + "-wal", std::ios::binary);
+    EXPECT_TRUE(std::string(std::istreambuf_iterator<char>(copy), {}) == damagedWal) << keptPath;
+    EXPECT_TRUE(fs::exists(keptPath));
+    EXPECT_EQ(store.GetInt("Key1", 0), 1) << "the commits before the break are still read";
+    EXPECT_TRUE(store.IsPersistent());
+}
+
+TEST_F(StoreRecoveryTest, ASoundWalAndOneCutShortByAKillAreNotReported) {
+    KilledWriter(10);
+    {  // a frame header written without its page: the end of a write a kill interrupted
+        std::ofstream(db + "-wal", std::ios::binary | std::ios::app) << std::string(24 + 100, '\x01');
+    }
+    const int since = Log::NextIndex();
+    SqliteStore store(dir);
+    EXPECT_TRUE(LinesWith(since, db).empty());
+    EXPECT_EQ(store.GetInt("Key10", 0), 10);
+}
+
+TEST_F(StoreRecoveryTest, AStaleReadOnlyIndexIsRemovedAndWritesWork) {
+    {
+        SqliteStore store(dir);
+        store.SetInt("LevelNo0", 4);
+    }
+    std::ofstream(db + "-shm", std::ios::binary) << std::string(32768, '\0');
+    fs::permissions(db + "-shm", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    AsUser([&] {
+        int since = Log::NextIndex();
+        {
+            SqliteStore store(dir);
+            const auto lines = LinesWith(since, db);
+            ASSERT_EQ(lines.size(), 1u);
+            EXPECT_NE(lines[0].find("removed a read-only index file"), std::string::npos) << lines[0];
+            EXPECT_EQ(store.GetInt("LevelNo0", 1), 4);
+            since = Log::NextIndex();
+            store.SetInt("LevelNo0", 5);
+            EXPECT_TRUE(LinesWith(since, db).empty()) << "writes are saved";
+        }
+        SqliteStore again(dir);
+        EXPECT_EQ(again.GetInt("LevelNo0", 1), 5);
+    });
+}
+
+TEST_F(StoreRecoveryTest, AFullDiskAtLaunchStillReadsProgressAndSavesOnceSpaceReturns) {
+    {
+        SqliteStore store(dir);
+        store.SetInt("LevelNo0", 7);
+        store.SetInt("TotalCash", 900);
+    }
+    // No file may grow: the WAL index cannot be created, as on a full disk.
+    signal(SIGXFSZ, SIG_IGN);
+    rlimit old{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    rlimit tight = old;
+    tight.rlim_cur = 0;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tight), 0);
+    int since = Log::NextIndex();
+    SqliteStore store(dir);
+    const auto opened = LinesWith(since, db);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_NE(opened[0].find("its values are read"), std::string::npos) << opened[0];
+    EXPECT_EQ(store.GetInt("LevelNo0", 1), 7) << "saved progress is read, not replaced by defaults";
+    EXPECT_EQ(store.GetInt("TotalCash", 200), 900);
+
+    since = Log::NextIndex();
+    store.SetInt("TotalCash", 1400);
+    EXPECT_EQ(LinesWith(since, "could not save \"TotalCash\"").size(), 1u) << "a failed write is reported";
+
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &old), 0);  // space again
+    std::this_thread::sleep_for(SqliteStore::kRetryInterval + std::chrono::milliseconds(50));
+    since = Log::NextIndex();
+    store.SetInt("Sound", 0);
+    EXPECT_EQ(LinesWith(since, "can be written again").size(), 1u);
+    EXPECT_TRUE(store.IsPersistent());
+    SqliteStore reread(dir);
+    EXPECT_EQ(reread.GetInt("TotalCash", 200), 1400) << "the write that failed is saved now";
+    EXPECT_EQ(reread.GetInt("Sound", 1), 0);
+    EXPECT_EQ(reread.GetInt("LevelNo0", 1), 7);
+}
+
+// Fifty writers killed at random moments. Each reports a value on a pipe only after SetInt returned:
+// every reported value must be there afterwards, and the file must pass the integrity check.
+TEST_F(StoreRecoveryTest, FiftyKillsWhileWritingLoseNoAcknowledgedWrite) {
+    std::mt19937 rng(1234);
+    int acknowledged = 0;
+    for (int round = 0; round < 50; ++round) {
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            close(fds[0]);
+            SqliteStore store(dir);
+            int next = store.GetInt("Counter", 0);
+            for (;;) {
+                ++next;
+                store.SetInt("Counter", next);
+                store.SetInt("Key" + std::to_string(next % 50), next);
+                if (write(fds[1], &next, sizeof next) != sizeof next) _exit(2);
+            }
+        }
+        close(fds[1]);
+        std::this_thread::sleep_for(std::chrono::microseconds(2000 + rng() % 30000));
+        kill(pid, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        int v = 0;
+        while (read(fds[0], &v, sizeof v) == sizeof v) acknowledged = std::max(acknowledged, v);
+        close(fds[0]);
+
+        sqlite3* raw = nullptr;
+        ASSERT_EQ(sqlite3_open(db.c_str(), &raw), SQLITE_OK);
+        sqlite3_stmt* st = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(raw, "PRAGMA integrity_check", -1, &st, nullptr), SQLITE_OK);
+        ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+        EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), "ok") << "round " << round;
+        sqlite3_finalize(st);
+        sqlite3_close(raw);
+
+        SqliteStore check(dir);
+        ASSERT_TRUE(check.IsPersistent());
+        EXPECT_GE(check.GetInt("Counter", 0), acknowledged) << "round " << round;
+        EXPECT_GE(check.GetInt("Key" + std::to_string(acknowledged % 50), 0), acknowledged)
+            << "round " << round;
+    }
+    EXPECT_GT(acknowledged, 50) << "the writers wrote";
+}
+
+}  // namespace
