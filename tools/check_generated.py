@@ -12,7 +12,7 @@ import tempfile
 TOOLS = os.path.dirname(os.path.abspath(__file__))
 ASSETS = os.path.join(TOOLS, "..", "assets")
 # Every tool that writes under assets/; each takes --out.
-GENERATORS = ["make_gameplay_scene.py", "gen_main_menu.py", "gen_ui_art.py"]
+GENERATORS = ["make_gameplay_scene.py", "gen_main_menu.py", "gen_ui_art.py", "make_art.py"]
 
 
 def main():

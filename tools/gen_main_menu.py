@@ -16,7 +16,9 @@ import math
 
 import levels
 import scene_json as sj
-from scene_json import ACCENT, BLUE, DARK, WHITE, call, image, mesh, obj, output_from_args, rect, ref, source
+import scene_dressing as dress
+from scene_dressing import look, model, textured_box
+from scene_json import ACCENT, BLUE, DARK, WHITE, call, image, material, mesh, obj, output_from_args, rect, ref, source
 
 MODE0_LEVELS = len(levels.MODE0)
 MODE1_LEVELS = len(levels.MODE1)
@@ -89,12 +91,12 @@ INTRO_STOP_READY = True  # the intro stop ends the intro and opens the main menu
 
 def car(name, tag=None, active=True, moving=False, position=None, rotation=None):
     wheels = []
-    for wname, x, z in (("WheelFL", -1, 1.3), ("WheelFR", 1, 1.3), ("WheelRL", -1, -1.3),
-                        ("WheelRR", 1, -1.3)):
-        comps = [mesh("cylinder", [0.7, 0.3, 0.7], [0.1, 0.1, 0.1, 1], "Tyre")]
+    for wname, x, z in (("WheelFL", -0.85, 1.3), ("WheelFR", 0.85, 1.3), ("WheelRL", -0.85, -1.3),
+                        ("WheelRR", 0.85, -1.3)):
+        comps = [model("wheel_car")]
         if moving:
             comps.append({"type": "RotatingAroundXAxis", "speed": 540})
-        wheels.append(obj(wname, comps, position=[x, 0.35, z], rotation=[0, 0, 90]))
+        wheels.append(obj(wname, comps, position=[x, 0.35, z]))
     comps = []
     if moving:
         comps = [
@@ -103,10 +105,10 @@ def car(name, tag=None, active=True, moving=False, position=None, rotation=None)
             {"type": "RigidBody", "isKinematic": True, "useGravity": False},
             {"type": "BoxCollider", "size": [2, 1.4, 4], "center": [0, 0.8, 0]},
         ]
-    body = obj("Body", [mesh("box", [2, 0.8, 4], [0.9, 0.9, 0.92, 1], "CarPaint")], position=[0, 0.8, 0])
-    cabin = obj("Cabin", [mesh("box", [1.8, 0.6, 2], [0.2, 0.3, 0.4, 1], "Glass")], position=[0, 1.5, -0.2])
-    return obj(name, comps, [body, cabin] + wheels, active=active, tag=tag, position=position,
-               rotation=rotation)
+    body = obj("Body", [model("car_saloon", material("CarPaint", [0.9, 0.9, 0.92, 1]))], [
+        obj("Trim", [model("car_saloon_trim")]),
+        obj("BrakeLights", [model("car_saloon_brake", material("BrakeLight", [1, 0.15, 0.1, 1], emissive=0.2))])])
+    return obj(name, comps, [body] + wheels, active=active, tag=tag, position=position, rotation=rotation)
 
 
 def backdrop():
@@ -114,9 +116,8 @@ def backdrop():
     for i in range(8):
         side = -1 if i % 2 == 0 else 1
         h = 6 + (i * 7) % 11
-        buildings.append(obj(f"Building{i}", [mesh("box", [8, h, 8], [0.55 + 0.04 * (i % 3), 0.55, 0.6, 1],
-                                                         "Facade")],
-                             position=[side * 14, h / 2, -40 + i * 12]))
+        buildings.append(obj(f"Building{i}", [textured_box([8, h, 8], dress.block_look(i, 8, h))],
+                             dress.roof(8, h, 8, i), position=[side * 14, h / 2, -40 + i * 12], static=True))
     # The follower starts on WP0 with its rotation: facing down the road toward the camera.
     waypoints = [obj(f"WP{i}", position=p, rotation=[0, 180, 0] if i == 0 else None)
                  for i, p in enumerate(INTRO_PATH)]
@@ -134,26 +135,67 @@ def backdrop():
     parked_truck = obj("ParkedTruck", [
         {"type": "MaterialSetForTruck", "TrucksMesh": [ref("/mm3D/ParkedTruck/Body", "MeshRenderer")],
          "TruckMerials": [{"name": f"Paint{t[0]}", "color": t[1]} for t in TRUCKS]},
-    ], [obj("Body", [mesh("box", [2.6, 2.4, 9], WHITE, "Paint")], position=[0, 1.6, 0]),
-        obj("Cab", [mesh("box", [2.6, 2.2, 2.4], [0.25, 0.25, 0.28, 1], "Cab")], position=[0, 1.5, 5.8])],
-        position=[8, 0, 6], rotation=[0, -20, 0])
+    ], truck_look("hauler"), position=[8, 0, 2], rotation=[0, -20, 0])
     return obj("mm3D", [], [
-        obj("Ground", [mesh("box", [80, 0.2, 140], [0.3, 0.32, 0.3, 1], "Asphalt")], position=[0, -0.1, 0]),
-        obj("Road", [mesh("box", [8, 0.05, 140], [0.16, 0.16, 0.18, 1], "Road")], position=[0, 0.01, 0]),
+        obj("Ground", [textured_box([80, 0.2, 140], look("Grass", "grass", [10, 17.5]))], position=[0, -0.1, 0],
+            static=True),
+        dress.road("Road", [0, 0], 140, True, y=0.01),
+        obj("Walks", children=dress.pavements("Road", [0, 0], 140, True, []), static=True),
+        obj("Trees", children=[dress.tree(f"Tree{i}", [(-1) ** i * 10.5, 0, -50 + 9 * i], i) for i in range(12)],
+            static=True),
+        obj("Lamps", children=[dress.lamp(f"Lamp{i}", [(-1) ** i * 8.4, 0.1, -45 + 18 * i], 90 * (-1) ** i)
+                               for i in range(6)], static=True),
         obj("Buildings", [], buildings),
         obj("IntroPath", [{"type": "GizmosWayPointShower", "GizmosColor": [1, 0.6, 0, 1]}], waypoints),
         # The intro's banner arch over the road: hidden in the parked menu view.
-        obj("plane1", [mesh("box", [10, 1.2, 0.2], ACCENT, "Arch")], position=[0, 6, 30]),
+        obj("plane1", [model("arch")], [
+            obj("Banner", [mesh("box", [10, 1.2, 0.2], ACCENT, "Arch")], position=[0, 6.6, 0])],
+            position=[0, 0, 30]),
         car("carAnim", tag="CarAnim", moving=True),
         car("carWithoutAnim", active=False, position=[0, 0, -3], rotation=[0, 25, 0]),
         stop, hold, parked_truck,
     ], active=False)
 
 
+TRUCK_MODELS = ["hauler", "roadrunner", "ironback", "longliner", "titan"]  # the trucks' cabs, in order
+
+
 def garage_truck(index, t):
     name, paint = t[0], t[1]
+    cab = TRUCK_MODELS[index]
     return {"prefab": "GarageTruck", "name": f"Truck{index}", "active": index == 0,
-            "overrides": {"Body": {"MeshRenderer": {"materials": [{"name": f"Paint{name}", "color": paint}]}}}}
+            "overrides": {"Body": {"MeshRenderer": {"mesh": f"meshes/truck_{cab}_cab.obj",
+                                                    "materials": [{"name": f"Paint{name}", "color": paint}]}},
+                          "Trim": {"MeshRenderer": {"mesh": f"meshes/truck_{cab}_trim.obj"}},
+                          "TrailerPaint": {"MeshRenderer": {"color": paint}}}}
+
+
+def truck_look(cab, paint=WHITE):
+    """A transporter truck's visual parts (cab, trim, trailer, wheels) in the truck's frame."""
+    wheels = [obj(f"Wheel{i}", [model("wheel_truck")], position=[x, 0.55, z])
+              for i, (x, z) in enumerate((x, z) for z in (6.6, -3.0, -5.6) for x in (-1.2, 1.2))]
+    return [
+        obj("Body", [model(f"truck_{cab}_cab", material("Paint", paint))]),
+        obj("Trim", [model(f"truck_{cab}_trim")]),
+        obj("Trailer", [model("transporter", look("Steel", "deck", [0.5, 0.5]))]),
+        obj("TrailerPaint", [model("transporter_paint", material("Paint", paint))]),
+        obj("BrakeLights", [model("transporter_brake", material("BrakeLight", [1, 0.15, 0.1, 1], emissive=0.2))]),
+    ] + wheels
+
+
+def showroom():
+    """The garage's walls, floor and ceiling lights round the turntable."""
+    floor = look("Floor", "concrete", [4, 4], [0.55, 0.57, 0.62, 1])
+    wall = material("Wall", [0.16, 0.18, 0.22, 1])
+    glow = material("CeilingLight", [1, 0.97, 0.9, 1], emissive=2.0)
+    kids = [dress.slab("Floor", [40, 0.1, 40], [0, -0.06, 0], floor),
+            dress.slab("Back", [40, 14, 0.4], [0, 7, 14], wall),
+            dress.slab("Left", [0.4, 14, 40], [-16, 7, 0], wall),
+            dress.slab("Right", [0.4, 14, 40], [16, 7, 0], wall)]
+    for i in range(4):
+        kids.append(dress.slab(f"Strip{i}", [14, 0.1, 0.5], [0, 12, -6 + 4 * i], glow))
+    kids.append(dress.slab("Stripe", [40, 0.02, 0.4], [0, 0.0, -9.5], material("Stripe", ACCENT)))
+    return kids
 
 
 def garage_stage():
@@ -161,26 +203,23 @@ def garage_stage():
                      position=[math.cos(i * 0.785) * 3, 2 + (i % 3), math.sin(i * 0.785) * 3])
                  for i in range(8)]
     return obj("GarageStage", [], [
-        obj("Floor", [mesh("cylinder", [16, 0.2, 16], [0.22, 0.24, 0.28, 1], "Turntable")]),
+        obj("Floor", [model("turntable")], static=True),
+        obj("Showroom", children=showroom(), static=True),
         obj("Trucks", [], [garage_truck(i, t) for i, t in enumerate(TRUCKS)]),
         obj("UnlockParticles", [], particles, active=False),
         obj("Lamp", [{"type": "Light", "color": [1, 0.95, 0.85, 1], "intensity": 1.4}],
             position=[0, 10, 0], rotation=[90, 0, 0]),
+        # Fill lights from the front corners, so the truck's sides are lit as well as its roof.
+        obj("FillLeft", [{"type": "Light", "lightType": 1, "color": [0.9, 0.95, 1, 1], "intensity": 1.0}],
+            position=[-9, 6, -9]),
+        obj("FillRight", [{"type": "Light", "lightType": 1, "color": [1, 0.95, 0.9, 1], "intensity": 1.0}],
+            position=[9, 6, -9]),
     ], position=GARAGE_AT)
 
 
 def truck_prefab():
-    wheels = []
-    for i, z in enumerate((-3, -1.6, 3)):
-        for side in (-1, 1):
-            wheels.append(obj(f"Wheel{i}{'L' if side < 0 else 'R'}",
-                              [mesh("cylinder", [1.1, 0.5, 1.1], [0.08, 0.08, 0.08, 1], "Tyre")],
-                              position=[side * 1.25, 0.55, z], rotation=[0, 0, 90]))
-    return obj("GarageTruck", [], [
-        obj("Body", [mesh("box", [2.6, 1.0, 8], WHITE, "Paint")], position=[0, 1.3, -1]),
-        obj("Deck", [mesh("box", [2.6, 0.2, 6], GREY, "Deck")], position=[0, 2.6, -2]),
-        obj("Cab", [mesh("box", [2.6, 2.2, 2.2], [0.85, 0.85, 0.88, 1], "Cab")], position=[0, 2.0, 3.6]),
-    ] + wheels)
+    """A garage truck: the transporter truck's look; each garage slot gives it its cab and paint."""
+    return obj("GarageTruck", [], truck_look("hauler"))
 
 
 # ---- UI ----

@@ -32,9 +32,11 @@ Top-level objects (hierarchy order):
 import math
 
 import levels
+import scene_dressing as dress
 from gen_main_menu import TRUCKS as GARAGE_TRUCKS
+from scene_dressing import look, model, textured_box
 from scene_json import (ACCENT, BLACK, BLUE, CENTRE, DARK, SKIN, WHITE, box, button, call, collider, icon, image, inst,
-                        mesh, obj, output_from_args, rect, ref, rnd, source, text, world_offset)
+                        material, mesh, obj, output_from_args, rect, ref, rnd, source, text, world_offset)
 from scene_json import label as sj_label
 
 # ---------------------------------------------------------------------------------------------
@@ -193,7 +195,8 @@ def park_point(name, size, position, rotation=None, active=False, extra=None):
     root = {"BoxCollider": {"size": [w, h, l], "center": [0, h / 2, 0]}, "AudioSource": {"clip": snd("parked.wav")}}
     root.update(extra or {})
     return inst("ParkPoint", name, position=position, rotation=rotation, active=active, overrides={
-        ".": root, "Guide": {"MeshRenderer": {"mesh": {"shape": "plane", "size": [w, 0, l]}}}})
+        ".": root, "Guide": {"MeshRenderer": {"mesh": {"shape": "plane", "size": [w, 0, l]}}},
+        "Beam": {"scale": rnd([min(w, l) / 2.2, 1, min(w, l) / 2.2])}})
 
 
 def slot_pos(k):
@@ -202,13 +205,25 @@ def slot_pos(k):
     return [0, deck, SLOT_Z[(k - 1) % 3]]
 
 
-def car_body(paint):
-    """The look shared by drivable and carried cars: body and cabin over four tyres."""
-    parts = [
-        obj("Body", [box([1.9, 0.7, 4.0], paint)], position=[0, 0.75, 0]),
-        obj("Cabin", [box([1.7, 0.55, 2.0], GLASS, "Glass")], position=[0, 1.35, -0.2]),
-    ]
-    return parts
+# Body type of car k (1..6) in both sets; a carried car has the type of the one driven on.
+CAR_TYPES = ["hatchback", "saloon", "suv", "pickup", "van", "saloon"]
+BRAKE_LIGHT = [1, 0.15, 0.1, 1]
+
+
+def car_body(paint, kind="saloon"):
+    """The look shared by drivable and carried cars: the painted body with its trim (glass, lamps,
+    bumpers) and brake lights, which the vehicle kit lights when braking."""
+    return [obj("Body", [model(f"car_{kind}", material("Paint", paint))], children=[
+        obj("Trim", [model(f"car_{kind}_trim")]),
+        obj("BrakeLights", [model(f"car_{kind}_brake", material("BrakeLight", BRAKE_LIGHT, emissive=0.2))]),
+    ])]
+
+
+def car_look(kind, paint):
+    """Overrides that give a car instance its body type and paint."""
+    return {"Body": {"MeshRenderer": {"mesh": f"meshes/car_{kind}.obj", "color": paint}},
+            "Body/Trim": {"MeshRenderer": {"mesh": f"meshes/car_{kind}_trim.obj"}},
+            "Body/BrakeLights": {"MeshRenderer": {"mesh": f"meshes/car_{kind}_brake.obj"}}}
 
 
 def prefab_car():
@@ -218,14 +233,14 @@ def prefab_car():
                               ("WheelRL", -0.85, -1.3, False), ("WheelRR", 0.85, -1.3, False)):
         wheels.append(obj(name, [{"type": "VehicleWheel", "radius": 0.35, "steer": front,
                                   "power": not front, "handbrake": not front, "model": ref("./Model")}],
-                          [obj("Model", [mesh("cylinder", [0.7, 0.28, 0.7], TYRE, "Tyre")],
-                               rotation=[0, 0, 90])],
+                          [obj("Model", [model("wheel_car")])],
                           position=[x, 0.45, z]))
     return obj("Car", [
         {"type": "RigidBody", "mass": CAR_MASS, "angularDrag": 0.2, "centerOfMass": CAR_CENTER_OF_MASS},
         collider([1.9, 1.2, 4.1], center=[0, 0.95, 0]),
         {"type": "VehicleController", **CAR_HANDLING,
-         "chassis": ref("./Body"), "hoodCamera": ref("./HoodCam"), "wheelCamera": ref("./WheelCam")},
+         "chassis": ref("./Body"), "brakeLights": [ref("./Body/BrakeLights", "MeshRenderer")],
+         "hoodCamera": ref("./HoodCam"), "wheelCamera": ref("./WheelCam")},
         {"type": "JointLeanSetter", **CAR_LEAN},
     ], car_body(CAR_PAINT[0]) + wheels + [
         obj("HoodCam", position=[0, 1.5, 1.0]),
@@ -236,30 +251,42 @@ def prefab_car():
 
 def prefab_car_model():
     """A carried car: a static model on a transporter deck, shown and hidden by the level."""
-    tyres = [obj(f"Tyre{i}", [mesh("cylinder", [0.7, 0.28, 0.7], TYRE, "Tyre")],
-                 position=[x, 0.35, z], rotation=[0, 0, 90])
+    tyres = [obj(f"Tyre{i}", [model("wheel_car")], position=[x, 0.35, z])
              for i, (x, z) in enumerate(((-0.85, 1.3), (0.85, 1.3), (-0.85, -1.3), (0.85, -1.3)))]
     return obj("CarModel", children=car_body(CAR_PAINT[0]) + tyres)
 
 
-def transporter_shell(paint):
-    """Cab, chassis, decks and posts of a transporter (shared by the drivable and dummy ones)."""
+TRUCK_MODELS = ["hauler", "roadrunner", "ironback", "longliner", "titan"]  # the garage's order
+
+
+def transporter_shell(paint, wheels=False):
+    """Cab, chassis and decks of a transporter (shared by the drivable and dummy ones). The parts
+    keep their places (the dummy's colliders sit on them); the look is the truck's models under
+    the chassis, which the vehicle kit leans. A dummy shows its wheels as part of the look."""
+    look_parts = [
+        obj("Cab", [model("truck_hauler_cab", material("Paint", paint))]),
+        obj("CabTrim", [model("truck_hauler_trim")]),
+        obj("Trailer", [model("transporter", look("Steel", "deck", [0.5, 0.5]))]),
+        obj("TrailerPaint", [model("transporter_paint", material("Paint", paint))]),
+        obj("BrakeLights", [model("transporter_brake", material("BrakeLight", BRAKE_LIGHT, emissive=0.2))]),
+    ]
+    if wheels:
+        look_parts += [obj(f"Wheel{i}", [model("wheel_truck")], position=[x, 0.55, z])
+                       for i, (x, z) in enumerate((x, z) for z in (6.6, -3.0, -5.6) for x in (-1.2, 1.2))]
     return [
-        obj("Cab", [box([2.6, 2.8, 2.6], paint)], position=[0, 2.2, 6.9]),
-        obj("Windscreen", [box([2.3, 1.0, 0.1], GLASS, "Glass")], position=[0, 2.9, 8.22]),
-        obj("Chassis", [box([2.5, 0.5, 15], [0.25, 0.25, 0.27, 1], "Steel")], position=[0, 1.0, -0.5]),
-        obj("LowerDeck", [box([2.8, 0.2, 13], [0.45, 0.45, 0.48, 1], "Steel")], position=[0, 1.4, -1.0]),
-        obj("UpperDeck", [box([2.8, 0.2, 13], [0.45, 0.45, 0.48, 1], "Steel")], position=[0, 3.6, -1.0]),
-        obj("PostL", [box([0.2, 2.2, 0.2], paint)], position=[-1.35, 2.5, -1.0]),
-        obj("PostR", [box([0.2, 2.2, 0.2], paint)], position=[1.35, 2.5, -1.0]),
+        obj("Cab", position=[0, 2.2, 6.9]),
+        obj("Chassis", children=[obj("Look", children=look_parts, position=[0, -1.0, 0.5])],
+            position=[0, 1.0, -0.5]),
+        obj("LowerDeck", position=[0, 1.4, -1.0]),
+        obj("UpperDeck", position=[0, 3.6, -1.0]),
     ]
 
 
 def carried_group(name, paints, active=True, cars_shown=True):
     """Six car models in their slots (entry k-1 = car k). `cars_shown` False: every model starts
     hidden, for a set that the level shows car by car."""
-    cars = [inst("CarModel", f"Car{k}", position=slot_pos(k), active=cars_shown, overrides={"Body": {
-        "MeshRenderer": {"color": paints[k - 1]}}}) for k in range(1, CAR_SLOTS + 1)]
+    cars = [inst("CarModel", f"Car{k}", position=slot_pos(k), active=cars_shown,
+                 overrides=car_look(CAR_TYPES[k - 1], paints[k - 1])) for k in range(1, CAR_SLOTS + 1)]
     return obj(name, children=cars, active=active)
 
 
@@ -270,8 +297,7 @@ def prefab_truck():
         wheels.append(obj(name, [{"type": "VehicleWheel", "radius": 0.55, "suspensionRestLength": 0.35,
                                   "steer": steer, "power": power, "handbrake": power,
                                   "model": ref("./Model")}],
-                          [obj("Model", [mesh("cylinder", [1.1, 0.45, 1.1], TYRE, "Tyre")],
-                               rotation=[0, 0, 90])],
+                          [obj("Model", [model("wheel_truck")])],
                           position=[x, 0.7, z]))
     # Child 0 is the city delivery sign on the cab roof; the harbour mode takes it down.
     sign = obj("RoofSign", [box([2.0, 0.5, 0.3], ACCENT)], position=[0, 3.85, 7.5])
@@ -298,6 +324,7 @@ def prefab_truck():
          "centerOfMass": TRUCK_EMPTY_CENTER_OF_MASS},
         collider([2.8, 3.4, 16.2], center=[0, 2.2, 0.2]),
         {"type": "VehicleController", **truck_handling(0), "chassis": ref("./Chassis"),
+         "brakeLights": [ref("./Chassis/Look/BrakeLights", "MeshRenderer")],
          "hoodCamera": ref("./HoodCam"), "wheelCamera": ref("./WheelCam")},
         {"type": "TruckLoadMass", "emptyMass": TRUCK_EMPTY_MASS, "emptyCenterOfMass": TRUCK_EMPTY_CENTER_OF_MASS,
          "carMass": CAR_MASS, "Cars": load},
@@ -380,6 +407,13 @@ def deck_guides(name, deck_y, front_stop):
     return obj(name, children=kids, position=[0, deck_y, DECK_Z])
 
 
+def without_looks(o):
+    """The same colliders, drawn by the transporter model instead (its rails stand where these do)."""
+    for kid in o.get("children", []):
+        kid["components"] = [c for c in kid.get("components", []) if c["type"] != "MeshRenderer"]
+    return o
+
+
 def prefab_dummy_truck():
     """The non-driving copy of a truck that carries the cars on loading and unloading levels."""
     def park(k, new):
@@ -388,18 +422,14 @@ def prefab_dummy_truck():
             "ReplaceCar": ref(f"../../{'DummyCarsNew' if new else 'DummyCars'}/Car{k}")}})
     # Planes[0] leads to the upper deck (cars 4-6), Planes[1] to the lower deck (cars 1-3).
     ramps = [ramp("UpperRamp", UPPER_DECK_Y, RAMP_FOOT[2]), ramp("LowerRamp", LOWER_DECK_Y, -13.1)]
-    shell = transporter_shell(TRUCK_PAINT[0])
+    shell = transporter_shell(TRUCK_PAINT[0], wheels=True)
     # Decks and cab carry colliders here: the cars are driven onto this one, whose decks are as
-    # wide as the lane between their rails (the posts stand outside it).
+    # wide as the lane between their rails. The transporter model draws decks and rails.
     for o in shell:
         if o["name"] == "Cab":
-            o["components"].append(collider([2.6, 2.8, 2.6]))
+            o.setdefault("components", []).append(collider([2.6, 2.8, 2.6]))
         elif o["name"] in ("LowerDeck", "UpperDeck"):
-            size = [LANE_WIDTH, 0.2, DECK_LENGTH]
-            o["components"][0]["mesh"]["size"] = size
-            o["components"].append(collider(size))
-        elif o["name"] in ("PostL", "PostR"):
-            o["position"][0] = math.copysign(LANE_WIDTH / 2 + RAIL_THICK + 0.1, o["position"][0])
+            o.setdefault("components", []).append(collider([LANE_WIDTH, 0.2, DECK_LENGTH]))
     return obj("DummyTruck", [
         # Slippery: a car that scrapes a guide slides along it instead of sticking.
         {"type": "RigidBody", "isKinematic": True, "useGravity": False, "friction": 0},
@@ -410,8 +440,8 @@ def prefab_dummy_truck():
          "ParkPointsNew": [ref(f"./ParkPointsNew/Park{k}") for k in range(1, CAR_SLOTS + 1)],
          "Planes": [ref("./Planes/UpperRamp"), ref("./Planes/LowerRamp")]},
     ], shell + [
-        deck_guides("LowerDeckGuides", LOWER_DECK_Y, False),
-        deck_guides("UpperDeckGuides", UPPER_DECK_Y, True),
+        without_looks(deck_guides("LowerDeckGuides", LOWER_DECK_Y, False)),
+        without_looks(deck_guides("UpperDeckGuides", UPPER_DECK_Y, True)),
         obj("Planes", children=ramps),
         # Both sets start empty: a level shows the cars of its own set only (SetDummyCar), so the
         # other set never fills the slot the player is to park in.
@@ -539,11 +569,75 @@ def buildings():
                 continue
             h = 8 + (i * 37) % 28
             w = 16 + (i * 13) % 10
-            shade = 0.5 + 0.06 * (i % 5)
-            out.append(solid(f"Block{i:02d}", [w, h, w], [shade, shade * 0.95, shade * 0.9, 1],
-                             [bx, h / 2, bz], material="Facade"))
+            out.append(building(f"Block{i:02d}", i, [w, h, w], [bx, h / 2, bz]))
             i += 1
     return out
+
+
+def building(name, i, size, position):
+    """A block that vehicles collide with: facade of its style, roof with parapet on top."""
+    w, h, d = size
+    return obj(name, [textured_box(size, dress.block_look(i, w, h, d)), collider(size)],
+               dress.roof(w, h, d, i), position=position, static=True)
+
+
+def city_dressing():
+    """Junctions, pavements, trees and lamps along the roads, and a park on each side strip."""
+    kids = []
+    yard_z = [z for y in YARDS for z in (y[2], y[3])]
+
+    def in_yard(x, z, margin=0):
+        return any(in_rect(x, z, y, margin) for y in YARDS)
+
+    for x in ROADS_X:
+        for z in ROADS_Z:
+            kids.append(dress.junction(f"Junction{x}_{z}", x, z))
+    walks = []
+    for i, x in enumerate(ROADS_X):
+        walks += dress.pavements(f"Avenue{i}", [x, 0], 780, True, ROADS_Z + yard_z)
+    for i, z in enumerate(ROADS_Z):
+        walks += dress.pavements(f"Street{i}", [0, z], 780, False, ROADS_X)
+    kids.append(obj("Pavements", children=[w for w in walks if not in_yard(w["position"][0], w["position"][2], 4)],
+                    static=True))
+    trees, lamps = [], []
+    k = 0
+    for x in ROADS_X:
+        for z in range(-380, 381, 30):
+            if any(abs(z - rz) < 16 for rz in ROADS_Z) or in_yard(x, z, 12):
+                continue
+            for side in (-1, 1):
+                trees.append(dress.tree(f"Tree{k}", [x + side * 12.5, 0, z + 15], k))
+                k += 1
+            lamps.append(dress.lamp(f"Lamp{len(lamps)}", [x + 8.6 * (1 if (z // 30) % 2 else -1), 0.1, z],
+                                    -90 if (z // 30) % 2 else 90))
+    for z in ROADS_Z:
+        for x in range(-380, 381, 30):
+            if any(abs(x - rx) < 16 for rx in ROADS_X):
+                continue
+            for side in (-1, 1):
+                trees.append(dress.tree(f"Tree{k}", [x + 15, 0, z + side * 12.5], k))
+                k += 1
+            lamps.append(dress.lamp(f"Lamp{len(lamps)}", [x, 0.1, z + 8.6 * (1 if (x // 30) % 2 else -1)],
+                                    180 if (x // 30) % 2 else 0))
+    # Parks on the strips between the last blocks and the city's east and west edges.
+    for px in (-372, 372):
+        for z in range(-370, 371, 18):
+            if abs(z) < 14 or in_yard(px, z, 14):
+                continue
+            for dx in (-12, 0, 12):
+                trees.append(dress.tree(f"Tree{k}", [px + dx + (z % 5), 0, z + dx / 3], k))
+                k += 1
+    kids += [obj("Trees", children=trees, static=True), obj("Lamps", children=lamps, static=True)]
+    # Fences round the yards, open where the middle road runs in and out.
+    fences = []
+    for j, (x0, x1, z0, z1) in enumerate(YARDS):
+        gap = [(ROADS_X[0] - 10, ROADS_X[0] + 10)]
+        fences += [dress.fence_line(f"Yard{j}South", [x0, z0], [x1, z0], gap),
+                   dress.fence_line(f"Yard{j}North", [x0, z1], [x1, z1], gap),
+                   dress.fence_line(f"Yard{j}West", [x0, z0], [x0, z1]),
+                   dress.fence_line(f"Yard{j}East", [x1, z0], [x1, z1])]
+    kids.append(obj("YardFences", children=fences, static=True))
+    return obj("CityDressing", children=kids, static=True)
 
 
 def road_graph():
@@ -591,32 +685,40 @@ def road_graph():
             "Links": [names.index(n) for pair in links for n in pair]}
 
 
+def ground(name, size, position, mat):
+    return obj(name, [textured_box(size, mat), collider(size)], position=position, static=True)
+
+
 def world():
     roads = []
     for i, x in enumerate(ROADS_X):
-        roads.append(flat(f"Avenue{i}", [14, 0.04, 780], ASPHALT, [x, 0.02, 0], "Asphalt"))
+        roads.append(dress.road(f"Avenue{i}", [x, 0], 780, True))
     for i, z in enumerate(ROADS_Z):
-        roads.append(flat(f"Street{i}", [780, 0.04, 14], ASPHALT, [0, 0.021, z], "Asphalt"))
-    roads.append(flat("HarbourRoad", [130, 0.04, 14], ASPHALT, [455, 0.021, 0], "Asphalt"))
-    roads.append(flat("LoadingYard", [310, 0.04, 80], CONCRETE, [-180, 0.022, -310], "Concrete"))
-    roads.append(flat("DestinationYard", [310, 0.04, 80], CONCRETE, [-180, 0.022, 290], "Concrete"))
-    roads.append(flat("YardLinkSouth", [14, 0.04, 40], ASPHALT, [-200, 0.021, -260], "Asphalt"))
-    roads.append(flat("YardLinkNorth", [14, 0.04, 20], ASPHALT, [-200, 0.021, 245], "Asphalt"))
+        roads.append(dress.road(f"Street{i}", [0, z], 780, False, y=0.021))
+    roads.append(dress.road("HarbourRoad", [455, 0], 130, False, y=0.021))
+    for name, z in (("LoadingYard", -310), ("DestinationYard", 290)):
+        roads.append(dress.slab(name, [310, 0.04, 80], [-180, 0.022, z],
+                                look("Concrete", "concrete", [310 / 8, 10], [0.72, 0.72, 0.74, 1])))
+    roads.append(dress.road("YardLinkSouth", [-200, -260], 40, True, y=0.021))
+    roads.append(dress.road("YardLinkNorth", [-200, 245], 20, True, y=0.021))
     # The water hazard: a trigger volume well below the surface, so a car that drives off a quay
     # fails the level while a floating hull (draft 2) never reaches it. On the ship level the
     # hazard turns solid and still lies below the hull.
     sea = inst("WaterPlane", "Sea", position=[960, -1, 0], overrides={".": {
         "BoxCollider": {"size": [900, 8, 920], "center": [0, -9, 0]},
-        "MeshRenderer": {"mesh": {"shape": "plane", "size": [880, 0, 900]}},
+        "MeshRenderer": {"mesh": {"shape": "plane", "size": [880, 0, 900]},
+                         "material": look("Water", "water", [55, 56], [0.85, 0.95, 1, 1])},
         "WaterAnim": {"increment": [0, 0.15]}}})
     edges = [solid(f"Edge{i}", s, CONCRETE, p) for i, (s, p) in enumerate((
         ([800, 3, 2], [0, 1.5, -401]), ([800, 3, 2], [0, 1.5, 401]), ([2, 3, 800], [-401, 1.5, 0])))]
     return obj("World", [road_graph()], children=[
-        solid("Ground", [800, 1, 800], GRASS, [0, -0.5, 0], material="Grass"),
-        solid("Quay", [120, 1, 400], CONCRETE, [460, -0.5, 0], material="Concrete"),
-        solid("FarShore", [200, 1, 400], CONCRETE, [1500, -0.5, 0], material="Concrete"),
-        obj("Roads", children=roads),
-        obj("Buildings", children=buildings()),
+        ground("Ground", [800, 1, 800], [0, -0.5, 0], look("Grass", "grass", [100, 100])),
+        ground("Quay", [120, 1, 400], [460, -0.5, 0], look("Concrete", "concrete", [15, 50], [0.75, 0.74, 0.72, 1])),
+        ground("FarShore", [200, 1, 400], [1500, -0.5, 0], look("Concrete", "concrete", [25, 50],
+                                                                [0.75, 0.74, 0.72, 1])),
+        obj("Roads", children=roads, static=True),
+        obj("Buildings", children=buildings(), static=True),
+        city_dressing(),
         obj("Edges", children=edges),
         obj("Bounds", children=map_bounds()),
         sea,
@@ -750,9 +852,11 @@ def guides():
 
 
 def paint_truck(t):
-    """Trucks 1-4 share truck 0's shape in their garage colours."""
-    paint = {"MeshRenderer": {"color": TRUCK_PAINT[t]}}
-    return {"Cab": paint, "PostL": paint, "PostR": paint}
+    """Each truck has its own cab (shape and trim) in its garage colour; the transporter is shared."""
+    name = TRUCK_MODELS[t]
+    return {"Chassis/Look/Cab": {"MeshRenderer": {"mesh": f"meshes/truck_{name}_cab.obj", "color": TRUCK_PAINT[t]}},
+            "Chassis/Look/CabTrim": {"MeshRenderer": {"mesh": f"meshes/truck_{name}_trim.obj"}},
+            "Chassis/Look/TrailerPaint": {"MeshRenderer": {"color": TRUCK_PAINT[t]}}}
 
 
 def vehicles():
@@ -767,24 +871,19 @@ def vehicles():
                  active=False, overrides=paint_truck(t))
         dummies.append(o)
     cars = [inst("Car", f"Car{k}", position=[-385, 0.3, -100 + 6 * k], active=False,
-                 overrides={"Body": {"MeshRenderer": {"color": CAR_PAINT[k - 1]}}})
+                 overrides=car_look(CAR_TYPES[k - 1], CAR_PAINT[k - 1]))
             for k in range(1, CAR_SLOTS + 1)]
     cars_new = [inst("Car", f"Car{k}", position=[-392, 0.3, -100 + 6 * k], active=False,
-                     overrides={"Body": {"MeshRenderer": {"color": CAR_PAINT_NEW[k - 1]}},
-                                "Cabin": {"MeshRenderer": {"mesh": {"shape": "box", "size": [1.7, 0.6, 2.6]}}}})
+                     overrides=car_look(CAR_TYPES[k - 1], CAR_PAINT_NEW[k - 1]))
                 for k in range(1, CAR_SLOTS + 1)]
     return obj("Vehicles", children=trucks + dummies + [
         obj("Cars", children=cars), obj("CarsNew", children=cars_new),
                 with_sounds(real_ship(), **SHIP_SOUNDS)])
 
 
-def ship_shell(paint):
-    return [
-        obj("Hull", [box([18, 6, 80], paint, "Hull")], position=[0, -1.7, 0]),
-        obj("Deck", [box([17, 0.2, 78], [0.5, 0.45, 0.4, 1], "Deck")], position=[0, 1.4, 0]),
-        obj("Bridge", [box([14, 8, 10], WHITE, "Bridge")], position=[0, 5.5, 30]),
-        obj("Funnel", [mesh("cylinder", [3, 6, 3], RED, "Funnel")], position=[0, 12, 26]),
-    ]
+def ship_shell(paint, kind):
+    """The ship's look: its hull model (deck top at y 1.5 in the ship's frame) in hull plates."""
+    return [obj("Hull", [model(kind, look("Hull", "hull", [0.1, 0.2], paint))], position=[0, 1.5, 0])]
 
 
 def real_ship():
@@ -795,7 +894,7 @@ def real_ship():
         {"type": "VehicleController", "floating": True, "waterLevel": -1, "hullDraft": 2, "hullLength": 80,
          "hullWidth": 18, **SHIP_HANDLING, "hoodCamera": ref("./HoodCam"), "wheelCamera": ref("./WheelCam"),
          "chassis": ref("./Hull")},
-    ], ship_shell([0.2, 0.3, 0.45, 1]) + [
+    ], ship_shell([1, 1, 1, 1], "cargo_ship") + [
         obj("HoodCam", position=[0, 10, 34]),
         obj("WheelCam", position=[-10, 3, 20]),
         obj("All Audio Sources"),
@@ -858,36 +957,50 @@ def harbour():
     stern_ramp = stern_ramp_obj()
     dummy_ship = obj("DummyShip", [collider([18, 0.4, 80], center=[0, 1.3, 0]),
                                    collider([18, 6, 80], center=[0, -1.7, 0])],
-                     ship_shell([0.3, 0.25, 0.2, 1]) + [
-                         obj("Garage", [box([16, 6, 30], [0.7, 0.7, 0.75, 1], "Garage")], position=[0, 4.5, -6]),
+                     ship_shell([1, 1, 1, 1], "car_ferry") + [
+                         obj("Garage", [textured_box([16, 6, 30], look("Garage", "hull", [3, 1],
+                                                                       [0.75, 0.78, 0.82, 1]))],
+                             position=[0, 4.5, -6]),
                      ], position=SHIP_HOME, rotation=[0, SHIP_YAW, 0])
     # Inside the garage: where the truck of mode 1 level 2 parks.
     ship_park = truck_park("ShipGarageParkPoint", world_offset(SHIP_HOME, SHIP_YAW, [0, 1.5, -8]), SHIP_YAW)
+    # Gantry cranes on the quay edge, their booms out over the water; the tower keeps its collider.
     cranes = [obj(f"Crane{i}", children=[
-        obj("Tower", [box([2, 30, 2], ACCENT, "Crane"), collider([2, 30, 2])], position=[0, 15, 0]),
-        obj("Jib", [box([2, 2, 40], ACCENT, "Crane")], position=[0, 30, 10]),
+        obj("Tower", [collider([2, 30, 2])], position=[0, 15, 0]),
+        obj("Jib", [model("harbour_crane")], position=[0, 0, 0], static=True),
         obj("Hook", [box([1, 1, 1], TYRE, "Steel"), {"type": "HeliFanRotation", "Speed": 20,
                                                       "HeliAxisToRotate": 1, "Body": ref(".")}],
             position=[0, 24, 25]),
     ], position=[505, 0, -60 + 120 * i]) for i in range(2)]
-    warehouses = [solid(f"Warehouse{i}", [30, 12, 40], [0.55, 0.4, 0.35, 1], [440 + 45 * (i % 2), 6, -40 + 80 * (i // 2)],
-                        material="Facade") for i in range(2)]
-    far_city = [solid(f"FarBlock{i}", [24, 10 + 6 * (i % 3), 24], [0.6, 0.58, 0.55, 1],
-                      [1460 + 40 * (i % 3), (10 + 6 * (i % 3)) / 2, -150 + 75 * (i // 3)], material="Facade")
-                for i in range(9)]
+    warehouses = [obj(f"Warehouse{i}", [textured_box([30, 12, 40], look("Shed", "container", [10, 4],
+                                                                        [0.62, 0.45, 0.38, 1])),
+                                        collider([30, 12, 40])],
+                      [dress.slab("Roof", [31, 0.4, 41], [0, 6.2, 0], material("Roof", [0.5, 0.52, 0.55, 1]))],
+                      position=[440 + 45 * (i % 2), 6, -40 + 80 * (i // 2)], static=True) for i in range(2)]
+    far_city = [building(f"FarBlock{i}", i + 1, [24, 10 + 6 * (i % 3), 24],
+                         [1460 + 40 * (i % 3), (10 + 6 * (i % 3)) / 2, -150 + 75 * (i // 3)]) for i in range(9)]
+    # The skyline behind them, seen across the water on the ship level.
+    far_city += [obj(f"Skyline{i}", [textured_box([20, 24 + (i * 17) % 40, 20],
+                                                  dress.block_look(i + 2, 20, 24 + (i * 17) % 40))],
+                     dress.roof(20, 24 + (i * 17) % 40, 20, i),
+                     position=[1575, (24 + (i * 17) % 40) / 2, -180 + 30 * i], static=True) for i in range(13)]
+    # Container stacks and a parked forklift north of the unloading lanes, clear of every route.
+    stacks = [dress.container_stack(f"Stack{i}", [424 + 40 * i, 0, 148], 6, 6, i) for i in range(2)]
+    stacks.append(obj("ParkedForklift", [model("forklift")], position=[505, 0, 150], rotation=[0, -90, 0],
+                      static=True))
     bags = [inst("CashBag", f"Bag{i}", position=[300 + 25 * i, 0, 0]) for i in range(4)]
     traffic = obj("HarbourTraffic", children=[
         # Round the warehouses, clear of the loading and unloading lanes.
         waypoint_path("Path", [[418, 0.2, -75], [507, 0.2, -75], [507, 0.2, -5], [418, 0.2, -5]]),
         inst("WaypointCar", "Forklift", overrides={
             ".": {"WayPointHandler": {"WayPoints": ref("/Harbour/HarbourTraffic/Path"), "MoveSpeed": 5}},
-            "Body": {"MeshRenderer": {"color": ACCENT}}}),
+            "Body": {"position": [0, 0, 0], "MeshRenderer": {"mesh": "meshes/forklift.obj", "color": WHITE}}}),
     ])
     return obj("Harbour", children=gate + ship_doors + [
         stern_ramp, dummy_ship, ship_park,
         obj("DummyShipPos", position=SHIP_AWAY, rotation=[0, SHIP_YAW, 0]),
-        obj("Cranes", children=cranes), obj("Warehouses", children=warehouses),
-        obj("FarCity", children=far_city), obj("CashBags", children=bags), traffic,
+        obj("Cranes", children=cranes), obj("Warehouses", children=warehouses, static=True),
+        obj("FarCity", children=far_city, static=True), obj("Containers", children=stacks, static=True), obj("CashBags", children=bags), traffic,
     ])
 
 
@@ -901,6 +1014,15 @@ def waypoint_path(name, points):
     return inst("WaypointPath", name, overrides={f"WP{i}": {"position": rnd(p)} for i, p in enumerate(points)})
 
 
+def traffic_look(kind):
+    """A traffic car's look: its model (paint and trim in one) and wheels with rims, which the
+    prefab spins."""
+    wheel = {"rotation": [0, 90, 0], "MeshRenderer": {"mesh": "meshes/wheel_car.obj", "color": WHITE}}
+    look = {"Body": {"position": [0, 0, 0], "MeshRenderer": {"mesh": f"meshes/traffic_{kind}.obj", "color": WHITE}}}
+    look.update({f"{w}/Spin/Tyre": wheel for w in ("WheelFL", "WheelFR", "WheelRL", "WheelRR")})
+    return look
+
+
 def traffic():
     # Clockwise round the blocks between the middle and east avenues, in the right-hand lane.
     wheels = [ref(f"/Traffic/Van/{w}/Spin", "HeliFanRotation") for w in ("WheelFL", "WheelFR", "WheelRL", "WheelRR")]
@@ -908,10 +1030,10 @@ def traffic():
     return obj("Traffic", children=[
         waypoint_path("Path", [[4, 0.2, 4], [4, 0.2, 236], [196, 0.2, 236], [196, 0.2, 4]]),
         inst("WaypointCar", "Van", overrides={".": {"WayPointHandler": {"WayPoints": path, "MoveSpeed": 9}},
-                                              "Body": {"MeshRenderer": {"color": [0.9, 0.9, 0.85, 1]}}}),
+                                              **traffic_look("van")}),
         inst("WaypointCar", "Taxi", overrides={".": {"WayPointHandler": {"WayPoints": path, "MoveSpeed": 9,
                                                                          "pointer": 2}},
-                                               "Body": {"MeshRenderer": {"color": [0.95, 0.8, 0.1, 1]}}}),
+                                               **traffic_look("taxi")}),
         # The crossing of the middle avenue and the middle street: the van waits while the player
         # stands in it.
         inst("StoppingZone", "StopZone", position=[0, 0, 0], overrides={".": {

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <mutex>
 #include <sstream>
 #include <tuple>
 
@@ -140,6 +141,7 @@ std::shared_ptr<Mesh> Mesh::FromJson(const Json& j) {
         if (*s != name) continue;
         // Shapes are shared like file meshes: a street of boxes holds one box mesh.
         static std::map<std::tuple<Shape, float, float, float>, std::shared_ptr<Mesh>> shared;
+        std::lock_guard<std::mutex> lock(Assets::CacheMutex());  // background loads make shapes too
         auto& slot = shared[std::make_tuple(shape, size.x, size.y, size.z)];
         if (!slot) slot = Make(shape, size);
         return slot;
@@ -166,8 +168,8 @@ void Mesh::ComputeBounds() {
 
 std::shared_ptr<Mesh> Mesh::Load(const std::string& relPath) {
     // The path comes from scene data: keep it inside the assets folder.
-    std::string full = AssetPath::File(relPath);
-    if (full.empty()) throw std::invalid_argument("bad mesh path \"" + relPath + "\"");
+    if (!AssetPath::IsSafe(relPath)) throw std::invalid_argument("bad mesh path \"" + relPath + "\"");
+    std::string full = Assets::Root() + "/" + relPath;  // the loading scene's folder, else the engine's
     std::error_code ec;
     if (!std::filesystem::is_regular_file(full, ec))  // a FIFO would block the read for good
         throw std::invalid_argument("cannot open mesh " + full + ": not a regular file");

@@ -3,6 +3,7 @@
 #include <climits>
 #include <cmath>
 
+#include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Scene.h"
 
@@ -76,7 +77,30 @@ std::unordered_map<std::string, std::shared_ptr<Asset>>& Assets::Cache() {
     return cache;
 }
 void Assets::Clear() {
+    std::lock_guard<std::mutex> lock(CacheMutex());
     Cache().clear();
+}
+
+std::mutex& Assets::CacheMutex() {
+    static std::mutex m;
+    return m;
+}
+
+namespace {
+thread_local const std::string* tRoot = nullptr;  // innermost RootScope on this thread
+}  // namespace
+
+std::string Assets::Root() {
+    if (tRoot && !tRoot->empty()) return *tRoot;
+    return Engine::Exists() ? Engine::Current().AssetsDir() : std::string("assets");
+}
+
+Assets::RootScope::RootScope(const std::string& dir) : previous_(tRoot) {
+    tRoot = &dir;
+}
+
+Assets::RootScope::~RootScope() {
+    tRoot = previous_;
 }
 
 const FieldInfo* TypeInfo::FindField(const std::string& n) const {

@@ -19,6 +19,7 @@
 
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <typeindex>
@@ -87,13 +88,29 @@ class Asset {
     std::string path;  // relative to the assets folder; empty for a procedural asset
 };
 
-/// Asset cache: one instance per path, created by T::Load(relativePath) on first use.
+/// Asset cache: one instance per folder and path, created by T::Load(relativePath) on first use.
+/// Safe to use from a background scene load and the main thread at once.
 class Assets {
   public:
     template <class T>
     static std::shared_ptr<T> Get(const std::string& relPath);
     static void Clear();
     static std::unordered_map<std::string, std::shared_ptr<Asset>>& Cache();
+    static std::mutex& CacheMutex();
+    /// The assets folder loads read from: the scene being instantiated on this thread, else the
+    /// engine's, else "assets".
+    static std::string Root();
+    /// While alive, loads on this thread read from `dir` (a scene load sets its own folder).
+    class RootScope {
+      public:
+        explicit RootScope(const std::string& dir);
+        ~RootScope();
+        RootScope(const RootScope&) = delete;
+        RootScope& operator=(const RootScope&) = delete;
+
+      private:
+        const std::string* previous_;
+    };
 };
 
 template <class T>
@@ -101,7 +118,10 @@ std::shared_ptr<T> Assets::Get(const std::string& relPath) {
     // Appended piecewise: GCC 12 at -O3 reports a false array-bounds error on name() + ":".
     std::string key = typeid(T).name();
     key += ':';
+    key += Root();
+    key += ':';
     key += relPath;
+    std::lock_guard<std::mutex> lock(CacheMutex());
     auto& cache = Cache();
     auto it = cache.find(key);
     if (it != cache.end()) return std::static_pointer_cast<T>(it->second);

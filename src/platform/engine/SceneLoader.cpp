@@ -446,6 +446,7 @@ SceneInstantiator::~SceneInstantiator() = default;
 bool SceneInstantiator::Step(double budgetMs) {
     State& s = *s_;
     if (s.finished) return true;
+    Assets::RootScope assetsRoot(s.src.assetsDir);  // meshes come from the scene's own folder
     using Clock = std::chrono::steady_clock;
     auto start = Clock::now();
     auto outOfTime = [&] {

@@ -38,6 +38,7 @@ struct SceneDocuments;
 struct SceneSource {
     std::string name;                            // scene name
     std::string file;                            // "scenes/NAME.json", for messages
+    std::string assetsDir;                       // where its meshes and other assets are read from
     std::shared_ptr<const SceneDocuments> docs;  // null when the scene file could not be read or parsed
     std::vector<std::string> errors;             // read and parse errors of the scene file, one line each
 };

@@ -138,6 +138,7 @@ SceneSource FromText(const std::string& assetsDir, const std::string& name,
     SceneSource src;
     src.name = name;
     src.file = file;
+    src.assetsDir = assetsDir;
     src.docs = std::move(docs);
     return src;
 }

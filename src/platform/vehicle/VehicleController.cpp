@@ -156,6 +156,7 @@ void VehicleController::Update() {
     UpdateSounds();
     FlipCheck(Time::deltaTime());
     ApplyLean(Time::deltaTime());
+    UpdateBrakeLights();
     // Visual wheels follow their simulated ones.
     if (rig_ && rig_->vehicle && rig_->Valid() && WheelsAlive()) {
         for (int i = 0; i < rig_->vehicle->getNumWheels() && i < static_cast<int>(wheels_.size()); ++i) {
@@ -167,6 +168,17 @@ void VehicleController::Update() {
             model->SetRotation(FromBt(t.getRotation()));
         }
     }
+}
+
+void VehicleController::UpdateBrakeLights() {
+    // Written only when the state flips: a material change makes the renderer rebuild its lists.
+    const bool lit = BrakeInputForDirection() > 0.05f;
+    if (brakeLightsSet_ && lit == brakeLightsLit_) return;
+    brakeLightsSet_ = true;
+    brakeLightsLit_ = lit;
+    for (int i = 0; i < brakeLights.Length(); ++i)
+        if (MeshRenderer* lamp = brakeLights[i].Get())
+            lamp->GetMaterial().emissive = lit ? brakeLightGlow : tailLightGlow;
 }
 
 void VehicleController::FlipCheck(float dt) {
@@ -339,6 +351,9 @@ void VehicleController::Reflect(TypeBuilder<VehicleController>& t) {
         .Field<&VehicleController::useFlipRecovery>("useFlipRecovery")
         .Field<&VehicleController::flipResetTime>("flipResetTime")
         .Field<&VehicleController::chassis>("chassis")
+        .Field<&VehicleController::brakeLights>("brakeLights")
+        .Field<&VehicleController::brakeLightGlow>("brakeLightGlow")
+        .Field<&VehicleController::tailLightGlow>("tailLightGlow")
         .Field<&VehicleController::chassisVerticalLean>("chassisVerticalLean")
         .Field<&VehicleController::chassisHorizontalLean>("chassisHorizontalLean")
         .Field<&VehicleController::engineClip>("engineClip")

@@ -14,6 +14,7 @@
 
 #include "platform/audio/AudioClip.h"
 #include "platform/engine/Component.h"
+#include "platform/engine/MeshRenderer.h"
 #include "platform/engine/Reflection.h"
 #include "platform/vehicle/VehicleExtension.h"
 
@@ -64,6 +65,10 @@ class VehicleController : public Component {
     Ref<Transform> chassis;           // visual body that leans; may be empty
     float chassisVerticalLean = 4;    // lean factor front/back (pitch under acceleration)
     float chassisHorizontalLean = 4;  // lean factor sideways (roll in turns)
+
+    Array<Ref<MeshRenderer>> brakeLights;  // lamps that glow while the brake pedal is down
+    float brakeLightGlow = 3;              // their materials' emissive while braking
+    float tailLightGlow = 0.2f;            // ... and otherwise
     // Sounds, each played from its source under the child "All Audio Sources".
     std::shared_ptr<AudioClip> engineClip;       // loop, pitch follows the revs
     std::shared_ptr<AudioClip> windClip;         // loop, louder with speed
@@ -151,6 +156,9 @@ class VehicleController : public Component {
     static void Reflect(TypeBuilder<VehicleController>& t);
 
   private:
+    bool brakeLightsLit_ = false;
+    bool brakeLightsSet_ = false;
+    void UpdateBrakeLights();
     template <class F>
     void ForEachExtension(F&& f);
     bool SoundStep(VehicleSound s);
