@@ -2,6 +2,7 @@
 
 #include <stdlib.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -43,7 +44,11 @@ std::unique_ptr<World>& WorldSlot() {
 
 World& TheWorld() {
     auto& w = WorldSlot();
-    if (!w) w = std::make_unique<World>();
+    if (!w) {
+        w = std::make_unique<World>();
+        // Gone before the statics it used (camera and sound lists) are torn down at exit.
+        std::atexit(ReleaseWorld);
+    }
     return *w;
 }
 

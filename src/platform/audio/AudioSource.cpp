@@ -14,8 +14,9 @@ constexpr float kEndEpsilon = 1e-5f;  // 60 frames of 1/60 s end a 1 s clip
 constexpr size_t kMaxOneShots = 32;   // voices per source; the oldest gives way
 
 std::vector<AudioSource*>& Sounding() {
-    static std::vector<AudioSource*> list;
-    return list;
+    // Never destroyed, like the backend slot: sources still unregister during static teardown.
+    static auto* list = new std::vector<AudioSource*>();
+    return *list;
 }
 
 uint64_t NextVoice() {

@@ -8,9 +8,10 @@ namespace ah {
 
 namespace {
 // Cameras in hierarchy-enable order; kept so the per-frame lookup needs no scene walk.
+// Never destroyed: a scene still alive at exit disables its cameras during static teardown.
 std::vector<Camera*>& Enabled() {
-    static std::vector<Camera*> list;
-    return list;
+    static auto* list = new std::vector<Camera*>();
+    return *list;
 }
 void Forget(Camera* c) {
     std::erase(Enabled(), c);
