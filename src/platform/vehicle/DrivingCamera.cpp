@@ -140,6 +140,7 @@ constexpr BoomShape kShapes[] = {{0, 0}, {0.5f, 0}, {1, 0}, {0.5f, 50}, {0.5f, -
 constexpr int kShapeCount = static_cast<int>(std::size(kShapes));
 constexpr float kMeasureEvery = 0.5f;  // s between two measures of the target (its load changes rarely)
 constexpr float kMargin = 0.05f;       // m kept in front of a hit, beyond the sphere's radius
+constexpr float kThinClearance = 0.12f;  // m: the sphere cast again when the full one cannot start
 // A shape is kept while its line is mostly clear; the usual one is taken back once fully clear.
 constexpr float kKeepShare = 0.8f;
 constexpr float kBackShare = 0.95f;
@@ -175,9 +176,12 @@ float DrivingCamera::FreeReach(Vec3 from, Vec3 to) const {
     RayFilter filter;
     filter.ignoreBodies = seeThrough_;
     RaycastHit hit;
-    if (Physics::SphereCast(GetScene(), from, clearance, d, len, hit, filter))
-        return std::max(hit.distance - kMargin, 0.f);
-    return len;
+    if (!Physics::SphereCast(GetScene(), from, clearance, d, len, hit, filter)) return len;
+    if (hit.distance >= clearance) return std::max(hit.distance - kMargin, 0.f);
+    // The full sphere is stuck at the start (the vehicle's centre sits close to a deck or a wall):
+    // a thin one keeps the line of sight, the near plane may graze the surface.
+    if (!Physics::SphereCast(GetScene(), from, kThinClearance, d, len, hit, filter)) return len;
+    return std::max(hit.distance - kMargin, 0.f);
 }
 
 void DrivingCamera::PlaceChase(float dt, bool snap) {
@@ -219,16 +223,34 @@ void DrivingCamera::PlaceChase(float dt, bool snap) {
         lower_ = math::MoveTowards(lower_, kShapes[shape_].lower, dt * 1.5f);
         swing_ = math::MoveTowards(swing_, kShapes[shape_].swing, dt * 90);
     }
-    const Vec3 desired = spot(lower_, swing_);
-    boom_ = snap ? desired : boom_ + (desired - boom_) * math::Clamp01(dt * chaseDamping);
-    // In front of the first thing in the way at once; back out gently once it has gone.
-    const float free = FreeReach(centre, boom_);
-    reach_ = snap || free < reach_ ? free : reach_ + (free - reach_) * math::Clamp01(dt * pullOutRate);
-    const Vec3 d = boom_ - centre;
-    const float len = glm::length(d);
-    const Vec3 at = len > 1e-3f ? centre + d / len * reach_ : boom_;
+    auto place = [&] {
+        const Vec3 desired = spot(lower_, swing_);
+        boom_ = snap ? desired : boom_ + (desired - boom_) * math::Clamp01(dt * chaseDamping);
+        // In front of the first thing in the way at once; back out gently once it has gone.
+        const float free = FreeReach(centre, boom_);
+        reach_ = snap || free < reach_ ? free : reach_ + (free - reach_) * math::Clamp01(dt * pullOutRate);
+        const Vec3 d = boom_ - centre;
+        const float len = glm::length(d);
+        return len > 1e-3f ? centre + d / len * reach_ : boom_;
+    };
+    Vec3 at = place();
+    // Pulled in so far that it would look out of the vehicle's own body: no easing then, the shape
+    // is taken at once.
+    if (!snap && InsideTarget(at) && (lower_ != kShapes[shape_].lower || swing_ != kShapes[shape_].swing)) {
+        lower_ = kShapes[shape_].lower;
+        swing_ = kShapes[shape_].swing;
+        snap = true;
+        at = place();
+    }
     self.SetPosition(at);
     if (glm::length(look - at) > 1e-3f) self.SetRotation(math::LookRotation(look - at));
+}
+
+bool DrivingCamera::InsideTarget(Vec3 world) const {
+    Transform* car = playerCar.Get();
+    if (!car) return false;
+    const Vec3 local = glm::inverse(car->Rotation()) * (world - car->Position());
+    return glm::all(glm::greaterThan(local, box_.min)) && glm::all(glm::lessThan(local, box_.max));
 }
 
 void DrivingCamera::PlaceView(float dt, bool snap) {

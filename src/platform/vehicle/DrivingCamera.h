@@ -111,6 +111,8 @@ class DrivingCamera : public Component {
     void PlaceView(float dt, bool snap);
     /// How far a sphere gets from `from` toward `to` before it would touch something.
     float FreeReach(Vec3 from, Vec3 to) const;
+    /// Whether a world point lies inside the target's measured box.
+    bool InsideTarget(Vec3 world) const;
 
     struct ExtEntry {
         DrivingCameraExtension* ext;
