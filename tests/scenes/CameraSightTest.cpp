@@ -6,22 +6,16 @@
 #include <gtest/gtest.h>
 
 #include <map>
-#include <memory>
 #include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "AllTypes.h"
-#include "gameplay/KitAdditions.h"
-#include "platform/Platform.h"
-#include "platform/engine/Core.h"
-#include "platform/engine/MemoryStore.h"
+#include "HarnessRig.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/sim/Autopilot.h"
-#include "platform/sim/Harness.h"
 #include "platform/vehicle/DashboardInputHub.h"
 #include "platform/vehicle/DrivingCamera.h"
 #include "platform/vehicle/VehicleController.h"
@@ -48,28 +42,11 @@ struct StageSight {
     std::string first;  // the first fault, described
 };
 
-class CameraSightTest : public ::testing::TestWithParam<SightCase> {
+class CameraSightTest : public HarnessRig, public ::testing::WithParamInterface<SightCase> {
   protected:
-    void SetUp() override {
-        RegisterAllTypes();
-        Log::SetEcho(false);
-        Log::Clear();
-        Random::Seed(0);
-        Time::Reset();
-        engine.SetStore(&store);
-        engine.SetAssetsDir(AH_SOURCE_DIR "/assets");
-        platform = std::make_unique<Platform>(engine);
-        harness = std::make_unique<Harness>(engine);
-    }
     void TearDown() override {
         harness->Execute({{"cmd", "autopilot"}, {"on", false}});
-        Time::SetTimeScale(1);
-        RemoveKitAdditions();  // the level controller installs them for the process
-    }
-    Json Do(const Json& command) {
-        Json reply = harness->Execute(command);
-        EXPECT_TRUE(reply.value("ok", false)) << command.dump() << " -> " << reply.dump();
-        return reply;
+        HarnessRig::TearDown();
     }
     int Stage() {
         Component* gm = engine.ActiveScene()->Find("/GameManager")->GetComponentByType("GameManager");
@@ -113,17 +90,11 @@ class CameraSightTest : public ::testing::TestWithParam<SightCase> {
         }
     }
 
-    MemoryStore store;
-    Engine engine;
-    std::unique_ptr<Platform> platform;
-    std::unique_ptr<Harness> harness;
 };
 
 TEST_P(CameraSightTest, TheVehicleStaysInSightAtEveryStage) {
     const SightCase& c = GetParam();
-    Do({{"cmd", "pref"}, {"key", "ModeNo"}, {"value", c.mode}});
-    Do({{"cmd", "pref"}, {"key", "LevelNo" + std::to_string(c.mode)}, {"value", c.level}});
-    Do({{"cmd", "load"}, {"scene", "GamePlay"}});
+    StartLevel(c.mode, c.level);
     Do({{"cmd", "autopilot"}, {"on", true}, {"goOn", false}});
     std::map<int, StageSight> stages;
     const float dt = harness->FrameTime();
