@@ -8,10 +8,8 @@
 
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 
-#include <atomic>
 #include <chrono>
 #include <cstdlib>
-#include <new>
 
 #include "AllTypes.h"
 #include "gameplay/KitAdditions.h"
@@ -21,10 +19,9 @@
 #include "platform/physics/BulletWorld.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/sim/Harness.h"
+#include "support/AllocationCounter.h"
 
 namespace {
-
-std::atomic<long> g_allocations{0};
 
 // Initialization --------------------------------------------------------------------------
 
@@ -76,12 +73,12 @@ void BM_GamePlayFrame(benchmark::State& state) {
     ah::PhysicsWorld& physics = ah::WorldOf(*level.engine.ActiveScene());
     btDiscreteDynamicsWorld& bullet = level.Bullet();
     for (auto _ : state) {
-        long before = g_allocations.load();
+        long before = ah::bench::Allocations();
         int64_t steps = physics.StepCount();
         auto t0 = Clock::now();
         level.engine.Tick(1.f / 60);
         auto t1 = Clock::now();
-        allocations += g_allocations.load() - before;
+        allocations += ah::bench::Allocations() - before;
         // A 1/60 s frame holds 0 or 1 fixed steps of 0.02 s: step Bullet as often, on its own.
         for (int64_t k = physics.StepCount() - steps; k > 0; --k) bullet.stepSimulation(0.02f, 0, 0.02f);
         auto t2 = Clock::now();
@@ -105,16 +102,3 @@ void BM_GamePlayFrame(benchmark::State& state) {
 BENCHMARK(BM_GamePlayFrame)->Args({0, 1})->Args({1, 2})->Iterations(3000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-// Count heap allocations to check the steady-state frame allocates nothing.
-void* operator new(std::size_t n) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
