@@ -1105,7 +1105,7 @@ def pointer_arrow():
                 rotation=[0, -40 * s, 0]) for i, s in enumerate((-1, 1))]
     shaft = obj("Shaft", [mesh("box", [0.6, thick, 2.2], GUIDE, "Arrow")], position=[0, 0, -0.6])
     return obj("PointerArrow", [{"type": "PointerAbovePlayer"}], [
-        obj("Tilt", children=[shaft] + head, rotation=[-20, 0, 0]),
+        obj("Tilt", children=[shaft] + head, rotation=[-12, 0, 0]),
     ], position=[-300, 6, -300])
 
 
