@@ -2,7 +2,8 @@
 // "GamePlay" scene, played by the autopilot with the player's own inputs (closed-loop steering and
 // pedals, real taps): at every stage of a loading, an unloading, a driving, a harbour and the ship
 // level, nothing solid stands between the camera and the vehicle's centre, and the camera is never
-// inside a collider. Real physics, no display.
+// inside a collider; the destination arrow hovers over it and points where it has to go. Real
+// physics, no display.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -39,7 +40,10 @@ struct StageSight {
     int looks = 0;     // samples taken
     int blocked = 0;   // something solid between camera and vehicle
     int buried = 0;    // the camera inside a collider
+    int astray = 0;    // the arrow not over the vehicle, or not pointing at the target
     std::string first;  // the first fault, described
+    std::string arrow;  // the first arrow fault, described
+    float since = -1;   // game time the stage was first seen at
 };
 
 class CameraSightTest : public HarnessRig, public ::testing::WithParamInterface<SightCase> {
@@ -51,6 +55,44 @@ class CameraSightTest : public HarnessRig, public ::testing::WithParamInterface<
     int Stage() {
         Component* gm = engine.ActiveScene()->Find("/GameManager")->GetComponentByType("GameManager");
         return GetFieldValue(*gm, "Points").get<int>();
+    }
+
+    /// The park point of the current stage: the one active and not yet used.
+    SceneObject* OpenParkPoint() {
+        SceneObject* found = nullptr;
+        engine.ActiveScene()->ForEachInHierarchy([&](SceneObject& o) {
+            Component* p = o.GetComponentByType("PointActivityController");
+            if (!found && p && o.ActiveInHierarchy() && !GetFieldValue(*p, "IsEnter").get<bool>()) found = &o;
+        });
+        return found;
+    }
+
+    /// The destination arrow hovers over the vehicle and points, seen from above, where the player
+    /// has to go: on loading levels the foot of the transporter's ramps, else the open park point.
+    void LookAtTheArrow(StageSight& s, const SceneObject& v, float top) {
+        SceneObject* arrow = Find("/PointerArrow");
+        ASSERT_NE(arrow, nullptr);
+        Vec3 target;
+        if (std::string(GetParam().kind) != "loading") {
+            SceneObject* park = OpenParkPoint();
+            if (!park) return;  // between two stages
+            target = park->Xform().Position();
+        } else {
+            target = Find("/Vehicles/DummyTruck0/RampFoot")->Xform().Position();
+        }
+        const Vec3 at = arrow->Xform().Position(), over = v.Xform().Position();
+        const Vec3 to = Vec3(target.x - at.x, 0, target.z - at.z);
+        Vec3 pointing = arrow->Xform().Forward();
+        pointing.y = 0;
+        std::ostringstream fault;
+        if (glm::length(Vec2(at.x - over.x, at.z - over.z)) > 0.5f || at.y < top)
+            fault << "the arrow at " << at.x << " " << at.y << " " << at.z << " is not over " << v.Name();
+        else if (glm::length(to) > 5 && glm::dot(glm::normalize(pointing), glm::normalize(to)) < std::cos(glm::radians(5.f)))
+            fault << "the arrow points along " << pointing.x << " " << pointing.z << ", the target lies along " << to.x
+                  << " " << to.z;
+        if (fault.str().empty()) return;
+        ++s.astray;
+        if (s.arrow.empty()) s.arrow = "at t " + std::to_string(Time::time()) + " s, " + fault.str();
     }
 
     /// One look through the driving camera at the vehicle the controls drive. The vehicle's centre
@@ -88,11 +130,14 @@ class CameraSightTest : public HarnessRig, public ::testing::WithParamInterface<
             ++s.buried;
             if (s.first.empty()) s.first = where.str() + "inside " + (inside ? inside->Object().Path() : "?");
         }
+        // The arrow is turned before it moves over a new vehicle: one frame late at a stage's start.
+        if (s.since < 0) s.since = Time::time();
+        if (Time::time() - s.since > 0.1f) LookAtTheArrow(s, v, v.Xform().TransformPoint(hull->center + Vec3(0, hull->size.y / 2, 0)).y);
     }
 
 };
 
-TEST_P(CameraSightTest, TheVehicleStaysInSightAtEveryStage) {
+TEST_P(CameraSightTest, TheVehicleStaysInSightAndTheArrowShowsTheWayAtEveryStage) {
     const SightCase& c = GetParam();
     StartLevel(c.mode, c.level);
     Do({{"cmd", "autopilot"}, {"on", true}, {"goOn", false}});
@@ -111,6 +156,7 @@ TEST_P(CameraSightTest, TheVehicleStaysInSightAtEveryStage) {
         EXPECT_GT(s.looks, 10);
         EXPECT_EQ(s.blocked, 0) << s.first;
         EXPECT_EQ(s.buried, 0) << s.first;
+        EXPECT_EQ(s.astray, 0) << s.arrow;
     }
 }
 
