@@ -18,6 +18,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "AdScreen.h"
@@ -144,6 +145,63 @@ int main(int argc, char** argv) {
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
         std::cerr << "autohaul: no gamepads: " << SDL_GetError() << "\n";
     stepDone("gamepads");
+    // A replay runs on the recording's seed and settings, never on the player's saved progress.
+    std::optional<sim::ReplayHeader> replay;
+    if (!opt.replay.empty()) {
+        std::string error;
+        replay = WindowPlay::ReadHeader(opt.replay, error);
+        if (!replay) {
+            std::cerr << "autohaul: " << opt.replay << ": " << error << "\n";
+            SDL_Quit();
+            return 1;
+        }
+        opt.seed = replay->seed;
+    }
+    if (!opt.seed) opt.seed = static_cast<uint64_t>(SDL_GetPerformanceCounter());
+
+    // What needs no window (the types, the saved progress, sound, the engine and its first scene)
+    // is made on a second thread while this one opens the window and its GL context, which is
+    // most of the cold start (the GL driver loads). Nothing here logs until the two meet.
+    struct Prepared {
+        std::unique_ptr<Store> store;
+        MuteGate* sound = nullptr;
+        std::unique_ptr<Engine> engine;
+        std::unique_ptr<Platform> platform;
+        bool loaded = false;
+        std::vector<std::pair<const char*, double>> steps;  // ms per step
+    } prepared;
+    std::jthread preparing([&] {
+        auto last = std::chrono::steady_clock::now();
+        auto step = [&](const char* name) {
+            auto now = std::chrono::steady_clock::now();
+            prepared.steps.emplace_back(name, std::chrono::duration<double, std::milli>(now - last).count());
+            last = now;
+        };
+        RegisterAllTypes();
+        Random::Seed(opt.seed);
+        step("types");
+        if (replay) {
+            prepared.store = std::make_unique<MemoryStore>();
+            for (auto& [key, value] : replay->store.items()) prepared.store->SetInt(key, value.get<int>());
+        } else {
+            prepared.store = opt.dataDir.empty() ? std::make_unique<SqliteStore>()
+                                                 : std::make_unique<SqliteStore>(opt.dataDir);
+        }
+        step("store");
+        auto gate = std::make_unique<MuteGate>(std::make_unique<OpenAlBackend>());
+        prepared.sound = gate.get();
+        AudioBackend::Install(std::move(gate));
+        step("audio");
+        prepared.engine = std::make_unique<Engine>();
+        prepared.engine->SetAssetsDir(opt.assetsDir);
+        prepared.engine->SetStore(prepared.store.get());
+        prepared.platform = std::make_unique<Platform>(*prepared.engine);
+        ConfigureAdScreen(opt.adSeconds);
+        step("engine");
+        prepared.loaded = prepared.engine->Scenes().LoadSceneNow(opt.scene);
+        step("load");
+    });
+
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
@@ -173,40 +231,13 @@ int main(int argc, char** argv) {
     Application::SetOpener([](const std::string& url) { SDL_OpenURL(url.c_str()); });
 
     stepDone("pacer");
-    RegisterAllTypes();
-    stepDone("types");
-    // A replay runs on the recording's seed and settings, never on the player's saved progress.
-    std::optional<sim::ReplayHeader> replay;
-    if (!opt.replay.empty()) {
-        std::string error;
-        replay = WindowPlay::ReadHeader(opt.replay, error);
-        if (!replay) {
-            std::cerr << "autohaul: " << opt.replay << ": " << error << "\n";
-            return 1;
-        }
-        opt.seed = replay->seed;
-    }
-    if (!opt.seed) opt.seed = static_cast<uint64_t>(SDL_GetPerformanceCounter());
-    Random::Seed(opt.seed);
-    std::unique_ptr<Store> store;
-    if (replay) {
-        store = std::make_unique<MemoryStore>();
-        for (auto& [key, value] : replay->store.items()) store->SetInt(key, value.get<int>());
-    } else {
-        store = opt.dataDir.empty() ? std::make_unique<SqliteStore>()
-                                    : std::make_unique<SqliteStore>(opt.dataDir);
-    }
-    stepDone("store");
-    auto gate = std::make_unique<MuteGate>(std::make_unique<OpenAlBackend>());
-    MuteGate* sound = gate.get();
-    AudioBackend::Install(std::move(gate));
-    stepDone("audio");
+    preparing.join();
+    stepDone("join");
+    std::unique_ptr<Store> store = std::move(prepared.store);
+    MuteGate* sound = prepared.sound;
     int status = 0;
     {
-        Engine engine;
-        engine.SetAssetsDir(opt.assetsDir);
-        engine.SetStore(store.get());
-        Platform platform(engine);
+        Engine& engine = *prepared.engine;
         render::SceneRenderer sceneRenderer(opt.assetsDir);
         render::UiRenderer uiRenderer(FindFont(opt.assetsDir), opt.assetsDir);
         render::StatsOverlay statsOverlay;
@@ -218,7 +249,6 @@ int main(int argc, char** argv) {
         long drawnFrames = 0;
         double tickMs = 0, sceneMs = 0, uiMs = 0, swapMs = 0;  // summed over the counted frames
         SdlInputBridge input;
-        ConfigureAdScreen(opt.adSeconds);
         DecorateWindow(window, opt.assetsDir);
         WindowManners manners(window, engine, sound);
         Harness harness(engine);
@@ -243,11 +273,10 @@ int main(int argc, char** argv) {
                 out["ui_fits"] = ui.fits;
             });
         stepDone("setup");
-        if (!engine.Scenes().LoadSceneNow(opt.scene)) {
+        if (!prepared.loaded) {
             std::cerr << "autohaul: the " << opt.scene << " scene could not be loaded (see the log above)\n";
             status = 1;
         }
-        stepDone("load");
         if (status == 0 && !opt.script.empty()) {
             int w = 0, h = 0;  // the layout the commands see is the window's
             SDL_GL_GetDrawableSize(window, &w, &h);
@@ -400,9 +429,13 @@ int main(int argc, char** argv) {
                 std::printf(" %s %.1f", step, at - before);
                 before = at;
             }
+            std::printf(" | beside the window:");
+            for (const auto& [step, ms] : prepared.steps) std::printf(" %s %.1f", step, ms);
             std::printf("\n");
         }
     }
+    prepared.platform.reset();  // the scene goes before the store it may still write to
+    prepared.engine.reset();
     store.reset();  // closed before the process ends, so the saved progress is complete on disk
     AudioBackend::Install(nullptr);
     SDL_GL_DeleteContext(gl);

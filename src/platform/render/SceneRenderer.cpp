@@ -47,8 +47,12 @@ void LookUpSky(const GlShader& s, int loc[5]) {
 
 }  // namespace
 
-SceneRenderer::SceneRenderer(const std::string& assetsDir) : assetsDir_(assetsDir) {
-    textures_ = std::make_unique<GlTextureCache>(assetsDir);
+SceneRenderer::SceneRenderer(const std::string& assetsDir) : assetsDir_(assetsDir) {}
+
+void SceneRenderer::Init() {
+    if (initialised_) return;
+    initialised_ = true;
+    textures_ = std::make_unique<GlTextureCache>(assetsDir_);
     world_ = std::make_unique<GlShader>(shaders::kWorldVertex, shaders::kWorldFragment, "world");
     shadow_ = std::make_unique<GlShader>(shaders::kShadowVertex, shaders::kShadowFragment, "shadow");
     sky_ = std::make_unique<GlShader>(shaders::kSkyVertex, shaders::kSkyFragment, "sky");
@@ -96,6 +100,8 @@ SceneRenderer::SceneRenderer(const std::string& assetsDir) : assetsDir_(assetsDi
 }
 
 SceneRenderer::~SceneRenderer() {
+    FreeTarget();
+    if (!initialised_) return;
     for (auto& [_, m] : meshes_) FreeMesh(m);
     glDeleteBuffers(1, &worldInstances_);
     glDeleteBuffers(1, &shadowInstances_);
@@ -104,7 +110,6 @@ SceneRenderer::~SceneRenderer() {
     glDeleteVertexArrays(1, &lineVao_);
     if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
     if (shadowTex_) glDeleteTextures(1, &shadowTex_);
-    FreeTarget();
 }
 
 int SceneRenderer::SetSamples(int samples) {
@@ -205,7 +210,7 @@ void SceneRenderer::DrawBackground(Scene& scene, int width, int height) {
 }
 
 bool SceneRenderer::IsValid() const {
-    return world_ && world_->IsValid() && shadow_->IsValid() && sky_->IsValid();
+    return initialised_ && world_ && world_->IsValid() && shadow_->IsValid() && sky_->IsValid();
 }
 
 void SceneRenderer::FreeMesh(GpuMesh& m) {
@@ -322,6 +327,7 @@ void SceneRenderer::EnsureShadowMap() {
 
 void SceneRenderer::Draw(Scene& scene, int width, int height) {
     auto start = std::chrono::steady_clock::now();
+    Init();
     stats_.drawCalls = stats_.shadowDrawCalls = 0;
     stats_.triangles = 0;
     BindTarget(width, height);

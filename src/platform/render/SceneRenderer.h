@@ -55,7 +55,8 @@ struct RenderStats {
 
 class SceneRenderer {
   public:
-    /// Pictures named by materials are read from `assetsDir`.
+    /// Pictures named by materials are read from `assetsDir`. The shaders and GL objects are made
+    /// at the first Draw, so a first frame drawn without the scene does not wait for them.
     explicit SceneRenderer(const std::string& assetsDir = "");
     ~SceneRenderer();
     SceneRenderer(const SceneRenderer&) = delete;
@@ -86,6 +87,7 @@ class SceneRenderer {
         const GpuMesh* mesh = nullptr;
         unsigned texture = 0;
     };
+    void Init();
     void Rebuild();
     GpuMesh& Upload(const std::shared_ptr<Mesh>& mesh, const std::vector<Color>* colours, bool instanced);
     void FreeMesh(GpuMesh& m);
@@ -98,6 +100,7 @@ class SceneRenderer {
     void FreeTarget();
 
     std::string assetsDir_;
+    bool initialised_ = false;
     std::unique_ptr<GlTextureCache> textures_;
     std::unique_ptr<GlShader> world_, shadow_, sky_, overlay_;
     DrawPlan plan_;
