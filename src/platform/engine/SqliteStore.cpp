@@ -135,6 +135,20 @@ int Exec(sqlite3* db, const char* sql) {
     return sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
 }
 
+// The first write to a WAL that is empty or was checkpointed to its end starts it (again) with a
+// new header and syncs that header: the one fsync of a write in WAL mode. This write makes that
+// happen where a frame does not wait for it: it changes a byte SQLite cannot skip as unchanged and
+// no value depends on, the file's user_version (unused otherwise), flipped between 0 and 1.
+bool WriteWalHeader(sqlite3* db) {
+    sqlite3_stmt* st = nullptr;
+    int now = 0;
+    if (sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &st, nullptr) == SQLITE_OK &&
+        sqlite3_step(st) == SQLITE_ROW)
+        now = sqlite3_column_int(st, 0);
+    sqlite3_finalize(st);
+    return Exec(db, now == 0 ? "PRAGMA user_version = 1" : "PRAGMA user_version = 0") == SQLITE_OK;
+}
+
 }  // namespace
 
 std::string SqliteStore::DefaultDataDir() {
@@ -254,35 +268,101 @@ void SqliteStore::StartCheckpointer() {
     if (!db_ || sqlite3_db_readonly(db_, "main") != 0) return;
     // Checkpoints move the WAL into the file with two fsyncs: never inside a SetInt.
     sqlite3_wal_autocheckpoint(db_, 0);
+    sqlite3_stmt* st = nullptr;
+    long pageSize = 4096;
+    if (sqlite3_prepare_v2(db_, "PRAGMA page_size", -1, &st, nullptr) == SQLITE_OK &&
+        sqlite3_step(st) == SQLITE_ROW)
+        pageSize = std::max<long>(512, sqlite3_column_int(st, 0));
+    sqlite3_finalize(st);
+    // A WAL a killed run left behind is folded in at the first pause too. Without one (the last
+    // run closed cleanly), the WAL is started now, at launch, rather than by the first SetInt.
+    std::error_code ec;
+    auto walSize = fs::file_size(path_ + "-wal", ec);
+    if ((ec || walSize <= 32) && WriteWalHeader(db_)) walSize = fs::file_size(path_ + "-wal", ec);
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        walLimitWrites_ = kWalLimitBytes / (pageSize + 24);
+        walDirty_ = !ec && walSize > 32;
+        writesSinceRestart_ = walDirty_ ? static_cast<long>(walSize / uintmax_t(pageSize + 24)) : 0;
+        lastWrite_ = std::chrono::steady_clock::now();
+        checkpointStop_ = false;
+    }
     checkpointer_ = std::thread([this] { CheckpointLoop(); });
 }
 
 void SqliteStore::StopCheckpointer() {
     if (!checkpointer_.joinable()) return;
     {
-        std::lock_guard<std::mutex> lock(checkpointMutex_);
+        std::lock_guard<std::mutex> lock(mutex_);
         checkpointStop_ = true;
     }
     checkpointWake_.notify_one();
     checkpointer_.join();
 }
 
+// Called with mutex_ held after each saved write.
+void SqliteStore::NoteWrite() {
+    ++writes_;
+    ++writesSinceRestart_;
+    lastWrite_ = std::chrono::steady_clock::now();
+    if (!walDirty_ || writesSinceRestart_ == walLimitWrites_) {
+        walDirty_ = true;
+        checkpointWake_.notify_one();
+    }
+}
+
+// Each write adds a frame to the WAL; a checkpoint copies the frames into the file, after which
+// the next write starts the WAL again from its beginning and syncs its new header first. Were
+// that write a SetInt, the frame would wait for the fsync; so once the writes pause, this thread
+// checkpoints (passive: never blocking a writer) and, if every frame made it into the file and no
+// write came meanwhile, makes that first write itself, holding mutex_ so no SetInt slips in
+// between. A SetInt that arrives during it waits for one fsync; one that came during the
+// checkpoint means the WAL is not started again until the next pause.
 void SqliteStore::CheckpointLoop() {
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(path_.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+    // Until a connection has read the file it does not know the file uses a WAL, and its
+    // checkpoints do nothing at all: read once first.
+    const bool ready = sqlite3_open_v2(path_.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
+                       Exec(db, "PRAGMA synchronous=NORMAL") == SQLITE_OK &&
+                       Exec(db, "SELECT count(*) FROM sqlite_schema") == SQLITE_OK;
+    if (!ready) {
         sqlite3_close_v2(db);
         return;  // the WAL then grows until the game's connection checkpoints it on close
     }
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
-    std::unique_lock<std::mutex> lock(checkpointMutex_);
+    sqlite3_wal_autocheckpoint(db, 0);
+
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point notBefore{};  // after a round that could not start the WAL again
+    std::unique_lock<std::mutex> lock(mutex_);
     while (true) {
-        checkpointWake_.wait(lock, [this] { return checkpointStop_ || checkpointDue_; });
+        checkpointWake_.wait(lock, [this] { return checkpointStop_ || walDirty_; });
+        // A pause in the writes, unless the WAL has grown past its limit.
+        auto due = [&] {
+            return writesSinceRestart_ >= walLimitWrites_
+                       ? notBefore
+                       : std::max(lastWrite_ + kCheckpointPause, notBefore);
+        };
+        while (!checkpointStop_ && Clock::now() < due()) checkpointWake_.wait_until(lock, due());
         if (checkpointStop_) break;
-        checkpointDue_ = false;
+        const bool overLimit = writesSinceRestart_ >= walLimitWrites_;
+        const long seen = writes_;
         lock.unlock();
-        // Passive: copies what no reader needs and never waits for, nor blocks, the writer.
-        sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+        int frames = -1, copied = -1;
+        int rc = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &frames, &copied);
         lock.lock();
+        if (writes_ != seen && overLimit) {
+            // Writes that never pause: catch up while they wait, once per kWalLimitBytes of WAL.
+            rc = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &frames, &copied);
+        }
+        if (rc == SQLITE_OK && frames >= 0 && copied == frames && (writes_ == seen || overLimit)) {
+            if (WriteWalHeader(db)) {
+                walDirty_ = false;
+                writesSinceRestart_ = 0;
+                continue;
+            }
+        }
+        notBefore = Clock::now() + kCheckpointPause;  // not finished (a reader elsewhere, writes): later
     }
     lock.unlock();
     sqlite3_close_v2(db);
@@ -414,6 +494,9 @@ SqliteStore::OpenResult SqliteStore::TryOpen(std::string& reason, Values& loaded
     // reported one by one.
     const bool readOnly = readOnlyCopy || sqlite3_db_readonly(db_, "main") == 1;
     if (!readOnly) {
+        // A new file gets 1 KiB pages: the whole table fits in one, and every write adds a page
+        // to the WAL, so a quarter of the default size is a quarter of the bytes per write.
+        if (fresh && (rc = Exec(db_, "PRAGMA page_size=1024")) != SQLITE_OK) return fail(rc);
         if ((rc = Exec(db_, "PRAGMA journal_mode=WAL")) != SQLITE_OK) return fail(rc);
         if ((rc = Exec(db_, "PRAGMA synchronous=NORMAL")) != SQLITE_OK) return fail(rc);
     }
@@ -529,16 +612,14 @@ void SqliteStore::SetInt(const std::string& key, int value) {
     values_[key] = value;
     if (!db_) Reopen();
     std::string reason;
-    if (WriteThrough(key, value, reason)) {
+    bool saved = false;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        saved = WriteThrough(key, value, reason);
+        if (saved) NoteWrite();
+    }
+    if (saved) {
         unsaved_.clear();
-        if (++writesSinceCheckpoint_ >= kCheckpointEvery && checkpointer_.joinable()) {
-            writesSinceCheckpoint_ = 0;
-            {
-                std::lock_guard<std::mutex> lock(checkpointMutex_);
-                checkpointDue_ = true;
-            }
-            checkpointWake_.notify_one();
-        }
         return;
     }
     unsaved_.insert(key);

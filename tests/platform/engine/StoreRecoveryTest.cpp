@@ -23,6 +23,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The page size a WAL's header records (big-endian, bytes 8 to 11): a frame is 24 bytes more.
+size_t WalPageSize(const std::string& wal) {
+    std::ifstream in(wal, std::ios::binary);
+    unsigned char h[12] = {};
+    in.read(reinterpret_cast<char*>(h), sizeof h);
+    return size_t(h[8]) << 24 | size_t(h[9]) << 16 | size_t(h[10]) << 8 | h[11];
+}
+
 class StoreRecoveryTest : public test::StoreFolder {
   protected:
     // `body` in a child process, as an unprivileged user when the test runs as root (root writes
@@ -63,10 +71,11 @@ class StoreRecoveryTest : public test::StoreFolder {
 TEST_F(StoreRecoveryTest, ADamagedWalIsKeptAsideAndReportedInOneLine) {
     KilledWriter(20);
     const std::string wal = db + "-wal";
-    ASSERT_GT(fs::file_size(wal), 32u + 20 * (24 + 4096));
+    const size_t frame = 24 + WalPageSize(wal);
+    ASSERT_GT(fs::file_size(wal), 32u + 20 * frame);
     {  // one byte of the eighth frame's page flipped: the commits after it would vanish unnoticed
         std::fstream f(wal, std::ios::binary | std::ios::in | std::ios::out);
-        f.seekp(32 + 7 * (24 + 4096) + 24 + 2000);
+        f.seekp(static_cast<std::streamoff>(32 + 7 * frame + 24 + 500));
         f.put('\x7f');
     }
     std::ifstream in(wal, std::ios::binary);
