@@ -11,10 +11,11 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
+#include <optional>
 #include <vector>
 
 #include "platform/engine/Log.h"
+#include "platform/engine/WalFile.h"
 
 namespace fs = std::filesystem;
 
@@ -75,59 +76,6 @@ std::string OneLine(std::string text) {
     for (char& c : text)
         if (c == '\n' || c == '\r') c = ' ';
     return text;
-}
-
-uint32_t Word(const unsigned char* p, bool bigEndian) {
-    return bigEndian ? (uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3])
-                     : (uint32_t(p[3]) << 24 | uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0]);
-}
-uint32_t BigEndian(const unsigned char* p) {
-    return Word(p, true);
-}
-
-// The WAL checksum: running sums over pairs of 32-bit words.
-void Checksum(const unsigned char* p, size_t n, bool bigEndian, uint32_t& s0, uint32_t& s1) {
-    for (size_t i = 0; i + 8 <= n; i += 8) {
-        s0 += Word(p + i, bigEndian) + s1;
-        s1 += Word(p + i + 4, bigEndian) + s0;
-    }
-}
-
-// SQLite replays a WAL up to its first frame that fails the checksum and drops the rest without a
-// word. A break followed by committed frames of the same generation means commits were lost
-// (a break at the very end is only a write that a kill cut short, never acknowledged). Returns
-// the 1-based frame of the break, or 0 when the WAL is sound.
-long WalBreak(const std::string& wal) {
-    std::error_code ec;
-    const auto size = fs::file_size(wal, ec);
-    if (ec || size < 32 || size > (uintmax_t(64) << 20)) return 0;
-    std::ifstream in(wal, std::ios::binary);
-    std::vector<unsigned char> b(static_cast<size_t>(size));
-    if (!in.read(reinterpret_cast<char*>(b.data()), static_cast<std::streamsize>(b.size()))) return 0;
-    const uint32_t magic = BigEndian(&b[0]);
-    const uint32_t pageSize = BigEndian(&b[8]);
-    const size_t frameSize = 24 + size_t(pageSize);
-    const bool validPage = pageSize >= 512 && pageSize <= 65536 && (pageSize & (pageSize - 1)) == 0;
-    if ((magic & 0xfffffffe) != 0x377f0682 || !validPage) return size >= 32 + 24 + 512 ? 1 : 0;
-    const bool big = magic & 1;
-    uint32_t s0 = 0, s1 = 0;
-    Checksum(&b[0], 24, big, s0, s1);
-    const size_t frames = (b.size() - 32) / frameSize;
-    if (s0 != BigEndian(&b[24]) || s1 != BigEndian(&b[28])) return frames > 0 ? 1 : 0;
-    auto sameGeneration = [&](size_t at) { return std::equal(&b[at + 8], &b[at + 16], &b[16]); };
-    for (size_t i = 0; i < frames; ++i) {
-        const size_t at = 32 + i * frameSize;
-        if (!sameGeneration(at)) return 0;  // frames of an older generation: the log ends here
-        Checksum(&b[at], 8, big, s0, s1);
-        Checksum(&b[at + 24], pageSize, big, s0, s1);
-        if (s0 == BigEndian(&b[at + 16]) && s1 == BigEndian(&b[at + 20])) continue;
-        for (size_t j = i + 1; j < frames; ++j) {
-            const size_t later = 32 + j * frameSize;
-            if (sameGeneration(later) && BigEndian(&b[later + 4]) != 0) return long(i) + 1;
-        }
-        return 0;
-    }
-    return 0;
 }
 
 // Runs one statement without results; returns the SQLite code.
@@ -230,7 +178,7 @@ SqliteStore::SqliteStore(const std::string& dataDir) : path_((fs::path(dataDir) 
 // A WAL that would lose commits when replayed: copies of it and of its file are kept aside before
 // SQLite opens (and later deletes) it; the commits before the break are still read.
 void SqliteStore::KeepDamagedWal() {
-    const long frame = WalBreak(path_ + "-wal");
+    const long frame = wal::FirstBreak(path_ + "-wal");
     if (frame == 0) return;
     std::string target, reason;
     if (!CopyAside(target, reason)) {
@@ -391,11 +339,30 @@ SqliteStore::OpenResult SqliteStore::TryOpen(std::string& reason, Values& loaded
     }
 
     // The read-only copy is for a file SQLite cannot even read normally (a WAL file in a read-only
-    // directory has nowhere to put its index): "immutable" reads it without locks or index.
-    int rc = readOnlyCopy
-                 ? sqlite3_open_v2(ImmutableUri(path_).c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
-                                   nullptr)
-                 : sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    // directory has nowhere to put its index): the file with its WAL's commits applied is read from
+    // memory, or where that cannot be built, the file alone, "immutable": without locks or index.
+    int rc = SQLITE_OK;
+    std::optional<std::string> withCommits;
+    if (readOnlyCopy) withCommits = wal::FileWithCommits(path_);
+    if (withCommits) {
+        rc = sqlite3_open_v2(":memory:", &db_, SQLITE_OPEN_READWRITE, nullptr);
+        const auto size = static_cast<sqlite3_int64>(withCommits->size());
+        auto* bytes =
+            static_cast<unsigned char*>(sqlite3_malloc64(std::max<sqlite3_uint64>(1, withCommits->size())));
+        if (rc == SQLITE_OK && !bytes) rc = SQLITE_NOMEM;
+        if (rc == SQLITE_OK) {
+            std::copy(withCommits->begin(), withCommits->end(), bytes);
+            rc = sqlite3_deserialize(db_, "main", bytes, size, size,
+                                     SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_READONLY);
+        } else {
+            sqlite3_free(bytes);
+        }
+    } else if (readOnlyCopy) {
+        rc = sqlite3_open_v2(ImmutableUri(path_).c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
+                             nullptr);
+    } else {
+        rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    }
     auto fail = [&](int code) {
         reason = Describe(db_, code);
         lastCode_ = code;
@@ -598,8 +565,10 @@ bool SqliteStore::Reopen() {
         closedReason_ = reason;
         return false;
     }
+    // Every value this run set is in unsaved_; any other came from the earlier read-only look,
+    // which the file now read in full supersedes.
     for (const auto& [k, v] : fromFile)
-        if (!unsaved_.count(k)) values_.try_emplace(k, v);
+        if (!unsaved_.count(k)) values_[k] = v;
     retry_ = false;
     closedReason_.clear();
     StartCheckpointer();

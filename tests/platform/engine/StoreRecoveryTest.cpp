@@ -167,6 +167,42 @@ TEST_F(StoreRecoveryTest, AFullDiskAtLaunchStillReadsProgressAndSavesOnceSpaceRe
     EXPECT_EQ(reread.GetInt("LevelNo0", 1), 7);
 }
 
+// A directory the store may not write into (so SQLite cannot create the WAL's index) holding a
+// file whose latest commits are only in its WAL: the read-only look still sees them.
+TEST_F(StoreRecoveryTest, AReadOnlyLookSeesTheCommitsOnlyInTheWal) {
+    {  // checkpointed into the file itself by a clean close
+        SqliteStore store(dir);
+        store.SetInt("LevelNo0", 3);
+        store.SetInt("Sound", 0);
+    }
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {  // newer values, then killed: they are in the WAL only
+        SqliteStore store(dir);
+        store.SetInt("LevelNo0", 7);
+        store.SetInt("TotalCash", 900);
+        raise(SIGKILL);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    ASSERT_GT(fs::file_size(db + "-wal"), 32u);
+    fs::remove(db + "-shm");
+    for (const auto& f : {db, db + "-wal"}) fs::permissions(f, fs::perms::owner_read);
+    fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
+    AsUser([&] {
+        const int since = Log::NextIndex();
+        SqliteStore store(dir);
+        const auto lines = LinesWith(since, db);
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_NE(lines[0].find("its values are read"), std::string::npos) << lines[0];
+        EXPECT_EQ(store.GetInt("LevelNo0", 1), 7) << "the commit in the WAL, not the older one in the file";
+        EXPECT_EQ(store.GetInt("TotalCash", 200), 900);
+        EXPECT_EQ(store.GetInt("Sound", 1), 0) << "values only in the file are read too";
+    });
+    EXPECT_FALSE(fs::exists(db + "-shm")) << "the look changed nothing next to the file";
+}
+
 // Fifty writers killed at random moments. Each reports a value on a pipe only after SetInt returned:
 // every reported value must be there afterwards, and the file must pass the integrity check.
 TEST_F(StoreRecoveryTest, FiftyKillsWhileWritingLoseNoAcknowledgedWrite) {
