@@ -226,6 +226,10 @@ def car_look(kind, paint):
             "Body/BrakeLights": {"MeshRenderer": {"mesh": f"meshes/car_{kind}_brake.obj"}}}
 
 
+CAR_BODY_SIZE = [1.9, 1.2, 4.1]   # a car's solid body (drivable, or carried on a transporter)
+CAR_BODY_CENTER = [0, 0.95, 0]
+
+
 def prefab_car():
     """A drivable car: the player's vehicle of loading and unloading stages."""
     wheels = []
@@ -237,7 +241,7 @@ def prefab_car():
                           position=[x, 0.45, z]))
     return obj("Car", [
         {"type": "RigidBody", "mass": CAR_MASS, "angularDrag": 0.2, "centerOfMass": CAR_CENTER_OF_MASS},
-        collider([1.9, 1.2, 4.1], center=[0, 0.95, 0]),
+        collider(CAR_BODY_SIZE, center=CAR_BODY_CENTER),
         {"type": "VehicleController", **CAR_HANDLING,
          "chassis": ref("./Body"), "brakeLights": [ref("./Body/BrakeLights", "MeshRenderer")],
          "hoodCamera": ref("./HoodCam"), "wheelCamera": ref("./WheelCam")},
@@ -282,11 +286,16 @@ def transporter_shell(paint, wheels=False):
     ]
 
 
-def carried_group(name, paints, active=True, cars_shown=True):
+def carried_group(name, paints, active=True, cars_shown=True, solid=False):
     """Six car models in their slots (entry k-1 = car k). `cars_shown` False: every model starts
-    hidden, for a set that the level shows car by car."""
+    hidden, for a set that the level shows car by car. `solid`: each model has a car's body as a
+    collider, so a car driven on the deck stops against it and the driving camera does not pass
+    into it."""
     cars = [inst("CarModel", f"Car{k}", position=slot_pos(k), active=cars_shown,
                  overrides=car_look(CAR_TYPES[k - 1], paints[k - 1])) for k in range(1, CAR_SLOTS + 1)]
+    if solid:
+        for car in cars:
+            car["components"] = [collider(CAR_BODY_SIZE, center=CAR_BODY_CENTER)]
     return obj(name, children=cars, active=active)
 
 
@@ -445,8 +454,8 @@ def prefab_dummy_truck():
         obj("Planes", children=ramps),
         # Both sets start empty: a level shows the cars of its own set only (SetDummyCar), so the
         # other set never fills the slot the player is to park in.
-        carried_group("DummyCars", CAR_PAINT, cars_shown=False),
-        carried_group("DummyCarsNew", CAR_PAINT_NEW, cars_shown=False),
+        carried_group("DummyCars", CAR_PAINT, cars_shown=False, solid=True),
+        carried_group("DummyCarsNew", CAR_PAINT_NEW, cars_shown=False, solid=True),
         obj("ParkPoints", children=[park(k, False) for k in range(1, CAR_SLOTS + 1)]),
         obj("ParkPointsNew", children=[park(k, True) for k in range(1, CAR_SLOTS + 1)]),
         # Where each car of an unloading level starts, on the deck (entry k-1 = car k), turned to
@@ -1096,14 +1105,17 @@ def cameras():
 
 
 def pointer_arrow():
-    """The destination arrow: a shaft and a two-piece head along +z (PointerHandler turns +z to
-    the target), hovering over whatever the player controls."""
-    # Thick enough to read edge-on, when the camera is level with it.
-    head = [obj(f"Head{i}", [mesh("box", [0.42, 0.42, 1.5], GUIDE, "Arrow")], position=[0.42 * s, 0, 1.05],
-                rotation=[0, -38 * s, 0]) for i, s in enumerate((-1, 1))]
+    """The destination arrow: a flat shaft and chevron head along +z (PointerHandler turns +z to
+    the target), hovering over whatever the player controls. Flat and wide, so the chase view,
+    which looks down on it, sees its outline rather than a tangle of bars; the nose is raised a
+    little, so an arrow pointing straight ahead still shows the camera behind it its face."""
+    thick = 0.14
+    head = [obj(f"Head{i}", [mesh("box", [0.55, thick, 1.7], GUIDE, "Arrow")], position=[0.5 * s, 0, 1.0],
+                rotation=[0, -40 * s, 0]) for i, s in enumerate((-1, 1))]
+    shaft = obj("Shaft", [mesh("box", [0.6, thick, 2.2], GUIDE, "Arrow")], position=[0, 0, -0.6])
     return obj("PointerArrow", [{"type": "PointerAbovePlayer"}], [
-        obj("Shaft", [mesh("box", [0.42, 0.42, 2.2], GUIDE, "Arrow")], position=[0, 0, -0.4]),
-    ] + head, position=[-300, 6, -300])
+        obj("Tilt", children=[shaft] + head, rotation=[-12, 0, 0]),
+    ], position=[-300, 6, -300])
 
 
 # ---------------------------------------------------------------------------------------------
