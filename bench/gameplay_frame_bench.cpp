@@ -4,17 +4,25 @@
 //   frame:  engine.Tick(1/60) - hooks, our physics sync and trigger events, Bullet's step
 //   bullet: btDiscreteDynamicsWorld::stepSimulation on the very same world, nothing else
 // Goal: frame / bullet at most 1.5 (the "ratio" counter), 0 allocations per frame.
+// With AH_ALLOC_SITES=1 in the environment it also prints the call stacks that allocated inside
+// the timed frames, most frequent first (build with frame pointers or debug info to read them).
 #include <benchmark/benchmark.h>
+#include <execinfo.h>
 
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 
+#include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <new>
 
 #include "AllTypes.h"
+#include "gameplay/GameManager.h"
 #include "gameplay/KitAdditions.h"
+#include "level/TimerController.h"
 #include "platform/Platform.h"
 #include "platform/engine/Core.h"
 #include "platform/engine/MemoryStore.h"
@@ -25,6 +33,45 @@
 namespace {
 
 std::atomic<long> g_allocations{0};
+
+// Allocation sites seen while `g_tracing` is on: a fixed table, so recording allocates nothing.
+struct Site {
+    std::array<void*, 24> frames{};
+    int depth = 0;
+    long count = 0;
+};
+std::array<Site, 256> g_sites;
+bool g_tracing = false;
+thread_local bool t_inTrace = false;
+
+void RecordSite() {
+    if (!g_tracing || t_inTrace) return;
+    t_inTrace = true;
+    Site s;
+    s.depth = backtrace(s.frames.data(), static_cast<int>(s.frames.size()));
+    for (Site& e : g_sites) {
+        if (e.count == 0) {
+            e = s;
+            e.count = 1;
+            break;
+        }
+        if (e.depth == s.depth && std::equal(s.frames.begin(), s.frames.begin() + s.depth, e.frames.begin())) {
+            ++e.count;
+            break;
+        }
+    }
+    t_inTrace = false;
+}
+
+void PrintSites(long frames) {
+    std::sort(g_sites.begin(), g_sites.end(), [](const Site& a, const Site& b) { return a.count > b.count; });
+    for (const Site& s : g_sites) {
+        if (s.count == 0) break;
+        std::fprintf(stderr, "-- %.3f allocations per frame from:\n", static_cast<double>(s.count) / frames);
+        backtrace_symbols_fd(s.frames.data() + 2, s.depth - 2, 2);
+    }
+    g_sites = {};
+}
 
 // Initialization --------------------------------------------------------------------------
 
@@ -75,12 +122,19 @@ void BM_GamePlayFrame(benchmark::State& state) {
     long frames = 0, allocations = 0;
     ah::PhysicsWorld& physics = ah::WorldOf(*level.engine.ActiveScene());
     btDiscreteDynamicsWorld& bullet = level.Bullet();
+    const bool sites = std::getenv("AH_ALLOC_SITES") != nullptr;
+    if (sites) {  // load the unwinder now, not inside a timed frame
+        void* warm[4];
+        backtrace(warm, 4);
+    }
     for (auto _ : state) {
         long before = g_allocations.load();
         int64_t steps = physics.StepCount();
+        g_tracing = sites;
         auto t0 = Clock::now();
         level.engine.Tick(1.f / 60);
         auto t1 = Clock::now();
+        g_tracing = false;
         allocations += g_allocations.load() - before;
         // A 1/60 s frame holds 0 or 1 fixed steps of 0.02 s: step Bullet as often, on its own.
         for (int64_t k = physics.StepCount() - steps; k > 0; --k) bullet.stepSimulation(0.02f, 0, 0.02f);
@@ -93,6 +147,12 @@ void BM_GamePlayFrame(benchmark::State& state) {
         std::chrono::duration<double, std::micro>(frameTime).count() / static_cast<double>(frames);
     double bulletUs =
         std::chrono::duration<double, std::micro>(bulletTime).count() / static_cast<double>(frames);
+    if (sites) PrintSites(frames);
+    // Frames of a finished level would measure the end panel, not the game.
+    ah::TimerController* timer = ah::TimerController::instance.Get();
+    ah::GameManager* gm = level.engine.ActiveScene()->FindObjectOfType<ah::GameManager>();
+    if (!timer || timer->time <= 0 || !gm || gm->IsEntered || gm->IsCompleted)
+        state.SkipWithError("the level ended inside the timed frames");
     state.counters["frame_us"] = frameUs;
     state.counters["bullet_us"] = bulletUs;
     state.counters["ratio"] = bulletUs > 0 ? frameUs / bulletUs : 0;
@@ -100,15 +160,16 @@ void BM_GamePlayFrame(benchmark::State& state) {
     state.counters["bodies"] = ah::WorldOf(*level.engine.ActiveScene()).BodyCount();
     state.counters["colliders"] = ah::WorldOf(*level.engine.ActiveScene()).ColliderCount();
 }
-// Mode 0 level 1: a car driven in the loading yard; mode 1 level 2: the truck at the harbour. 3,000
-// frames (50 s of play) each, well inside the countdowns, so the level is still running throughout.
-BENCHMARK(BM_GamePlayFrame)->Args({0, 1})->Args({1, 2})->Iterations(3000)->Unit(benchmark::kMicrosecond);
+// Mode 0 level 1: a car driven in the loading yard; mode 1 level 2: the truck at the harbour. 1,500
+// frames (25 s of play) each, inside the countdowns (30 s and 135 s): the level runs throughout.
+BENCHMARK(BM_GamePlayFrame)->Args({0, 1})->Args({1, 2})->Iterations(1500)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
 // Count heap allocations to check the steady-state frame allocates nothing.
 void* operator new(std::size_t n) {
     g_allocations.fetch_add(1, std::memory_order_relaxed);
+    RecordSite();
     if (void* p = std::malloc(n ? n : 1)) return p;
     throw std::bad_alloc();
 }

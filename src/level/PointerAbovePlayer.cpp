@@ -14,16 +14,17 @@ void PointerAbovePlayer::Reflect(TypeBuilder<PointerAbovePlayer>& t) {
 
 float PointerAbovePlayer::TopOf(const SceneObject& o) {
     float top = o.Xform().Position().y;
-    for (const MeshRenderer* r : o.GetComponentsInChildren<MeshRenderer>()) {
-        if (!r->mesh || !r->IsEnabled()) continue;
-        const Mesh& m = *r->mesh;
-        const Transform& t = r->Xform();
+    // Every frame: walk the renderers in place, one world matrix each.
+    o.ForEachComponentInChildren<MeshRenderer>([&](const MeshRenderer& r) {
+        if (!r.mesh || !r.IsEnabled()) return;
+        const Mesh& m = *r.mesh;
+        const Mat4 world = r.Xform().LocalToWorld();
         for (int i = 0; i < 8; ++i) {
-            Vec3 corner((i & 1) ? m.boundsMax.x : m.boundsMin.x, (i & 2) ? m.boundsMax.y : m.boundsMin.y,
-                        (i & 4) ? m.boundsMax.z : m.boundsMin.z);
-            top = std::max(top, t.TransformPoint(corner).y);
+            Vec4 corner((i & 1) ? m.boundsMax.x : m.boundsMin.x, (i & 2) ? m.boundsMax.y : m.boundsMin.y,
+                        (i & 4) ? m.boundsMax.z : m.boundsMin.z, 1);
+            top = std::max(top, (world * corner).y);
         }
-    }
+    });
     return top;
 }
 

@@ -118,6 +118,24 @@ struct PhysicsWorld::Impl {
         bool operator==(const ContactKey&) const = default;
     };
     std::vector<ContactKey> contactPairs;
+    // Lists the event dispatch fills every step, kept between steps so it allocates nothing in
+    // steady state (the dispatch borrows them; a nested dispatch would start from empty ones).
+    struct EventTarget {
+        Component* c;
+        std::shared_ptr<Life> life;
+    };
+    struct NewContact {
+        ContactKey key;
+        ColliderState* a;
+        ColliderState* b;
+        Collision info;
+    };
+    struct EventScratch {
+        std::vector<Pair> current, previous;
+        std::vector<ContactKey> contacts, prevContacts;
+        std::vector<NewContact> fresh;
+        std::vector<EventTarget> targets;
+    } eventScratch;
 
     /// Vehicles (and other actions) riding on a body; removed from the world with the body.
     void AddAction(BodyState& b, btActionInterface* a) {
