@@ -1,4 +1,6 @@
 // Ray casts against a scene's physics world.
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
+
 #include "platform/engine/Engine.h"
 #include "platform/physics/BulletWorld.h"
 
@@ -44,7 +46,71 @@ struct FilteredRay : btCollisionWorld::ClosestRayResultCallback {
     }
 };
 
+bool IsRestingScenery(const btCollisionObject* o) {
+    return o && o->isStaticObject() && o->getActivationState() == ISLAND_SLEEPING;
+}
+
+// Leaves resting scenery to the second pass and keeps the caller's result in step.
+struct SceneryAwareRay : btCollisionWorld::RayResultCallback {
+    explicit SceneryAwareRay(btCollisionWorld::RayResultCallback& r) : inner(r) {
+        m_closestHitFraction = r.m_closestHitFraction;
+        m_collisionFilterGroup = r.m_collisionFilterGroup;
+        m_collisionFilterMask = r.m_collisionFilterMask;
+        m_flags = r.m_flags;
+    }
+    btCollisionWorld::RayResultCallback& inner;
+    bool sceneryPass = false;
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        if (IsRestingScenery(static_cast<const btCollisionObject*>(proxy->m_clientObject)) != sceneryPass)
+            return false;
+        return inner.needsCollision(proxy);
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+        btScalar f = inner.addSingleResult(r, normalInWorldSpace);
+        m_closestHitFraction = inner.m_closestHitFraction;
+        m_collisionObject = inner.m_collisionObject;
+        return f;
+    }
+};
+
+struct SceneryPass : btBroadphaseAabbCallback {
+    SceneryAwareRay& ray;
+    btTransform from, to;
+    SceneryPass(SceneryAwareRay& r, const btVector3& f, const btVector3& t) : ray(r) {
+        from.setIdentity();
+        from.setOrigin(f);
+        to.setIdentity();
+        to.setOrigin(t);
+    }
+    bool process(const btBroadphaseProxy* proxy) override {
+        auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (!ray.needsCollision(const_cast<btBroadphaseProxy*>(proxy))) return true;
+        const btVector3 margin(gDbvtMargin, gDbvtMargin, gDbvtMargin);
+        btScalar param = 1;
+        btVector3 normal;
+        if (!btRayAabb(from.getOrigin(), to.getOrigin(), proxy->m_aabbMin - margin, proxy->m_aabbMax + margin,
+                       param, normal))
+            return true;
+        btCollisionWorld::rayTestSingle(from, to, o, o->getCollisionShape(), o->getWorldTransform(), ray);
+        return true;
+    }
+};
+
 }  // namespace
+
+void RayTestWorld(btCollisionWorld& world, const btVector3& from, const btVector3& to,
+                  btCollisionWorld::RayResultCallback& result) {
+    SceneryAwareRay ray(result);
+    world.rayTest(from, to, ray);
+    ray.sceneryPass = true;
+    SceneryPass pass(ray, from, to);
+    const btVector3 margin(gDbvtMargin, gDbvtMargin, gDbvtMargin);
+    btVector3 lo = from, hi = from;
+    lo.setMin(to);
+    hi.setMax(to);
+    world.getBroadphase()->aabbTest(lo - margin, hi + margin, pass);
+}
 
 bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit,
                            const RayFilter& filter) {
@@ -55,7 +121,7 @@ bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance, Rayca
     Vec3 dir = direction / len;
     btVector3 from = ToBt(origin), to = ToBt(origin + dir * maxDistance);
     FilteredRay cb(from, to, filter);
-    w.world->rayTest(from, to, cb);
+    RayTestWorld(*w.world, from, to, cb);
     if (!cb.hasHit()) return false;
     hit.point = FromBt(cb.m_hitPointWorld);
     hit.normal = FromBt(cb.m_hitNormalWorld.normalized());
