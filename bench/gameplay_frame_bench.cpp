@@ -5,19 +5,13 @@
 //   bullet: btDiscreteDynamicsWorld::stepSimulation on the very same world, nothing else
 // Goal: frame / bullet at most 1.5 (the "ratio" counter), 0 allocations per frame.
 // With AH_ALLOC_SITES=1 in the environment it also prints the call stacks that allocated inside
-// the timed frames, most frequent first (build with frame pointers or debug info to read them).
+// the timed frames, most frequent first (addr2line turns the addresses into lines).
 #include <benchmark/benchmark.h>
-#include <execinfo.h>
 
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 
-#include <algorithm>
-#include <array>
-#include <atomic>
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
-#include <new>
 
 #include "AllTypes.h"
 #include "gameplay/GameManager.h"
@@ -29,49 +23,9 @@
 #include "platform/physics/BulletWorld.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/sim/Harness.h"
+#include "support/AllocationCounter.h"
 
 namespace {
-
-std::atomic<long> g_allocations{0};
-
-// Allocation sites seen while `g_tracing` is on: a fixed table, so recording allocates nothing.
-struct Site {
-    std::array<void*, 24> frames{};
-    int depth = 0;
-    long count = 0;
-};
-std::array<Site, 256> g_sites;
-bool g_tracing = false;
-thread_local bool t_inTrace = false;
-
-void RecordSite() {
-    if (!g_tracing || t_inTrace) return;
-    t_inTrace = true;
-    Site s;
-    s.depth = backtrace(s.frames.data(), static_cast<int>(s.frames.size()));
-    for (Site& e : g_sites) {
-        if (e.count == 0) {
-            e = s;
-            e.count = 1;
-            break;
-        }
-        if (e.depth == s.depth && std::equal(s.frames.begin(), s.frames.begin() + s.depth, e.frames.begin())) {
-            ++e.count;
-            break;
-        }
-    }
-    t_inTrace = false;
-}
-
-void PrintSites(long frames) {
-    std::sort(g_sites.begin(), g_sites.end(), [](const Site& a, const Site& b) { return a.count > b.count; });
-    for (const Site& s : g_sites) {
-        if (s.count == 0) break;
-        std::fprintf(stderr, "-- %.3f allocations per frame from:\n", static_cast<double>(s.count) / frames);
-        backtrace_symbols_fd(s.frames.data() + 2, s.depth - 2, 2);
-    }
-    g_sites = {};
-}
 
 // Initialization --------------------------------------------------------------------------
 
@@ -123,19 +77,15 @@ void BM_GamePlayFrame(benchmark::State& state) {
     ah::PhysicsWorld& physics = ah::WorldOf(*level.engine.ActiveScene());
     btDiscreteDynamicsWorld& bullet = level.Bullet();
     const bool sites = std::getenv("AH_ALLOC_SITES") != nullptr;
-    if (sites) {  // load the unwinder now, not inside a timed frame
-        void* warm[4];
-        backtrace(warm, 4);
-    }
     for (auto _ : state) {
-        long before = g_allocations.load();
+        long before = ah::bench::Allocations();
         int64_t steps = physics.StepCount();
-        g_tracing = sites;
+        ah::bench::TraceSites(sites);
         auto t0 = Clock::now();
         level.engine.Tick(1.f / 60);
         auto t1 = Clock::now();
-        g_tracing = false;
-        allocations += g_allocations.load() - before;
+        ah::bench::TraceSites(false);
+        allocations += ah::bench::Allocations() - before;
         // A 1/60 s frame holds 0 or 1 fixed steps of 0.02 s: step Bullet as often, on its own.
         for (int64_t k = physics.StepCount() - steps; k > 0; --k) bullet.stepSimulation(0.02f, 0, 0.02f);
         auto t2 = Clock::now();
@@ -147,7 +97,7 @@ void BM_GamePlayFrame(benchmark::State& state) {
         std::chrono::duration<double, std::micro>(frameTime).count() / static_cast<double>(frames);
     double bulletUs =
         std::chrono::duration<double, std::micro>(bulletTime).count() / static_cast<double>(frames);
-    if (sites) PrintSites(frames);
+    if (sites) ah::bench::PrintSites(frames);
     // Frames of a finished level would measure the end panel, not the game.
     ah::TimerController* timer = ah::TimerController::instance.Get();
     ah::GameManager* gm = level.engine.ActiveScene()->FindObjectOfType<ah::GameManager>();
@@ -165,17 +115,3 @@ void BM_GamePlayFrame(benchmark::State& state) {
 BENCHMARK(BM_GamePlayFrame)->Args({0, 1})->Args({1, 2})->Iterations(1500)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-// Count heap allocations to check the steady-state frame allocates nothing.
-void* operator new(std::size_t n) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    RecordSite();
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}

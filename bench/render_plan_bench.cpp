@@ -9,9 +9,7 @@
 
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 
-#include <atomic>
 #include <cstdlib>
-#include <new>
 
 #include "AllTypes.h"
 #include "core/ProcessFlags.h"
@@ -23,13 +21,12 @@
 #include "platform/render/plan/CameraView.h"
 #include "platform/render/plan/DrawPlan.h"
 #include "platform/render/plan/ShadowFit.h"
+#include "support/AllocationCounter.h"
 
 using namespace ah;
 using namespace ah::render;
 
 namespace {
-
-std::atomic<long> g_allocations{0};
 
 // Initialization --------------------------------------------------------------------------
 
@@ -128,21 +125,21 @@ void BM_RenderFrameCpu(benchmark::State& state, const char* sceneName) {
         cam->Xform().SetPositionAndRotation(pos, rot);
         RenderLists(plan, scene, *cam, lists);
     }
-    long before = g_allocations.load();
+    long before = ah::bench::Allocations();
     long frames = 0, renderAllocs = 0;
     for (auto _ : state) {
         run.engine.Tick(kFrame);
         cam->Xform().SetPositionAndRotation(pos, rot);  // the game's camera rig moved it
-        long mark = g_allocations.load();
+        long mark = ah::bench::Allocations();
         RenderLists(plan, scene, *cam, lists);
-        renderAllocs += g_allocations.load() - mark;
+        renderAllocs += ah::bench::Allocations() - mark;
         ++frames;
     }
     int64_t bytes = 0;
     for (const DrawGroup& g : plan.Groups())
         bytes += static_cast<int64_t>(g.mesh->positions.size() * 48 + g.mesh->indices.size() * 4);
-    state.counters["allocs_per_frame"] =
-        benchmark::Counter(static_cast<double>(g_allocations.load() - before) / static_cast<double>(frames));
+    state.counters["allocs_per_frame"] = benchmark::Counter(
+        static_cast<double>(ah::bench::Allocations() - before) / static_cast<double>(frames));
     // Of those, the renderer's own (the rest are the game's components).
     state.counters["render_allocs_per_frame"] =
         benchmark::Counter(static_cast<double>(renderAllocs) / static_cast<double>(frames));
@@ -155,16 +152,3 @@ BENCHMARK_CAPTURE(BM_RenderFrameCpu, GamePlay, "GamePlay")->Unit(benchmark::kMic
 BENCHMARK_CAPTURE(BM_RenderFrameCpu, MainMenu, "MainMenu")->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-// Count heap allocations to check the steady-state frame allocates nothing.
-void* operator new(std::size_t n) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}

@@ -1096,14 +1096,17 @@ def cameras():
 
 
 def pointer_arrow():
-    """The destination arrow: a shaft and a two-piece head along +z (PointerHandler turns +z to
-    the target), hovering over whatever the player controls."""
-    # Thick enough to read edge-on, when the camera is level with it.
-    head = [obj(f"Head{i}", [mesh("box", [0.42, 0.42, 1.5], GUIDE, "Arrow")], position=[0.42 * s, 0, 1.05],
-                rotation=[0, -38 * s, 0]) for i, s in enumerate((-1, 1))]
+    """The destination arrow: a flat shaft and chevron head along +z (PointerHandler turns +z to
+    the target), hovering over whatever the player controls. Flat and wide, so the chase view,
+    which looks down on it, sees its outline rather than a tangle of bars; the nose is raised a
+    little, so an arrow pointing straight ahead still shows the camera behind it its face."""
+    thick = 0.14
+    head = [obj(f"Head{i}", [mesh("box", [0.55, thick, 1.7], GUIDE, "Arrow")], position=[0.5 * s, 0, 1.0],
+                rotation=[0, -40 * s, 0]) for i, s in enumerate((-1, 1))]
+    shaft = obj("Shaft", [mesh("box", [0.6, thick, 2.2], GUIDE, "Arrow")], position=[0, 0, -0.6])
     return obj("PointerArrow", [{"type": "PointerAbovePlayer"}], [
-        obj("Shaft", [mesh("box", [0.42, 0.42, 2.2], GUIDE, "Arrow")], position=[0, 0, -0.4]),
-    ] + head, position=[-300, 6, -300])
+        obj("Tilt", children=[shaft] + head, rotation=[-12, 0, 0]),
+    ], position=[-300, 6, -300])
 
 
 # ---------------------------------------------------------------------------------------------

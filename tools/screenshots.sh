@@ -15,7 +15,7 @@ for view in menu garage loading city harbour ship; do
     rm -rf "$tmp/data"
     mkdir -p "$tmp/data"
     SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1280x720x24" "$app" --data-dir "$tmp/data" --seed 7 \
-        --size 1280x720 --script "tools/scripts/screenshots/$view.jsonl" --frames 3 --screenshot "$tmp/$view.bmp" \
+        --size 1280x720 --script "tools/scripts/screenshots/$view.jsonl" --frames 30 --screenshot "$tmp/$view.bmp" \
         >"$tmp/$view.log" 2>&1 || { cat "$tmp/$view.log" >&2; exit 1; }
     grep 'script:' "$tmp/$view.log" >&2 || true
     convert "$tmp/$view.bmp" -strip "$out/$view.png"

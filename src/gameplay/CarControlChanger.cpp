@@ -2,8 +2,8 @@
 
 #include "core/Settings.h"
 #include "gameplay/GameManager.h"
-#include "gameplay/LevelCatalogue.h"
 #include "gameplay/PlayerVehicle.h"
+#include "level/LevelCatalogue.h"
 #include "platform/engine/SafeInt.h"
 
 namespace ah {

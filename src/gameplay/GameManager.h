@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/ProcessFlags.h"
+#include "level/LevelRun.h"
 #include "platform/engine/Core.h"
 
 namespace ah {
@@ -19,24 +20,23 @@ class Image;
 class Text;
 class DummyTruckController;
 
-class GameManager : public Component {
+// The scene parts and reports it shares with the level objects are declared in LevelRun.
+class GameManager : public LevelRun {
   public:
     // Panels.
     Ref<SceneObject> PausePanel;         // in-game pause menu
     Ref<SceneObject> GameCompletePanel;  // shown when the level is completed
     Ref<SceneObject> GameOverPanel;      // failed with time left (water)
-    Ref<SceneObject> HowToPlayPanel;     // the control choice after the objective
     Ref<SceneObject> TimeUpPanel;        // the countdown ran out
     Ref<SceneObject> RateNowPanel;       // the rate request
     // Start spots on the transporter of trucks 0 to 4 for the cars of an unloading level, one per
     // car; the scene names them "UnloadLevelStartPoints", "UnloadLevelStartPoints1" ... "4".
     std::array<Array<Ref<Transform>>, 5> UnloadLevelStartPoints;
-    Array<Ref<SceneObject>> TruckParkPoints;      // mode 0: park point of each driving level, index level / 3
-    Array<Ref<Transform>> LoadCarStartPositions;  // working array: the level's car places, filled by staging
-    Array<Ref<Transform>> DummyTruckLoadPos;      // mode 0: dummy transporter spots on loading levels
-    Array<Ref<Transform>> DummyTruckUnloadPos;    // mode 0: dummy transporter spots on unloading levels
-    Array<Ref<Transform>> TruckLevelStartPos;     // mode 0: truck start spot per driving level
-    Array<Ref<Transform>> DriverPositions;        // mode 0: driver start spot per driving level
+    Array<Ref<SceneObject>> TruckParkPoints;    // mode 0: park point of each driving level, index level / 3
+    Array<Ref<Transform>> DummyTruckLoadPos;    // mode 0: dummy transporter spots on loading levels
+    Array<Ref<Transform>> DummyTruckUnloadPos;  // mode 0: dummy transporter spots on unloading levels
+    Array<Ref<Transform>> TruckLevelStartPos;   // mode 0: truck start spot per driving level
+    Array<Ref<Transform>> DriverPositions;      // mode 0: driver start spot per driving level
     // Mode 0: one container per cycle whose children are the car places of its loading level
     // (scene names "LoadLevel1Pos" ... "LoadLevel7Pos"; [0] is level 1's).
     std::array<Ref<Transform>, 7> LoadLevelPos;
@@ -51,7 +51,6 @@ class GameManager : public Component {
     Ref<SceneObject> AllAudiosources;  // found at start: the player vehicle's sound group
 
     // Runtime state of the level run.
-    int Points = 0;          // the level's counter
     bool IsEntered = false;  // the countdown has ended the level
     int levelNo = 0;         // the level being played, 1-based
     int pauseClick = 0;      // 1 once the pause menu was opened in this run
@@ -59,10 +58,6 @@ class GameManager : public Component {
     std::shared_ptr<AudioClip> ClickSound;    // the button click
     Array<Ref<AudioSource>> ThisSources;      // collected at start: [0] level music, [1] clicks
     Array<Ref<SceneObject>> trucks;           // per truck: the drivable truck
-    Ref<SceneObject> drivingCam;              // the kit's driving camera
-    Ref<SceneObject> drivingControls;         // the kit's on-screen driving controls
-    Ref<SceneObject> driverCam;               // the on-foot camera
-    Ref<SceneObject> driver;                  // the on-foot driver
     Ref<SceneObject> leftJoyStick;            // the on-foot joystick
     Array<Ref<SceneObject>> LevelsForArrows;  // mode 0: guide object per level; child i guides stage i
     Ref<AudioSource> hornSound;               // the truck horn
@@ -73,7 +68,6 @@ class GameManager : public Component {
     Array<Ref<SceneObject>> LevelsForArrowsMode2;       // mode 1: guide object per level
     std::array<Ref<Transform>, 3> loadLevelPosMode2;    // "loadLevel1PosMode2" ...: levels 1, 5, 8
     std::array<Ref<Transform>, 3> unloadLevelPosMode2;  // "unloadLevel1PosMode2" ...: levels 3, 7, 10
-    Array<Ref<SceneObject>> truckParkPointMode2;        // mode 1: park points of driving levels 2, 6, 9
     Array<Ref<Transform>> dummyTruckLoadPosMode2;       // mode 1: dummy transporter spots, loading levels
     Array<Ref<Transform>> dummyTruckUnloadPosMode2;     // mode 1: dummy transporter spots, levels 3, 7, 10
     Array<Ref<Transform>> truckLevelStarPosMode2;       // mode 1: truck start spots, levels 2, 6, 9
@@ -82,15 +76,11 @@ class GameManager : public Component {
     Ref<SceneObject> dummyShip;                         // the ship as harbour scenery
     Ref<SceneObject> realShip;                          // the drivable ship of the ship level
     Ref<Transform> dummyShipPos;                        // the scenery ship's spot from mode 1 level 5 on
-    Ref<Animator> gateAnim, shiGarageDoorAnim, shipEnterDoorAnim;
-    Ref<SceneObject> shipParkingObject;   // the ship's park point
-    Ref<SceneObject> mode2EnvAndTraffic;  // harbour surroundings, hidden in mode 0
-    Ref<Image> levelNoImg;                // mode 1 level badge
-    Ref<Image> coinsImg;                  // cash pop-up
-    Ref<Text> coinsTxt;
-    Ref<Image> coinsBarImg;  // mode 1 cash bar
-    Ref<Text> levelNoTxt;    // mode 1 level caption
-    Ref<AudioSource> gateOpenCloseSound, cashCollectSound;
+    Ref<SceneObject> shipParkingObject;                 // the ship's park point
+    Ref<SceneObject> mode2EnvAndTraffic;                // harbour surroundings, hidden in mode 0
+    Ref<Image> levelNoImg;                              // mode 1 level badge
+    Ref<Image> coinsBarImg;                             // mode 1 cash bar
+    Ref<Text> levelNoTxt;                               // mode 1 level caption
     Ref<AudioSource> shipHornSound, shipSound;
 
     /// Set once the level is completed: from then on neither the countdown nor the water fails it.
@@ -116,16 +106,16 @@ class GameManager : public Component {
     void SetUnLoadLevelPos();
 
     // Progress: the park point reports a parked vehicle; the stage update follows.
-    void PointsDecrement();
-    void PointsIncrement();
+    void PointsDecrement() override;
+    void PointsIncrement() override;
     void UpdateLevel();
 
     // Outcome and in-game menu.
     void GameComplete();
-    void GameOver();
+    void GameOver() override;
     /// One dispatcher for the panels' buttons; exact match, unknown commands do nothing.
     void BtnActions(std::string btnName);
-    void PlayClick();
+    void PlayClick() override;
     void ActiveResetBtn();
 
     // Controls.

@@ -2,7 +2,7 @@
 #include "core/Settings.h"
 #include "core/TriggerTags.h"
 #include "gameplay/GameManager.h"
-#include "gameplay/LevelCatalogue.h"
+#include "level/LevelCatalogue.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/ui/Image.h"
 #include "platform/vehicle/VehicleController.h"

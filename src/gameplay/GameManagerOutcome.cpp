@@ -5,7 +5,7 @@
 #include "core/Settings.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/KitAdditions.h"
-#include "gameplay/LevelCatalogue.h"
+#include "level/LevelCatalogue.h"
 #include "level/TimerController.h"
 #include "platform/ads/AdService.h"
 #include "platform/audio/AudioSource.h"

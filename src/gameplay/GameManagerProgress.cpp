@@ -3,9 +3,9 @@
 #include "core/Settings.h"
 #include "gameplay/CarControlChanger.h"
 #include "gameplay/GameManager.h"
-#include "gameplay/LevelCatalogue.h"
 #include "gameplay/PlayerVehicle.h"
 #include "level/DummyTruckController.h"
+#include "level/LevelCatalogue.h"
 #include "platform/engine/SafeInt.h"
 
 namespace ah {

@@ -3,7 +3,7 @@
 // LoadCarStartPositions (the transforms themselves, so later moves of a place are seen).
 #include "core/Settings.h"
 #include "gameplay/GameManager.h"
-#include "gameplay/LevelCatalogue.h"
+#include "level/LevelCatalogue.h"
 #include "platform/engine/SafeInt.h"
 
 namespace ah {

@@ -3,7 +3,7 @@
 #include "core/Require.h"
 #include "core/Settings.h"
 #include "gameplay/GameManager.h"
-#include "gameplay/LevelCatalogue.h"
+#include "level/LevelCatalogue.h"
 #include "level/ObjectivePanelController.h"
 #include "level/TimerController.h"
 #include "platform/ads/AdService.h"
@@ -25,6 +25,7 @@ constexpr float kShipFarClipPlane = 1400;
 
 void GameManager::Start() {
     instance = this;
+    current = this;  // the level objects reach the level through its interface
     AdService::Get().ShowBanner(BannerPosition::TopLeft, BannerType::Banner);
     ThisSources.Items().clear();
     for (AudioSource* source : Object().GetComponents<AudioSource>()) ThisSources.Add(source);

@@ -3,17 +3,17 @@
 #include <string>
 
 #include "core/Settings.h"
-#include "gameplay/GameManager.h"
+#include "level/LevelRun.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
 namespace ah {
 
 Sequence CashPopup(const int& score) {
-    GameManager::instance->coinsImg->Object().SetActive(true);
+    LevelRun::current->coinsImg->Object().SetActive(true);
     co_await Seconds(1);
-    GameManager::instance->coinsImg->Object().SetActive(false);
-    GameManager::instance->coinsTxt->text = std::to_string(score);
+    LevelRun::current->coinsImg->Object().SetActive(false);
+    LevelRun::current->coinsTxt->text = std::to_string(score);
 }
 
 void PayBag() {

@@ -1,7 +1,7 @@
 #include "level/ObjectivePanelController.h"
 
-#include "gameplay/GameManager.h"
-#include "gameplay/LevelCatalogue.h"
+#include "level/LevelCatalogue.h"
+#include "level/LevelRun.h"
 #include "level/LevelSettings.h"
 #include "platform/ui/Text.h"
 
@@ -40,7 +40,7 @@ Sequence ObjectivePanelController::TypeMessage(std::string text) {
 void ObjectivePanelController::OK() {
     levelNo = StoredLevel();
     Time::SetTimeScale(1);
-    GameManager& gm = *GameManager::instance;
+    LevelRun& gm = *LevelRun::current;
     gm.PlayClick();
     ObjPanel->SetActive(false);
     if (LevelCatalogue::IsDriving(StoredMode(), levelNo)) {

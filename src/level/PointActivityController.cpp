@@ -2,8 +2,8 @@
 
 #include "core/Settings.h"
 #include "core/TriggerTags.h"
-#include "gameplay/GameManager.h"
-#include "gameplay/LevelCatalogue.h"
+#include "level/LevelCatalogue.h"
+#include "level/LevelRun.h"
 #include "level/LevelSettings.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/physics/Collider.h"
@@ -54,9 +54,9 @@ void PointActivityController::Complete(SceneObject& parked) {
         // it or in the replacement is logged and the park point still switches itself off.
         Scene::Guard(*this, "OnTriggerStay", [&] {
             if (LevelCatalogue::IsUnloading(mode, levelNo))
-                GameManager::instance->PointsIncrement();
+                LevelRun::current->PointsIncrement();
             else
-                GameManager::instance->PointsDecrement();
+                LevelRun::current->PointsDecrement();
         });
         if (LevelCatalogue::IsLoading(mode, levelNo)) {
             Scene::Guard(*this, "OnTriggerStay", [&] {

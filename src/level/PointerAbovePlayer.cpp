@@ -9,11 +9,17 @@
 namespace ah {
 
 void PointerAbovePlayer::Reflect(TypeBuilder<PointerAbovePlayer>& t) {
-    t.Field<&PointerAbovePlayer::clearance>("clearance").Field<&PointerAbovePlayer::smoothing>("smoothing");
+    t.Field<&PointerAbovePlayer::clearance>("clearance")
+        .Field<&PointerAbovePlayer::smoothing>("smoothing")
+        .Field<&PointerAbovePlayer::lengthPerScale>("lengthPerScale");
 }
 
-float PointerAbovePlayer::TopOf(const SceneObject& o) {
-    float top = o.Xform().Position().y;
+float PointerAbovePlayer::TopOf(const SceneObject& o, float* length) {
+    const Vec3 origin = o.Xform().Position();
+    Vec3 heading = o.Xform().Forward();
+    heading.y = 0;
+    heading = glm::length(heading) > 1e-3f ? glm::normalize(heading) : Vec3(0, 0, 1);
+    float top = origin.y, front = 0, back = 0;
     // Every frame: walk the renderers in place, one world matrix each.
     o.ForEachComponentInChildren<MeshRenderer>([&](const MeshRenderer& r) {
         if (!r.mesh || !r.IsEnabled()) return;
@@ -22,9 +28,14 @@ float PointerAbovePlayer::TopOf(const SceneObject& o) {
         for (int i = 0; i < 8; ++i) {
             Vec4 corner((i & 1) ? m.boundsMax.x : m.boundsMin.x, (i & 2) ? m.boundsMax.y : m.boundsMin.y,
                         (i & 4) ? m.boundsMax.z : m.boundsMin.z, 1);
-            top = std::max(top, (world * corner).y);
+            const Vec3 p(world * corner);
+            top = std::max(top, p.y);
+            const float along = glm::dot(p - origin, heading);
+            front = std::max(front, along);
+            back = std::min(back, along);
         }
     });
+    if (length) *length = front - back;
     return top;
 }
 
@@ -33,7 +44,10 @@ void PointerAbovePlayer::LateUpdate() {
     SceneObject* followed = GetScene().FindWithTag(Tags::Character);
     if (!followed) followed = GetScene().FindWithTag(Tags::Player);
     if (!followed) return;
-    const float want = TopOf(*followed) + clearance;
+    float length = 0;
+    const float want = TopOf(*followed, &length) + clearance;
+    const float scale = lengthPerScale > 0 ? std::max(1.f, length / lengthPerScale) : 1.f;
+    Xform().SetLocalScale(Vec3(scale));
     if (followed != followed_) {
         height_ = want;  // a new target: no sweep across the map
         followed_ = followed;

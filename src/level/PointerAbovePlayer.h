@@ -1,7 +1,8 @@
 // Carries the destination arrow over whatever the player controls: the vehicle tagged "Player",
 // or the walking driver (tag "Character") while one is on foot. It hovers `clearance` m above
 // the top of what it follows, so the chase view sees it over the roof (and over the cars a
-// transporter carries); PointerHandler turns it toward the target.
+// transporter carries), and grows with a long vehicle, so it still reads over a truck or a ship;
+// PointerHandler turns it toward the target.
 #pragma once
 
 #include "platform/engine/Core.h"
@@ -10,14 +11,16 @@ namespace ah {
 
 class PointerAbovePlayer : public Component {
   public:
-    float clearance = 1.2f;  // m between the top of what it follows and the arrow
-    float smoothing = 12;    // 1/s: how fast the height follows a change of load
+    float clearance = 0.6f;    // m between the top of what it follows and the arrow
+    float smoothing = 12;      // 1/s: how fast the height follows a change of load
+    float lengthPerScale = 10;  // m of the followed's length per unit of arrow scale (never below 1)
 
     static void Reflect(TypeBuilder<PointerAbovePlayer>& t);
     void LateUpdate() override;
 
-    /// World height of the top of `o`'s drawn meshes (its own and its active children's).
-    static float TopOf(const SceneObject& o);
+    /// World height of the top of `o`'s drawn meshes (its own and its active children's), and
+    /// with `length` their extent along `o`'s heading (m).
+    static float TopOf(const SceneObject& o, float* length = nullptr);
 
   private:
     float height_ = 0;

@@ -1,8 +1,8 @@
 #include "level/PointerHandler.h"
 
 #include "core/Settings.h"
-#include "gameplay/GameManager.h"
-#include "gameplay/LevelCatalogue.h"
+#include "level/LevelCatalogue.h"
+#include "level/LevelRun.h"
 #include "level/LevelSettings.h"
 
 namespace ah {
@@ -24,12 +24,12 @@ std::optional<Vec3> PointerHandler::Target() const {
     if (mode == Settings::kModeTruck && LevelCatalogue::IsDriving(mode, n))
         return TruckDestinationPoint[n / 3]->Position();
     if (mode == Settings::kModeHarbour) {
-        if (n == 2) return GameManager::instance->truckParkPointMode2[0]->Xform().Position();
+        if (n == 2) return LevelRun::current->truckParkPointMode2[0]->Xform().Position();
         if (n == 6) return TruckDestinationPoint[1]->Position();
         if (n == 9) return TruckDestinationPoint[2]->Position();
     }
     // Unloading levels, the ship level and numbers outside the catalogue: the current car place.
-    GameManager& gm = *GameManager::instance;
+    LevelRun& gm = *LevelRun::current;
     // After the last car of an unloading level there may be none: keep pointing where we were.
     if (!gm.LoadCarStartPositions.InRange(gm.Points)) return std::nullopt;
     return gm.LoadCarStartPositions[gm.Points]->Position();

@@ -1,8 +1,8 @@
 #include "level/TriggerEnterScript.h"
 
 #include "core/TriggerTags.h"
-#include "gameplay/GameManager.h"
 #include "level/CashPopup.h"
+#include "level/LevelRun.h"
 #include "level/LevelSettings.h"
 #include "platform/animation/Animator.h"
 #include "platform/audio/AudioSource.h"
@@ -12,7 +12,7 @@ namespace ah {
 
 namespace {
 void SetDoor(Ref<Animator>& door, const char* parameter, bool open) {
-    GameManager& gm = *GameManager::instance;
+    LevelRun& gm = *LevelRun::current;
     door->SetBool(parameter, open);
     gm.gateOpenCloseSound->Play();
 }
@@ -26,10 +26,10 @@ void TriggerEnterScript::Start() {
 
 void TriggerEnterScript::OnTriggerEnter(Collider& other) {
     SceneObject& o = other.Object();
-    if (o.CompareTag(Tags::Gate)) SetDoor(GameManager::instance->gateAnim, "gate_open", true);
+    if (o.CompareTag(Tags::Gate)) SetDoor(LevelRun::current->gateAnim, "gate_open", true);
     if (o.CompareTag(Tags::TrashBag)) {
         // The cash is what matters: a missing sound is logged and the bag is still collected.
-        Scene::Guard(*this, "OnTriggerEnter", [] { GameManager::instance->cashCollectSound->Play(); });
+        Scene::Guard(*this, "OnTriggerEnter", [] { LevelRun::current->cashCollectSound->Play(); });
         score += kBagCash;
         PayBag();
         StartSequence(CashPopup(score));
@@ -40,19 +40,16 @@ void TriggerEnterScript::OnTriggerEnter(Collider& other) {
 void TriggerEnterScript::OnTriggerStay(Collider& other) {
     // Held open for as long as the vehicle stays in the door's volume.
     SceneObject& o = other.Object();
-    if (o.CompareTag(Tags::ShipDoorEnter))
-        SetDoor(GameManager::instance->shipEnterDoorAnim, "door_open", true);
-    if (o.CompareTag(Tags::ShipGarageEnter))
-        SetDoor(GameManager::instance->shiGarageDoorAnim, "door_open", true);
+    if (o.CompareTag(Tags::ShipDoorEnter)) SetDoor(LevelRun::current->shipEnterDoorAnim, "door_open", true);
+    if (o.CompareTag(Tags::ShipGarageEnter)) SetDoor(LevelRun::current->shiGarageDoorAnim, "door_open", true);
 }
 
 void TriggerEnterScript::OnTriggerExit(Collider& other) {
     SceneObject& o = other.Object();
-    if (o.CompareTag(Tags::Gate)) SetDoor(GameManager::instance->gateAnim, "gate_open", false);
-    if (o.CompareTag(Tags::ShipDoorEnter))
-        SetDoor(GameManager::instance->shipEnterDoorAnim, "door_open", false);
+    if (o.CompareTag(Tags::Gate)) SetDoor(LevelRun::current->gateAnim, "gate_open", false);
+    if (o.CompareTag(Tags::ShipDoorEnter)) SetDoor(LevelRun::current->shipEnterDoorAnim, "door_open", false);
     if (o.CompareTag(Tags::ShipGarageEnter))
-        SetDoor(GameManager::instance->shiGarageDoorAnim, "door_open", false);
+        SetDoor(LevelRun::current->shiGarageDoorAnim, "door_open", false);
 }
 
 void TriggerEnterScript::Reflect(TypeBuilder<TriggerEnterScript>& t) {

@@ -4,8 +4,8 @@
 #include <array>
 
 #include "core/TriggerTags.h"
-#include "gameplay/GameManager.h"
 #include "level/CashPopup.h"
+#include "level/LevelRun.h"
 #include "level/LevelSettings.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/physics/Collider.h"
@@ -36,7 +36,7 @@ void TruckInsideDummyCar::OnTriggerEnter(Collider& other) {
     SceneObject& bag = other.Object();
     if (!bag.CompareTag(Tags::TrashBag)) return;
     // The bag is paid when collected, like the cars' bags; the pop-up only shows the total.
-    Scene::Guard(*this, "OnTriggerEnter", [] { GameManager::instance->cashCollectSound->Play(); });
+    Scene::Guard(*this, "OnTriggerEnter", [] { LevelRun::current->cashCollectSound->Play(); });
     score += kBagCash;
     PayBag();
     StartSequence(CashPopup(score));

@@ -2,8 +2,8 @@
 
 #include "core/Require.h"
 #include "core/TriggerTags.h"
-#include "gameplay/GameManager.h"
-#include "gameplay/LevelCatalogue.h"
+#include "level/LevelCatalogue.h"
+#include "level/LevelRun.h"
 #include "level/LevelSettings.h"
 #include "platform/physics/BoxCollider.h"
 
@@ -22,7 +22,7 @@ void WaterCollision::OnTriggerEnter(Collider& other) {
         Log::Info("Ship Running");
         return;
     }
-    GameManager::instance->GameOver();
+    LevelRun::current->GameOver();
 }
 
 void WaterCollision::Reflect(TypeBuilder<WaterCollision>&) {}

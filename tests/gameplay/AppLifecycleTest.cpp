@@ -7,52 +7,16 @@
 #include <map>
 #include <memory>
 
-#include "AllTypes.h"
-#include "gameplay/KitAdditions.h"
-#include "platform/Platform.h"
+#include "../scenes/HarnessRig.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/MuteGate.h"
-#include "platform/engine/Core.h"
-#include "platform/engine/MemoryStore.h"
-#include "platform/sim/Harness.h"
 
 namespace ah::test {
 namespace {
 
-class AppLifecycle : public ::testing::Test {
+class AppLifecycle : public HarnessRig {
   protected:
-    void SetUp() override {
-        RegisterAllTypes();
-        Log::SetEcho(false);
-        Log::Clear();
-        engine.SetStore(&store);
-        engine.SetAssetsDir(AH_SOURCE_DIR "/assets");
-        platform = std::make_unique<Platform>(engine);
-        harness = std::make_unique<Harness>(engine);
-    }
-    void TearDown() override {
-        Time::SetTimeScale(1);
-        RemoveKitAdditions();
-    }
-    Json Do(const Json& command) {
-        Json reply = harness->Execute(command);
-        EXPECT_TRUE(reply.value("ok", false)) << command.dump() << " -> " << reply.dump();
-        return reply;
-    }
     bool App(const std::string& event) { return Do({{"cmd", "app"}, {"event", event}}).value("took", false); }
-    void Frames(int n) { Do({{"cmd", "frames"}, {"n", n}}); }
-    bool Active(const std::string& path) {
-        SceneObject* o = engine.ActiveScene() ? engine.ActiveScene()->Find(path) : nullptr;
-        return o && o->ActiveInHierarchy();
-    }
-    bool Click(const std::string& path) {
-        return Do({{"cmd", "click"}, {"path", path}}).value("clicked", false);
-    }
-
-    MemoryStore store;
-    Engine engine;
-    std::unique_ptr<Platform> platform;
-    std::unique_ptr<Harness> harness;
 };
 
 TEST_F(AppLifecycle, BackgroundPausesOnlyARunningLevel) {

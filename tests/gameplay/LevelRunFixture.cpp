@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "gameplay/LevelCatalogue.h"
+#include "level/LevelCatalogue.h"
 
 namespace ah::gameplay_test {
 

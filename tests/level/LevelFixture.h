@@ -63,7 +63,7 @@ class LevelFixture : public ::testing::Test {
         return rb;
     }
     /// The level controller, switched off so it stages nothing: the level objects only reach it
-    /// through `instance` and call it. Guide objects for every level let its counter steps run.
+    /// through `LevelRun::current` and call it. Guide objects for every level let its counter steps run.
     GameManager& MakeLevelController(int level) {
         SceneObject& o = Make("GameManager");
         GameManager& gm = o.AddComponent<GameManager>();
@@ -78,6 +78,7 @@ class LevelFixture : public ::testing::Test {
             }
         }
         GameManager::instance = gm;
+        LevelRun::current = gm;
         return gm;
     }
 

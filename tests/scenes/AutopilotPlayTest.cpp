@@ -3,64 +3,28 @@
 // from a spot it has to get itself out of. Real physics, no display.
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <queue>
 #include <set>
 #include <string>
 
-#include "AllTypes.h"
-#include "gameplay/KitAdditions.h"
-#include "platform/Platform.h"
-#include "platform/engine/Core.h"
-#include "platform/engine/MemoryStore.h"
+#include "HarnessRig.h"
 #include "platform/sim/Autopilot.h"
-#include "platform/sim/Harness.h"
 #include "platform/sim/PlayAll.h"
 
 namespace ah::test {
 namespace {
 
-class AutopilotPlayTest : public ::testing::Test {
+class AutopilotPlayTest : public HarnessRig {
   protected:
-    void SetUp() override {
-        RegisterAllTypes();
-        Log::SetEcho(false);
-        Log::Clear();
-        Random::Seed(0);
-        Time::Reset();
-        engine.SetStore(&store);
-        engine.SetAssetsDir(AH_SOURCE_DIR "/assets");
-        platform = std::make_unique<Platform>(engine);
-        harness = std::make_unique<Harness>(engine);
-    }
+    AutopilotPlayTest() : HarnessRig(0) {}
     void TearDown() override {
         harness->Execute({{"cmd", "autopilot"}, {"on", false}});
-        Time::SetTimeScale(1);
-        RemoveKitAdditions();  // the level controller installs them for the process
-    }
-    Json Do(const Json& command) {
-        Json reply = harness->Execute(command);
-        EXPECT_TRUE(reply.value("ok", false)) << command.dump() << " -> " << reply.dump();
-        return reply;
+        HarnessRig::TearDown();
     }
     int Pref(const std::string& key) {
         Json v = Do({{"cmd", "pref"}, {"key", key}})["value"];
         return v.is_number() ? v.get<int>() : -1;
     }
-    bool Active(const std::string& path) {
-        SceneObject* o = engine.ActiveScene() ? engine.ActiveScene()->Find(path) : nullptr;
-        return o && o->ActiveInHierarchy();
-    }
-    void StartLevel(int mode, int level) {
-        Do({{"cmd", "pref"}, {"key", "ModeNo"}, {"value", mode}});
-        Do({{"cmd", "pref"}, {"key", "LevelNo" + std::to_string(mode)}, {"value", level}});
-        Do({{"cmd", "load"}, {"scene", "GamePlay"}});
-    }
-
-    MemoryStore store;
-    Engine engine;
-    std::unique_ptr<Platform> platform;
-    std::unique_ptr<Harness> harness;
 };
 
 // Under the address sanitizer the play-through is ten times slower: there it plays the first

@@ -7,61 +7,29 @@
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
 #include <string>
 
-#include "AllTypes.h"
-#include "gameplay/KitAdditions.h"
-#include "platform/Platform.h"
-#include "platform/engine/Core.h"
-#include "platform/engine/MemoryStore.h"
+#include "HarnessRig.h"
 #include "platform/physics/RigidBody.h"
-#include "platform/sim/Harness.h"
 #include "platform/vehicle/DashboardInputHub.h"
 #include "platform/vehicle/VehicleController.h"
 
 namespace ah::test {
 
-class DrivingRig : public ::testing::Test {
+class DrivingRig : public HarnessRig {
   protected:
     static constexpr float kFrame = 1.f / 60;
 
-    void SetUp() override {
-        RegisterAllTypes();
-        Log::SetEcho(false);
-        Log::Clear();
-        engine.SetStore(&store);
-        engine.SetAssetsDir(AH_SOURCE_DIR "/assets");
-        platform = std::make_unique<Platform>(engine);
-        harness = std::make_unique<Harness>(engine);
-    }
     void TearDown() override {
         Feed(0, 0, 0);
-        Time::SetTimeScale(1);
-        RemoveKitAdditions();  // the level controller installs them for the process
-    }
-
-    Json Do(const Json& command) {
-        Json reply = harness->Execute(command);
-        EXPECT_TRUE(reply.value("ok", false)) << command.dump() << " -> " << reply.dump();
-        return reply;
-    }
-    void Frames(int n) { Do({{"cmd", "frames"}, {"n", n}}); }
-    SceneObject* Find(const std::string& path) {
-        return engine.ActiveScene() ? engine.ActiveScene()->Find(path) : nullptr;
-    }
-    bool Active(const std::string& path) {
-        SceneObject* o = Find(path);
-        return o && o->ActiveInHierarchy();
+        HarnessRig::TearDown();
     }
 
     /// Start a level with truck `truck` equipped; confirm the objective and choose the buttons.
     /// Unless `clock`, the countdown is stopped: a measurement takes longer than the level allows.
     void StartLevel(int mode, int level, int truck = 0, bool clock = false) {
-        Do({{"cmd", "pref"}, {"key", "ModeNo"}, {"value", mode}});
-        Do({{"cmd", "pref"}, {"key", "LevelNo" + std::to_string(mode)}, {"value", level}});
         Do({{"cmd", "pref"}, {"key", "Equiped"}, {"value", truck}});
-        Do({{"cmd", "load"}, {"scene", "GamePlay"}});
+        HarnessRig::StartLevel(mode, level);
         const std::string ok = "/Canvas/ObjPanel/Box/OKButton";
         for (int i = 0; i < 240 && !Active(ok); ++i) Frames(1);
         ASSERT_TRUE(Active(ok)) << "the objective never offered OK";
@@ -152,11 +120,6 @@ class DrivingRig : public ::testing::Test {
         if (err < -4) return {0.f, std::clamp(-0.05f * err, 0.f, 0.8f)};
         return {0.f, 0.f};
     }
-
-    MemoryStore store;
-    Engine engine;
-    std::unique_ptr<Platform> platform;
-    std::unique_ptr<Harness> harness;
 };
 
 }  // namespace ah::test

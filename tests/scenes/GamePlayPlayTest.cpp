@@ -9,47 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "AllTypes.h"
-#include "gameplay/KitAdditions.h"
-#include "platform/Platform.h"
-#include "platform/engine/Core.h"
-#include "platform/engine/MemoryStore.h"
-#include "platform/sim/Harness.h"
+#include "HarnessRig.h"
 
 namespace ah::test {
 namespace {
 
-class GamePlayPlayTest : public ::testing::Test {
+class GamePlayPlayTest : public HarnessRig {
   protected:
-    void SetUp() override {
-        RegisterAllTypes();
-        Log::SetEcho(false);
-        Log::Clear();
-        engine.SetStore(&store);
-        engine.SetAssetsDir(AH_SOURCE_DIR "/assets");
-        platform = std::make_unique<Platform>(engine);
-        harness = std::make_unique<Harness>(engine);
-    }
-    void TearDown() override {
-        Time::SetTimeScale(1);
-        RemoveKitAdditions();  // the level controller installs them for the process
-    }
-
-    Json Do(const Json& command) {
-        Json reply = harness->Execute(command);
-        EXPECT_TRUE(reply.value("ok", false)) << command.dump() << " -> " << reply.dump();
-        return reply;
-    }
-    void Frames(int n) { Do({{"cmd", "frames"}, {"n", n}}); }
-    bool Active(const std::string& path) {
-        SceneObject* o = engine.ActiveScene() ? engine.ActiveScene()->Find(path) : nullptr;
-        return o && o->ActiveInHierarchy();
-    }
-    void StartLevel(int mode, int level) {
-        Do({{"cmd", "pref"}, {"key", "ModeNo"}, {"value", mode}});
-        Do({{"cmd", "pref"}, {"key", "LevelNo" + std::to_string(mode)}, {"value", level}});
-        Do({{"cmd", "load"}, {"scene", "GamePlay"}});
-    }
     /// The objective types itself out and stops the game; OK, then the on-screen buttons.
     void ConfirmObjective() {
         const std::string ok = "/Canvas/ObjPanel/Box/OKButton";
@@ -94,11 +60,6 @@ class GamePlayPlayTest : public ::testing::Test {
         Json v = Do({{"cmd", "pref"}, {"key", key}})["value"];
         return v.is_number() ? v.get<int>() : -1;
     }
-
-    MemoryStore store;
-    Engine engine;
-    std::unique_ptr<Platform> platform;
-    std::unique_ptr<Harness> harness;
 };
 
 struct PlayCase {

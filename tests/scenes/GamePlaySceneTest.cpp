@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "AllTypes.h"
-#include "gameplay/LevelCatalogue.h"
+#include "level/LevelCatalogue.h"
 #include "platform/engine/Core.h"
 #include "platform/engine/SceneLoader.h"
 #include "platform/engine/SceneValidation.h"

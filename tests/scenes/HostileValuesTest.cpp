@@ -6,14 +6,9 @@
 
 #include <climits>
 
-#include "AllTypes.h"
+#include "HarnessRig.h"
 #include "gameplay/GameManager.h"
-#include "gameplay/KitAdditions.h"
 #include "level/PointActivityController.h"
-#include "platform/Platform.h"
-#include "platform/engine/Core.h"
-#include "platform/engine/MemoryStore.h"
-#include "platform/sim/Harness.h"
 
 namespace ah::test {
 namespace {
@@ -67,28 +62,14 @@ const char* Name(Hostile k) {
     return "";
 }
 
-class HostileValuesTest : public ::testing::Test {
+class HostileValuesTest : public HarnessRig {
   protected:
-    void SetUp() override {
-        RegisterAllTypes();
-        Log::SetEcho(false);
-        Log::Clear();
-        Random::Seed(7);
-        Time::Reset();
-        engine.SetStore(&store);
-        engine.SetAssetsDir(AH_SOURCE_DIR "/assets");
-        platform = std::make_unique<Platform>(engine);
-        harness = std::make_unique<Harness>(engine);
-    }
-    void TearDown() override {
-        Time::SetTimeScale(1);
-        RemoveKitAdditions();
-    }
     bool Load(int mode, int level) {
         store.SetInt("ModeNo", mode);
         store.SetInt("LevelNo" + std::to_string(mode), level);
         return harness->Execute({{"cmd", "load"}, {"scene", "GamePlay"}}).value("ok", false);
     }
+    // Frames may be refused under spoiled values; what counts is that nothing crashes.
     void Frames(int n) { harness->Execute({{"cmd", "frames"}, {"n", n}}); }
 
     // Every registered field of `c` set to the hostile value; refusals are fine.
@@ -113,11 +94,6 @@ class HostileValuesTest : public ::testing::Test {
         for (auto* p : s.FindObjectsOfType<PointActivityController>(true)) taken += Spoil(*p, kind);
         return taken;
     }
-
-    Engine engine;
-    MemoryStore store;
-    std::unique_ptr<Platform> platform;
-    std::unique_ptr<Harness> harness;
 };
 
 TEST_F(HostileValuesTest, EveryFieldOfTheLevelControllerAndParkPointsSpoiledThen600Frames) {

@@ -12,14 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "AllTypes.h"
-#include "gameplay/KitAdditions.h"
-#include "platform/Platform.h"
+#include "HarnessRig.h"
 #include "platform/ads/AdOverlay.h"
 #include "platform/ads/LocalAdService.h"
-#include "platform/engine/Core.h"
-#include "platform/engine/MemoryStore.h"
-#include "platform/sim/Harness.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
@@ -45,34 +40,11 @@ const Screen kScreens[] = {
     {"window 4:3", {1024, 768}, 1.f},
 };
 
-class Layout : public ::testing::Test {
+class Layout : public HarnessRig {
   protected:
-    void SetUp() override {
-        RegisterAllTypes();
-        Log::SetEcho(false);
-        Log::Clear();
-        engine.SetStore(&store);
-        engine.SetAssetsDir(AH_SOURCE_DIR "/assets");
-        platform = std::make_unique<Platform>(engine);
-        harness = std::make_unique<Harness>(engine);
-    }
     void TearDown() override {
         Ui::SetScreenSize(Vec2(1920, 1080));
-        Time::SetTimeScale(1);
-        RemoveKitAdditions();
-    }
-    Json Do(const Json& command) {
-        Json reply = harness->Execute(command);
-        EXPECT_TRUE(reply.value("ok", false)) << command.dump() << " -> " << reply.dump();
-        return reply;
-    }
-    void Frames(int n) { Do({{"cmd", "frames"}, {"n", n}}); }
-    bool Active(const std::string& path) {
-        SceneObject* o = engine.ActiveScene() ? engine.ActiveScene()->Find(path) : nullptr;
-        return o && o->ActiveInHierarchy();
-    }
-    bool Click(const std::string& path) {
-        return Do({{"cmd", "click"}, {"path", path}}).value("clicked", false);
+        HarnessRig::TearDown();
     }
     void WaitFor(const std::string& path, int frames = 900) {
         for (int i = 0; i < frames && !Active(path); ++i) Frames(1);
@@ -192,10 +164,6 @@ class Layout : public ::testing::Test {
     }
 
   protected:
-    MemoryStore store;
-    Engine engine;
-    std::unique_ptr<Platform> platform;
-    std::unique_ptr<Harness> harness;
 };
 
 TEST_F(Layout, MenuPanels) {

@@ -10,62 +10,25 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "AllTypes.h"
-#include "gameplay/KitAdditions.h"
-#include "platform/Platform.h"
-#include "platform/engine/Core.h"
-#include "platform/engine/MemoryStore.h"
+#include "HarnessRig.h"
 #include "platform/input/Input.h"
-#include "platform/sim/Harness.h"
 
 namespace ah::test {
 
-class PlayRig : public ::testing::Test {
+class PlayRig : public HarnessRig {
   protected:
-    void SetUp() override {
-        RegisterAllTypes();
-        Log::SetEcho(false);
-        Log::Clear();
-        Random::Seed(7);
-        Time::Reset();
-        engine.SetStore(&store);
-        engine.SetAssetsDir(AH_SOURCE_DIR "/assets");
-        platform = std::make_unique<Platform>(engine);
-        harness = std::make_unique<Harness>(engine);
-    }
     void TearDown() override {
         Do({{"cmd", "input"},
             {"vehicle", {{"throttle", 0}, {"brake", 0}, {"steer", 0}}},
             {"joystick", nullptr}});
         Input::Reset();  // keys and pads the test held
-        Time::SetTimeScale(1);
-        RemoveKitAdditions();  // the level controller installs them for the process
+        HarnessRig::TearDown();
     }
 
-    Json Do(const Json& command) {
-        Json reply = harness->Execute(command);
-        EXPECT_TRUE(reply.value("ok", false)) << command.dump() << " -> " << reply.dump();
-        return reply;
-    }
-    void Frames(int n) { Do({{"cmd", "frames"}, {"n", n}}); }
     Scene& S() { return *engine.ActiveScene(); }
-    SceneObject* Find(const std::string& path) { return engine.ActiveScene() ? S().Find(path) : nullptr; }
-    bool Active(const std::string& path) {
-        SceneObject* o = Find(path);
-        return o && o->ActiveInHierarchy();
-    }
-    bool Click(const std::string& path) {
-        return Do({{"cmd", "click"}, {"path", path}}).value("clicked", false);
-    }
-    void StartLevel(int mode, int level) {
-        Do({{"cmd", "pref"}, {"key", "ModeNo"}, {"value", mode}});
-        Do({{"cmd", "pref"}, {"key", "LevelNo" + std::to_string(mode)}, {"value", level}});
-        Do({{"cmd", "load"}, {"scene", "GamePlay"}});
-    }
     /// OK on the objective once it offers it, then the on-screen buttons as the controls.
     void ConfirmObjective() {
         const std::string ok = "/Canvas/ObjPanel/Box/OKButton";
@@ -139,11 +102,6 @@ class PlayRig : public ::testing::Test {
         Do({{"cmd", "input"}, {"vehicle", {{"throttle", 0}, {"brake", 1}, {"steer", 0}}}});
         return done();
     }
-
-    MemoryStore store;
-    Engine engine;
-    std::unique_ptr<Platform> platform;
-    std::unique_ptr<Harness> harness;
 };
 
 }  // namespace ah::test

@@ -70,83 +70,60 @@ Buffer Footsteps() {
 // A barrier's motor whirring it round, and the clunk as it reaches its stop.
 Buffer Gate() {
     Noise rng(91);
-    int len = Samples(0.7);
-    Buffer out(len);
     Biquad clunk = Biquad::LowPass(700, 1.2);
     double phase = 0;
-    for (int i = 0; i < len; ++i) {
-        double t = double(i) / kRate;
+    return Render(0.7, 0.75, [&](int, double t) {
         double motorEnv = t < 0.05 ? t / 0.05 : (t < 0.45 ? 1 : std::exp(-(t - 0.45) / 0.04));
         phase += kTau * (95 + 40 * std::min(t / 0.3, 1.0)) / kRate;
         double motor = motorEnv * 0.3 * Saw(phase, 10);
         double stop = 1.2 * Hit(t - 0.46, 0.001, 0.05) * clunk(rng.White()) +
                       0.5 * Hit(t - 0.46, 0.001, 0.08) * std::sin(kTau * 85 * t);
-        out[i] = motor + stop;
-    }
-    Normalise(out, 0.75);
-    return out;
+        return motor + stop;
+    });
 }
 
 // Coins: two bright bell strikes and a little jingle.
 Buffer Cash() {
     Noise rng(101);
-    int len = Samples(0.55);
-    Buffer out(len);
     std::vector<std::pair<double, double>> jingle;
     for (int k = 0; k < 7; ++k) jingle.push_back({rng.Uniform(0.02, 0.2), rng.Uniform(4500, 7500)});
-    for (int i = 0; i < len; ++i) {
-        double t = double(i) / kRate;
+    return Render(0.55, 0.7, [&](int, double t) {
         double s = 0.6 * FmBell(t, 1568, 1.41, 2.5, 0.12) + 0.7 * FmBell(t - 0.075, 2093, 1.41, 2.5, 0.2);
         for (auto [at, f] : jingle) s += 0.12 * Hit(t - at, 0.0005, 0.03) * std::sin(kTau * f * t);
-        out[i] = s;
-    }
-    Normalise(out, 0.7);
-    return out;
+        return s;
+    });
 }
 
 // Parked: a soft two-note chime, rising a fifth.
 Buffer ParkedChime() {
-    int len = Samples(1.0);
-    Buffer out(len);
     const double partials[4][3] = {{1, 1, 0.5}, {2, 0.35, 0.3}, {3, 0.15, 0.2}, {4.2, 0.08, 0.12}};
-    for (int i = 0; i < len; ++i) {
-        double t = double(i) / kRate, s = 0;
+    return Render(1.0, 0.6, [&](int, double t) {
+        double s = 0;
         for (auto [note, at] : {std::pair{1046.5, 0.0}, std::pair{1568.0, 0.16}})
             for (const auto& p : partials)
                 s += p[1] * Hit(t - at, 0.004, p[2]) * std::sin(kTau * note * p[0] * (t - at));
-        out[i] = s;
-    }
-    Normalise(out, 0.6);
-    return out;
+        return s;
+    });
 }
 
 // A button: a short tick with a little tone under it.
 Buffer Click(double tone, uint64_t seed) {
     Noise rng(seed);
-    int len = Samples(0.03);
-    Buffer out(len);
     Biquad tick = Biquad::BandPass(4000, 1.5);
-    for (int i = 0; i < len; ++i) {
-        double t = double(i) / kRate;
-        out[i] = 0.8 * Hit(t, 0.0002, 0.0025) * tick(rng.White()) +
-                 0.5 * Hit(t, 0.0005, 0.007) * std::sin(kTau * tone * t);
-    }
-    Normalise(out, 0.6);
-    return out;
+    return Render(0.03, 0.6, [&](int, double t) {
+        return 0.8 * Hit(t, 0.0002, 0.0025) * tick(rng.White()) +
+               0.5 * Hit(t, 0.0005, 0.007) * std::sin(kTau * tone * t);
+    });
 }
 
 // A purchase: a quick rising arpeggio of bells.
 Buffer Purchase() {
-    int len = Samples(0.8);
-    Buffer out(len);
     const double notes[4] = {523.25, 659.25, 783.99, 1046.5};
-    for (int i = 0; i < len; ++i) {
-        double t = double(i) / kRate, s = 0;
+    return Render(0.8, 0.65, [&](int, double t) {
+        double s = 0;
         for (int k = 0; k < 4; ++k) s += FmBell(t - 0.07 * k, notes[k], 2.0, 1.8, 0.18 + 0.1 * k);
-        out[i] = s;
-    }
-    Normalise(out, 0.65);
-    return out;
+        return s;
+    });
 }
 
 // The garage: mains hum, a lamp's buzz and the air of a big room, four seconds to a loop.

@@ -131,4 +131,14 @@ inline void Normalise(Buffer& b, double peak) {
         for (double& v : b) v *= peak / m;
 }
 
+/// A clip of `seconds`: sample i is `at(i, t)`, t its time in seconds, then scaled to `peak`.
+/// `at` is called in sample order, so the filters and phases it holds run forward.
+template <class Sample>
+Buffer Render(double seconds, double peak, Sample&& at) {
+    Buffer out(Samples(seconds));
+    for (int i = 0; i < static_cast<int>(out.size()); ++i) out[i] = at(i, double(i) / kRate);
+    Normalise(out, peak);
+    return out;
+}
+
 }  // namespace soundgen

@@ -110,96 +110,73 @@ Buffer ShipWash() {
 Buffer TyreSqueal() {
     Noise rng(21);
     int len = Samples(1.0);
-    Buffer out(len);
     const double partial[3][4] = {{920, 0.5, 5, 0.030}, {1370, 0.3, 7, 0.025}, {2150, 0.15, 3, 0.02}};
     Biquad band = Biquad::BandPass(1250, 1.5);
     Buffer noise(len + Samples(0.1));
     for (double& v : noise) v = band(rng.White());
     noise = Looped(noise, len);
-    for (int i = 0; i < len; ++i) {
-        double t = double(i) / kRate, s = 0;
+    return Render(1.0, 0.7, [&](int i, double t) {
+        double s = 0;
         for (const auto& p : partial) {
             double f = p[0], fm = p[2], depth = p[3] * f;
             s += p[1] * std::sin(kTau * f * t + depth / fm * std::sin(kTau * fm * t));
         }
         double flutter = 0.75 + 0.25 * std::sin(kTau * 11 * t) * std::sin(kTau * 2 * t);
-        out[i] = s * flutter + 0.5 * noise[i];
-    }
-    Normalise(out, 0.7);
-    return out;
+        return s * flutter + 0.5 * noise[i];
+    });
 }
 
 // Compressed air let out of the brake chambers: a sharp hiss that sinks and dies away.
 Buffer AirBrake() {
     Noise rng(31);
-    int len = Samples(0.9);
-    Buffer out(len);
     Biquad hp = Biquad::HighPass(1800, 0.7), band = Biquad::BandPass(6000, 1.2);
-    for (int i = 0; i < len; ++i) {
-        double t = double(i) / kRate;
+    return Render(0.9, 0.75, [&](int i, double t) {
         if (i % 64 == 0) band.Set(2, 6000 - 2500 * t / 0.9, 1.2);
         double x = hp(rng.White());
         double env = t < 0.01 ? t / 0.01 : (t < 0.12 ? 1 : std::exp(-(t - 0.12) / 0.22));
-        out[i] = env * (0.6 * x + 0.9 * band(x));
-    }
-    Normalise(out, 0.75);
-    return out;
+        return env * (0.6 * x + 0.9 * band(x));
+    });
 }
 
 // The gear lever and the box: two quick metal clacks over a soft thunk.
 Buffer GearShift() {
     Noise rng(41);
-    int len = Samples(0.25);
-    Buffer out(len);
     Biquad metal = Biquad::BandPass(1600, 4);
-    for (int i = 0; i < len; ++i) {
-        double t = double(i) / kRate;
+    return Render(0.25, 0.7, [&](int, double t) {
         double n = metal(rng.White());
-        out[i] = n * (Hit(t, 0.0005, 0.012) + 0.6 * Hit(t - 0.065, 0.0005, 0.01)) +
-                 0.5 * Hit(t, 0.002, 0.05) * std::sin(kTau * 95 * t);
-    }
-    Normalise(out, 0.7);
-    return out;
+        return n * (Hit(t, 0.0005, 0.012) + 0.6 * Hit(t - 0.065, 0.0005, 0.01)) +
+               0.5 * Hit(t, 0.002, 0.05) * std::sin(kTau * 95 * t);
+    });
 }
 
 // A collision: body thump, crunch and the ring of struck panels. Played louder for harder hits.
 Buffer Impact() {
     Noise rng(51);
-    int len = Samples(0.9);
-    Buffer out(len);
     Biquad crunch = Biquad::LowPass(3200, 0.8);
     const double ring[5][3] = {
         {420, 0.35, 0.45}, {1130, 0.25, 0.3}, {1710, 0.2, 0.25}, {2380, 0.12, 0.2}, {3150, 0.08, 0.15}};
     double phase = 0;
-    for (int i = 0; i < len; ++i) {
-        double t = double(i) / kRate;
+    return Render(0.9, 0.9, [&](int, double t) {
         phase += kTau * (40 + 70 * std::exp(-t / 0.06)) / kRate;
         double s =
             1.0 * Hit(t, 0.001, 0.15) * std::sin(phase) + 0.8 * Hit(t, 0.0005, 0.07) * crunch(rng.White());
         for (const auto& r : ring) s += r[1] * Hit(t, 0.001, r[2]) * std::sin(kTau * r[0] * t);
-        out[i] = std::tanh(1.5 * s);
-    }
-    Normalise(out, 0.9);
-    return out;
+        return std::tanh(1.5 * s);
+    });
 }
 
 // The starter motor turning the engine over against its compression, then it catches.
 Buffer EngineStart() {
     Noise rng(61);
-    int len = Samples(0.9);
-    Buffer out(len);
     Biquad whine = Biquad::BandPass(420, 3);
-    for (int i = 0; i < len; ++i) {
-        double t = double(i) / kRate;
+    return Render(0.9, 0.6, [&](int, double t) {
         double crank = 0.55 + 0.45 * std::sin(kTau * 9 * t);
         double starter =
             t < 0.6 ? crank * (0.5 * Saw(kTau * 210 * t, 8) * 0.3 + 0.4 * whine(rng.White())) : 0;
         double fire =
             t > 0.55 ? Hit(t - 0.55, 0.01, 0.2) * std::sin(kTau * 60 * t + 2 * std::sin(kTau * 120 * t)) : 0;
-        out[i] = starter * (t > 0.5 ? std::exp(-(t - 0.5) / 0.05) : 1) + 0.9 * fire;
-    }
-    Normalise(out, 0.6);
-    return out;
+        return starter * (t > 0.5 ? std::exp(-(t - 0.5) / 0.05) : 1) + 0.9 * fire;
+    });
 }
 
 }  // namespace soundgen

@@ -17,6 +17,7 @@
 // loader and the harness. Duplicate names are rejected.
 #pragma once
 
+#include <concepts>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -24,6 +25,7 @@
 #include <string>
 #include <typeindex>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/Component.h"
@@ -176,27 +178,26 @@ class TypeBuilder;
 // Per-frame hooks a type may override; the scene runs a hook only on the types that do.
 enum HookBit : unsigned { kHookFixedUpdate = 1, kHookUpdate = 2, kHookLateUpdate = 4 };
 
-/// The HookBits of the hooks T overrides. A hook T hides from us (not public) counts as overridden.
+using HookMethod = void (Component::*)();
+// A hook T leaves as Component's own; one T hides from us (not public) counts as overridden.
+template <class T>
+concept KeepsFixedUpdate = requires {
+    { &T::FixedUpdate } -> std::same_as<HookMethod>;
+};
+template <class T>
+concept KeepsUpdate = requires {
+    { &T::Update } -> std::same_as<HookMethod>;
+};
+template <class T>
+concept KeepsLateUpdate = requires {
+    { &T::LateUpdate } -> std::same_as<HookMethod>;
+};
+
+/// The HookBits of the hooks T overrides.
 template <class T>
 constexpr unsigned OverriddenHooks() {
-    using Hook = void (Component::*)();
-    unsigned bits = 0;
-    if constexpr (requires { &T::FixedUpdate; }) {
-        if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), Hook>) bits |= kHookFixedUpdate;
-    } else {
-        bits |= kHookFixedUpdate;
-    }
-    if constexpr (requires { &T::Update; }) {
-        if constexpr (!std::is_same_v<decltype(&T::Update), Hook>) bits |= kHookUpdate;
-    } else {
-        bits |= kHookUpdate;
-    }
-    if constexpr (requires { &T::LateUpdate; }) {
-        if constexpr (!std::is_same_v<decltype(&T::LateUpdate), Hook>) bits |= kHookLateUpdate;
-    } else {
-        bits |= kHookLateUpdate;
-    }
-    return bits;
+    return (KeepsFixedUpdate<T> ? 0u : kHookFixedUpdate) | (KeepsUpdate<T> ? 0u : kHookUpdate) |
+           (KeepsLateUpdate<T> ? 0u : kHookLateUpdate);
 }
 
 class Registry {
@@ -496,48 +497,19 @@ class TypeBuilder {
   public:
     explicit TypeBuilder(TypeInfo& info) : info_(info) {}
 
+    /// The data member M.
     template <auto M>
     TypeBuilder& Field(const std::string& name) {
-        using V = typename reflect::MemberTraits<decltype(M)>::Value;
-        Reject(name);
-        FieldInfo f;
-        f.name = name;
-        f.get = [](const Component& c) { return reflect::Codec<V>::Get(static_cast<const T&>(c).*M); };
-        f.set = [](Component& c, const Json& j, const RefContext& ctx) {
-            reflect::Codec<V>::Set(static_cast<T&>(c).*M, j, ctx);
-        };
-        f.labelText = InternLabel(name);
-        f.label = [](Component& c, const char* label) { reflect::LabelValue(static_cast<T&>(c).*M, label); };
-        f.validate = [](const Component& c, std::vector<std::string>& out, const std::string& where) {
-            reflect::ValidateValue(static_cast<const T&>(c).*M, out, where);
-        };
-        info_.fields.push_back(std::move(f));
-        return *this;
+        return AddField<MemberOf<M>>(name);
     }
 
     /// Element I of the std::array member M, under a name of its own: a family of numbered scene
     /// fields ("LoadLevel1Pos", "LoadLevel2Pos", ...) kept as one array in the code.
     template <auto M, size_t I>
     TypeBuilder& Element(const std::string& name) {
-        using A = typename reflect::MemberTraits<decltype(M)>::Value;
-        using V = typename A::value_type;
-        static_assert(I < std::tuple_size_v<A>, "element index out of range");
-        Reject(name);
-        FieldInfo f;
-        f.name = name;
-        f.get = [](const Component& c) { return reflect::Codec<V>::Get((static_cast<const T&>(c).*M)[I]); };
-        f.set = [](Component& c, const Json& j, const RefContext& ctx) {
-            reflect::Codec<V>::Set((static_cast<T&>(c).*M)[I], j, ctx);
-        };
-        f.labelText = InternLabel(name);
-        f.label = [](Component& c, const char* label) {
-            reflect::LabelValue((static_cast<T&>(c).*M)[I], label);
-        };
-        f.validate = [](const Component& c, std::vector<std::string>& out, const std::string& where) {
-            reflect::ValidateValue((static_cast<const T&>(c).*M)[I], out, where);
-        };
-        info_.fields.push_back(std::move(f));
-        return *this;
+        static_assert(I < std::tuple_size_v<typename reflect::MemberTraits<decltype(M)>::Value>,
+                      "element index out of range");
+        return AddField<ElementOf<M, I>>(name);
     }
 
     /// A field behind accessors: Getter is `V (T::*)() const`, Setter `void (T::*)(V)`, or nullptr
@@ -603,6 +575,39 @@ class TypeBuilder {
     }
 
   private:
+    // Where a field's value lives in a T: `Of` gives it, mutable or const.
+    template <auto M>
+    struct MemberOf {
+        static auto& Of(T& c) { return c.*M; }
+        static const auto& Of(const T& c) { return c.*M; }
+    };
+    template <auto M, size_t I>
+    struct ElementOf {
+        static auto& Of(T& c) { return (c.*M)[I]; }
+        static const auto& Of(const T& c) { return (c.*M)[I]; }
+    };
+
+    template <class At>
+    TypeBuilder& AddField(const std::string& name) {
+        using V = std::remove_cvref_t<decltype(At::Of(std::declval<T&>()))>;
+        Reject(name);
+        FieldInfo f;
+        f.name = name;
+        f.get = [](const Component& c) { return reflect::Codec<V>::Get(At::Of(static_cast<const T&>(c))); };
+        f.set = [](Component& c, const Json& j, const RefContext& ctx) {
+            reflect::Codec<V>::Set(At::Of(static_cast<T&>(c)), j, ctx);
+        };
+        f.labelText = InternLabel(name);
+        f.label = [](Component& c, const char* label) {
+            reflect::LabelValue(At::Of(static_cast<T&>(c)), label);
+        };
+        f.validate = [](const Component& c, std::vector<std::string>& out, const std::string& where) {
+            reflect::ValidateValue(At::Of(static_cast<const T&>(c)), out, where);
+        };
+        info_.fields.push_back(std::move(f));
+        return *this;
+    }
+
     void Reject(const std::string& name) {
         for (auto& f : info_.fields)
             if (f.name == name) throw std::logic_error("duplicate field " + name + " on " + info_.name);

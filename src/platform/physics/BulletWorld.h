@@ -44,15 +44,19 @@ enum ObjectKind : int { kKindNone = 0, kKindBody = 1, kKindCollider = 2 };
 
 struct BodyState;
 
-/// `world.rayTest` for our worlds, where static scenery sleeps (so Bullet leaves its bounds alone
-/// each step). Awake, scenery sat in Bullet's moving-object tree with bounds 5 cm (gDbvtMargin)
-/// wider than its own, and Bullet's convex ray test, which on large boxes answers up to 0.3 m off
-/// the surface, was consulted for every ray crossing those wider bounds; the vehicles are tuned on
-/// what their wheel rays found that way. Asleep, scenery moves to Bullet's tree of resting objects
-/// with its plain bounds, so this tests it here with the wider ones: every ray meets the scenery
-/// it met before.
+// Queries of our worlds, where static scenery sleeps (so Bullet leaves its bounds alone each
+// step). Awake, scenery sat in Bullet's tree of moving objects with bounds 5 cm (gDbvtMargin)
+// wider than its own, and Bullet's exact tests, which on large boxes answer up to 0.3 m off the
+// surface, ran for every query crossing those wider bounds; vehicles, cameras and the game are
+// tuned on what they found that way. Asleep, scenery moves to Bullet's tree of resting objects
+// with its plain bounds, so these test it on their own with the wider ones: every query meets
+// the scenery it met before. Use them in place of rayTest, convexSweepTest and contactTest.
 void RayTestWorld(btCollisionWorld& world, const btVector3& from, const btVector3& to,
                   btCollisionWorld::RayResultCallback& result);
+void SweepTestWorld(btCollisionWorld& world, const btConvexShape& shape, const btTransform& from,
+                    const btTransform& to, btCollisionWorld::ConvexResultCallback& result);
+void ContactTestWorld(btCollisionWorld& world, btCollisionObject& probe,
+                      btCollisionWorld::ContactResultCallback& result);
 
 struct ColliderState {
     PhysicsWorld::Impl* world = nullptr;

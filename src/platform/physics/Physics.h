@@ -1,6 +1,8 @@
 // Scene queries against the running scene's physics world, and world settings.
 #pragma once
 
+#include <span>
+
 #include "platform/engine/Math.h"
 
 namespace ah {
@@ -17,10 +19,11 @@ struct RaycastHit {
     RigidBody* rigidbody = nullptr;  // its body, nullptr for static scenery
 };
 
-/// What a ray cast may hit.
+/// What a ray or sphere cast (or an overlap test) may hit.
 struct RayFilter {
-    bool hitTriggers = false;               // trigger colliders are skipped unless set
-    const RigidBody* ignoreBody = nullptr;  // e.g. the vehicle casting its own wheel rays
+    bool hitTriggers = false;                       // trigger colliders are skipped unless set
+    const RigidBody* ignoreBody = nullptr;          // e.g. the vehicle casting its own wheel rays
+    std::span<const RigidBody* const> ignoreBodies{};  // more bodies passed through (not copied: keep alive)
 };
 
 class Physics {
@@ -32,6 +35,16 @@ class Physics {
     /// The same against one scene's world.
     static bool Raycast(Scene& scene, Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit,
                         RayFilter filter = {});
+
+    /// Closest hit of a sphere of `radius` swept from `origin` along `direction` within
+    /// `maxDistance`; `hit.distance` is how far the centre got. Something the sphere already
+    /// touches at `origin` may be missed: start it in free space.
+    static bool SphereCast(Scene& scene, Vec3 origin, float radius, Vec3 direction, float maxDistance,
+                           RaycastHit& hit, RayFilter filter = {});
+    /// Whether a sphere at `center` overlaps any collider the filter lets through; the first
+    /// one found goes to `*first` when given.
+    static bool CheckSphere(Scene& scene, Vec3 center, float radius, RayFilter filter = {},
+                            Collider** first = nullptr);
 
     static Vec3 Gravity();
     static void SetGravity(Vec3 g);  // applies to the running scene and to scenes loaded later

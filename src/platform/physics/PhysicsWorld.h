@@ -35,6 +35,9 @@ class PhysicsWorld : public SceneExtension {
     void SyncFromScene();
 
     bool Raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit, const RayFilter& filter);
+    bool SphereCast(Vec3 origin, float radius, Vec3 direction, float maxDistance, RaycastHit& hit,
+                    const RayFilter& filter);
+    bool CheckSphere(Vec3 center, float radius, const RayFilter& filter, Collider** first);
 
     void SetGravity(Vec3 g);
     Vec3 Gravity() const;

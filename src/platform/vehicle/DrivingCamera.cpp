@@ -114,7 +114,6 @@ void DrivingCamera::ChangeCamera() {
 }
 
 void DrivingCamera::ResetCamera() {
-    chaseVelocity_ = Vec3(0);
     if (CurrentView() == CameraView::Orbit || CurrentView() == CameraView::Cinematic) {
         if (Transform* car = playerCar.Get()) orbitAngle = car->EulerAngles().y + 180;
     }
@@ -130,42 +129,156 @@ void DrivingCamera::LateUpdate() {
     PlaceView(Time::deltaTime(), false);
 }
 
-Vec3 DrivingCamera::KeepOutOfGround(Vec3 from, Vec3 to) const {
-    RayFilter filter;
-    if (VehicleController* vc = targetController_.Get()) filter.ignoreBody = vc->Body();
-    RaycastHit hit;
-    // Line of sight from the look point: stop in front of whatever is in between.
+namespace {
+
+// Boom shapes the chase view tries, best first: how far it drops toward the height of the
+// vehicle's centre (0 none, 1 all the way) and how far it swings aside (degrees).
+struct BoomShape {
+    float lower, swing;
+};
+constexpr BoomShape kShapes[] = {{0, 0}, {0.5f, 0}, {1, 0}, {0.5f, 50}, {0.5f, -50}, {1, 80}, {1, -80}};
+constexpr int kShapeCount = static_cast<int>(std::size(kShapes));
+constexpr float kMeasureEvery = 0.5f;  // s between two measures of the target (its load changes rarely)
+constexpr float kMargin = 0.05f;       // m kept in front of a hit, beyond the sphere's radius
+constexpr float kThinClearance = 0.12f;  // m: the sphere cast again when the full one cannot start
+// A shape is kept while its line is mostly clear; the usual one is taken back once fully clear.
+constexpr float kKeepShare = 0.8f;
+constexpr float kBackShare = 0.95f;
+
+Vec3 FlatForward(const Transform& car) {
+    Vec3 f = car.Forward();
+    f.y = 0;
+    return glm::length(f) > 1e-3f ? glm::normalize(f) : Vec3(0, 0, 1);
+}
+
+}  // namespace
+
+void DrivingCamera::Measure() {
+    sinceMeasure_ = 0;
+    Transform* car = playerCar.Get();
+    if (!car) return;
+    box_ = MeasureVehicle(*car, &seeThrough_);
+    if (box_.empty) {  // nothing to measure: a car-sized box on the origin
+        box_.Add(Vec3(-1, 0, -2.25f));
+        box_.Add(Vec3(1, 1.5f, 2.25f));
+    }
+}
+
+Vec3 DrivingCamera::TargetCenter() const {
+    Transform* car = playerCar.Get();
+    return car ? car->Position() + car->Rotation() * box_.Center() : Vec3(0);
+}
+
+float DrivingCamera::FreeReach(Vec3 from, Vec3 to) const {
     Vec3 d = to - from;
     float len = glm::length(d);
-    if (len > 1e-3f && Physics::Raycast(GetScene(), from, d, len + groundClearance, hit, filter))
-        to = from + d / len * std::max(hit.distance - groundClearance, 0.f);
-    // And never below the surface under the camera.
-    if (Physics::Raycast(GetScene(), to + Vec3(0, 50, 0), Vec3(0, -1, 0), 50 + groundClearance, hit, filter))
-        to.y = std::max(to.y, hit.point.y + groundClearance);
-    return to;
+    if (len < 1e-3f) return len;
+    RayFilter filter;
+    filter.ignoreBodies = seeThrough_;
+    RaycastHit hit;
+    if (!Physics::SphereCast(GetScene(), from, clearance, d, len, hit, filter)) return len;
+    if (hit.distance >= clearance) return std::max(hit.distance - kMargin, 0.f);
+    // The full sphere is stuck at the start (the vehicle's centre sits close to a deck or a wall):
+    // a thin one keeps the line of sight, the near plane may graze the surface.
+    if (!Physics::SphereCast(GetScene(), from, kThinClearance, d, len, hit, filter)) return len;
+    return std::max(hit.distance - kMargin, 0.f);
+}
+
+void DrivingCamera::PlaceChase(float dt, bool snap) {
+    Transform& self = Xform();
+    const Vec3 size = box_.Size();
+    const Vec3 centre = TargetCenter();
+    const Vec3 look = centre + Vec3(0, chaseLookLift * size.y, 0);
+    const Vec3 fwd = FlatForward(*playerCar);
+    const float back = size.z / 2 + chaseDistance + chaseDistancePerLength * size.z;
+    const float up = size.y / 2 + chaseHeight + chaseHeightPerLength * size.z;
+    auto spot = [&](float lower, float swing) {
+        Vec3 dir = glm::angleAxis(swing * math::kDeg2Rad, Vec3(0, 1, 0)) * -fwd;
+        return centre + dir * back + Vec3(0, up * (1 - lower), 0);
+    };
+    auto clear = [&](int k, float share) {
+        Vec3 at = spot(kShapes[k].lower, kShapes[k].swing);
+        return FreeReach(centre, at) >= share * glm::length(at - centre);
+    };
+    // The shape to head for: the usual one while its line is clear, else the first clear one,
+    // else the one that gets farthest.
+    if (snap || !clear(shape_, kKeepShare) || (shape_ != 0 && clear(0, kBackShare))) {
+        int best = 0;
+        float bestReach = -1;
+        for (int k = 0; k < kShapeCount; ++k) {
+            Vec3 at = spot(kShapes[k].lower, kShapes[k].swing);
+            float full = glm::length(at - centre), reach = FreeReach(centre, at);
+            if (reach >= kKeepShare * full) {
+                best = k;
+                break;
+            }
+            if (reach > bestReach) bestReach = reach, best = k;
+        }
+        shape_ = best;
+    }
+    if (snap) {
+        lower_ = kShapes[shape_].lower;
+        swing_ = kShapes[shape_].swing;
+    } else {
+        lower_ = math::MoveTowards(lower_, kShapes[shape_].lower, dt * 1.5f);
+        swing_ = math::MoveTowards(swing_, kShapes[shape_].swing, dt * 90);
+    }
+    auto place = [&] {
+        const Vec3 desired = spot(lower_, swing_);
+        boom_ = snap ? desired : boom_ + (desired - boom_) * math::Clamp01(dt * chaseDamping);
+        // In front of the first thing in the way at once; back out gently once it has gone.
+        const float free = FreeReach(centre, boom_);
+        reach_ = snap || free < reach_ ? free : reach_ + (free - reach_) * math::Clamp01(dt * pullOutRate);
+        const Vec3 d = boom_ - centre;
+        const float len = glm::length(d);
+        return len > 1e-3f ? centre + d / len * reach_ : boom_;
+    };
+    Vec3 at = place();
+    // Pulled in so far that it would look out of the vehicle's own body: no easing then, the shape
+    // is taken at once.
+    if (!snap && InsideTarget(at) && (lower_ != kShapes[shape_].lower || swing_ != kShapes[shape_].swing)) {
+        lower_ = kShapes[shape_].lower;
+        swing_ = kShapes[shape_].swing;
+        snap = true;
+        at = place();
+    }
+    self.SetPosition(at);
+    if (glm::length(look - at) > 1e-3f) self.SetRotation(math::LookRotation(look - at));
+}
+
+bool DrivingCamera::InsideTarget(Vec3 world) const {
+    Transform* car = playerCar.Get();
+    if (!car) return false;
+    const Vec3 local = glm::inverse(car->Rotation()) * (world - car->Position());
+    return glm::all(glm::greaterThan(local, box_.min)) && glm::all(glm::lessThan(local, box_.max));
 }
 
 void DrivingCamera::PlaceView(float dt, bool snap) {
     Transform* car = playerCar.Get();
     if (!car) return;
+    sinceMeasure_ += dt;
+    if (snap || box_.empty || sinceMeasure_ >= kMeasureEvery) Measure();
     Transform& self = Xform();
-    const Vec3 pos = car->Position();
-    const Vec3 look = pos + Vec3(0, chaseLookHeight, 0);
-    Vec3 fwd = car->Forward();
-    fwd.y = 0;
-    fwd = glm::length(fwd) > 1e-3f ? glm::normalize(fwd) : Vec3(0, 0, 1);
+    const Vec3 size = box_.Size();
+    const Vec3 centre = TargetCenter();
+    const Vec3 look = centre + Vec3(0, chaseLookLift * size.y, 0);
+    const Vec3 fwd = FlatForward(*car);
+    // A spot pulled in to the first obstacle between it and the vehicle.
+    auto inSight = [&](Vec3 at) {
+        Vec3 d = at - centre;
+        float len = glm::length(d);
+        return len > 1e-3f ? centre + d / len * FreeReach(centre, at) : at;
+    };
+    auto lookFrom = [&](Vec3 at) {
+        self.SetPosition(at);
+        if (glm::length(look - at) > 1e-3f) self.SetRotation(math::LookRotation(look - at));
+    };
     VehicleController* vc = targetController_.Get();
     switch (CurrentView()) {
         case CameraView::Chase:
-        case CameraView::Count: {
-            Vec3 desired = pos - fwd * chaseDistance + Vec3(0, chaseHeight, 0);
-            Vec3 at = snap ? desired
-                           : self.Position() + (desired - self.Position()) * math::Clamp01(dt * chaseDamping);
-            at = KeepOutOfGround(look, at);
-            self.SetPosition(at);
-            self.SetRotation(math::LookRotation(look - at));
+        case CameraView::Count:
+            PlaceChase(dt, snap);
             break;
-        }
         case CameraView::Hood:
         case CameraView::Wheel: {
             Transform* mount = CurrentView() == CameraView::Hood ? (vc ? vc->hoodCamera.Get() : nullptr)
@@ -176,39 +289,37 @@ void DrivingCamera::PlaceView(float dt, bool snap) {
             break;
         }
         case CameraView::Fixed: {
+            const Vec3 pos = car->Position();
             Transform* best = nullptr;
             for (auto& p : fixedPoints)
                 if (Transform* t = p.Get(); t && (!best || math::Distance(t->Position(), pos) <
                                                                math::Distance(best->Position(), pos)))
                     best = t;
             if (!best) return;
-            self.SetPosition(best->Position());
-            self.SetRotation(math::LookRotation(look - best->Position()));
+            lookFrom(best->Position());
             break;
         }
         case CameraView::Cinematic: {
             // A spot beside the road ahead; once the vehicle has passed well beyond it, a new one.
-            if (!cinematicPoint_ || math::Distance(*cinematicPoint_, pos) > cinematicDistance * 2)
-                cinematicPoint_ =
-                    KeepOutOfGround(look, pos + fwd * cinematicDistance +
-                                              glm::cross(Vec3(0, 1, 0), fwd) * 4.f + Vec3(0, 1.5f, 0));
-            self.SetPosition(*cinematicPoint_);
-            self.SetRotation(math::LookRotation(look - *cinematicPoint_));
+            const float ahead = cinematicDistance + size.z;
+            if (!cinematicPoint_ || math::Distance(*cinematicPoint_, centre) > ahead * 2)
+                cinematicPoint_ = inSight(centre + fwd * ahead +
+                                          glm::cross(Vec3(0, 1, 0), fwd) * (4 + 0.3f * size.z) +
+                                          Vec3(0, 1.5f, 0));
+            lookFrom(*cinematicPoint_);
             break;
         }
         case CameraView::Top: {
-            Vec3 at = pos + Vec3(0, topHeight, 0);
-            self.SetPosition(at);
+            self.SetPosition(centre + Vec3(0, topHeight + size.z / 2, 0));
             self.SetRotation(math::LookRotation(Vec3(0, -1, 0), fwd));
             break;
         }
         case CameraView::Orbit: {
             orbitAngle += orbitSpeed * dt;
             float a = orbitAngle * math::kDeg2Rad;
-            Vec3 at = pos + Vec3(std::sin(a), 0, std::cos(a)) * orbitDistance + Vec3(0, chaseHeight, 0);
-            at = KeepOutOfGround(look, at);
-            self.SetPosition(at);
-            self.SetRotation(math::LookRotation(look - at));
+            const float up = size.y / 2 + chaseHeight + chaseHeightPerLength * size.z;
+            lookFrom(inSight(centre + Vec3(std::sin(a), 0, std::cos(a)) * (orbitDistance + 0.7f * size.z) +
+                             Vec3(0, up, 0)));
             break;
         }
     }
@@ -225,10 +336,13 @@ void DrivingCamera::Reflect(TypeBuilder<DrivingCamera>& t) {
         .Field<&DrivingCamera::useOrbitView>("useOrbitView")
         .Field<&DrivingCamera::fixedPoints>("fixedPoints")
         .Field<&DrivingCamera::chaseDistance>("chaseDistance")
+        .Field<&DrivingCamera::chaseDistancePerLength>("chaseDistancePerLength")
         .Field<&DrivingCamera::chaseHeight>("chaseHeight")
-        .Field<&DrivingCamera::chaseLookHeight>("chaseLookHeight")
+        .Field<&DrivingCamera::chaseHeightPerLength>("chaseHeightPerLength")
+        .Field<&DrivingCamera::chaseLookLift>("chaseLookLift")
         .Field<&DrivingCamera::chaseDamping>("chaseDamping")
-        .Field<&DrivingCamera::groundClearance>("groundClearance")
+        .Field<&DrivingCamera::clearance>("clearance")
+        .Field<&DrivingCamera::pullOutRate>("pullOutRate")
         .Field<&DrivingCamera::topHeight>("topHeight")
         .Field<&DrivingCamera::orbitDistance>("orbitDistance")
         .Field<&DrivingCamera::orbitSpeed>("orbitSpeed")

@@ -14,6 +14,7 @@
 #include <random>
 #include <thread>
 
+#include "StoreFolder.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/SqliteStore.h"
 
@@ -22,25 +23,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class StoreRecoveryTest : public ::testing::Test {
+class StoreRecoveryTest : public test::StoreFolder {
   protected:
-    void SetUp() override {
-        Log::SetEcho(false);
-        std::string tmpl = (fs::temp_directory_path() / "autohaul-store-XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        dir = tmpl;
-        db = (fs::path(dir) / "settings.db").string();
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
-    static std::vector<std::string> LinesWith(int since, const std::string& fragment) {
-        std::vector<std::string> out;
-        for (const auto& l : Log::Since(since))
-            if (l.text.find(fragment) != std::string::npos) out.push_back(l.text);
-        return out;
-    }
     // `body` in a child process, as an unprivileged user when the test runs as root (root writes
     // through file permissions). Fails the test when the child fails.
     void AsUser(const std::function<void()>& body) {
@@ -74,7 +58,6 @@ class StoreRecoveryTest : public ::testing::Test {
         ASSERT_EQ(waitpid(pid, &status, 0), pid);
         ASSERT_TRUE(WIFSIGNALED(status));
     }
-    std::string dir, db;
 };
 
 TEST_F(StoreRecoveryTest, ADamagedWalIsKeptAsideAndReportedInOneLine) {

@@ -13,6 +13,7 @@
 #include <memory>
 #include <ostream>
 
+#include "StoreFolder.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/SqliteStore.h"
 
@@ -29,30 +30,8 @@ void WriteFile(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }
 
-class SqliteStoreTest : public ::testing::Test {
+class SqliteStoreTest : public test::StoreFolder {
   protected:
-    void SetUp() override {
-        Log::SetEcho(false);
-        std::string tmpl = (fs::temp_directory_path() / "autohaul-store-XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        dir = tmpl;
-        db = (fs::path(dir) / "settings.db").string();
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::permissions(dir, fs::perms::owner_all, ec);
-        fs::remove_all(dir, ec);
-        Log::SetEcho(true);
-    }
-
-    // Log lines written since `since` that mention `fragment`.
-    static std::vector<std::string> LinesWith(int since, const std::string& fragment) {
-        std::vector<std::string> out;
-        for (const auto& l : Log::Since(since))
-            if (l.text.find(fragment) != std::string::npos) out.push_back(l.text);
-        return out;
-    }
-
     // Runs `body` in a child process that is killed (SIGKILL) while the store it returns is still
     // open: nothing is closed or flushed on the way out.
     static void InKilledChild(const std::function<std::unique_ptr<SqliteStore>()>& body) {
@@ -67,8 +46,6 @@ class SqliteStoreTest : public ::testing::Test {
         ASSERT_EQ(waitpid(pid, &status, 0), pid);
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "child did not reach its kill";
     }
-
-    std::string dir, db;
 };
 
 TEST_F(SqliteStoreTest, WritesOfAKilledProcessAreAllThere) {

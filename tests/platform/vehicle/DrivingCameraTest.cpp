@@ -1,5 +1,7 @@
 #include "VehicleFixture.h"
+#include "platform/engine/MeshRenderer.h"
 #include "platform/input/Input.h"
+#include "platform/physics/Physics.h"
 #include "platform/vehicle/DrivingCamera.h"
 
 namespace ah::test {
@@ -92,8 +94,8 @@ TEST_F(Camera, KeyAndRequest) {
     Input::Reset();
 }
 
-// The chase view follows smoothly, settles behind the vehicle, and never ends up inside a
-// hillside behind it.
+// The chase view follows smoothly and settles behind and above the vehicle by its size; a bank
+// behind it that swallows the chase spot pulls the camera in front of the bank, never into it.
 TEST_F(Camera, ChaseFollowsAndStaysOutOfTheGround) {
     Ground();
     VehicleController& car = Car("Car", Vec3(0, 0.1f, 0));
@@ -106,9 +108,11 @@ TEST_F(Camera, ChaseFollowsAndStaysOutOfTheGround) {
     TimeUntil(3, [&] { return car.ForwardSpeed() < 0.3f; });
     car.brakeInput = 0;  // held on at a standstill, the pedal would back the car into the camera
     Drive(3);
+    const VehicleBox& box = cam.TargetBox();
+    const float length = box.Size().z;
     Vec3 rel = car.Xform().InverseTransformPoint(cam.Xform().Position());
-    EXPECT_NEAR(rel.z, -cam.chaseDistance, 0.5f);
-    EXPECT_NEAR(rel.y, cam.chaseHeight, 0.5f);
+    EXPECT_NEAR(rel.z, box.min.z - cam.chaseDistance - cam.chaseDistancePerLength * length, 0.5f);
+    EXPECT_NEAR(rel.y, box.max.y + cam.chaseHeight + cam.chaseHeightPerLength * length, 0.5f);
     EXPECT_GT(glm::dot(cam.Xform().Forward(), car.Xform().Forward()), 0.8f);
 
     // A bank behind the car, 4 m high, its face 3 m behind: the chase spot is inside it.
@@ -121,7 +125,108 @@ TEST_F(Camera, ChaseFollowsAndStaysOutOfTheGround) {
     Vec3 inBank = bank.Xform().InverseTransformPoint(cam.Xform().Position());
     bool inside = std::fabs(inBank.x) < 20 && std::fabs(inBank.y) < 2 && std::fabs(inBank.z) < 10;
     EXPECT_FALSE(inside) << "camera at " << inBank.x << " " << inBank.y << " " << inBank.z << " in the bank";
-    EXPECT_GT(cam.Xform().Position().y, cam.groundClearance * 0.9f);
+    EXPECT_FALSE(Physics::CheckSphere(S(), cam.Xform().Position(), 0.2f));
+    EXPECT_GT(cam.Xform().Position().y, cam.clearance * 0.9f);
+}
+
+// The views stand back by the vehicle's size: a truck's chase camera sits farther back and higher
+// than a car's, behind its rear and above its top, and more so once it carries a load on top.
+TEST_F(Camera, ChaseSpotComesFromTheVehiclesSizeAndLoad) {
+    Ground();
+    VehicleController& car = Car("Car", Vec3(0, 0.1f, 0));
+    VehicleController& truck = Car("Truck", Vec3(60, 0.1f, 0), true);
+    DrivingCamera& cam = Rig(car);
+    Steps(2);
+    auto behindAndAbove = [&](VehicleController& v) {
+        cam.SetTarget(&v.Xform());
+        Steps(1);
+        Vec3 rel = v.Xform().InverseTransformPoint(cam.Xform().Position());
+        return Vec2(-rel.z, rel.y);
+    };
+    const Vec2 carSpot = behindAndAbove(car);
+    const Vec2 truckSpot = behindAndAbove(truck);
+    EXPECT_GT(truckSpot.x, carSpot.x + 2);
+    EXPECT_GT(truckSpot.y, carSpot.y);
+    EXPECT_GT(truckSpot.x, -cam.TargetBox().min.z + cam.chaseDistance);  // behind the rear
+    EXPECT_GT(truckSpot.y, cam.TargetBox().max.y + cam.chaseHeight);     // above the top
+    // A load that shows on top of the deck and reaches past the tail (a model, no collider).
+    SceneObject& load = S().CreateObject("Load", &truck.Xform());
+    load.Xform().SetLocalPosition(Vec3(0, 3, -3.5f));
+    load.AddComponent<MeshRenderer>().mesh = Mesh::Make(Mesh::Shape::Box, Vec3(2, 1.5f, 4));
+    const Vec2 loadedSpot = behindAndAbove(truck);
+    EXPECT_NEAR(cam.TargetBox().max.y, 3.75f, 1e-3f);
+    EXPECT_NEAR(cam.TargetBox().min.z, -5.5f, 1e-3f);
+    EXPECT_GT(loadedSpot.y, truckSpot.y + 1);
+    EXPECT_GT(loadedSpot.x, truckSpot.x + 1);
+    // Hidden again, the load no longer counts.
+    load.SetActive(false);
+    EXPECT_NEAR(behindAndAbove(truck).y, truckSpot.y, 0.05f);
+}
+
+// Pull-in: whatever stands between the vehicle and the chase spot puts the camera in front of it
+// at once; a trigger volume, the vehicle itself and a body it carries do not; once the obstacle
+// is gone the camera eases back out over several frames, never jumping.
+TEST_F(Camera, ChasePullsInFrontOfObstaclesAndEasesBackOut) {
+    Ground();
+    VehicleController& car = Car("Car", Vec3(0, 0.1f, 0));
+    DrivingCamera& cam = Rig(car);
+    Steps(30);
+    auto reach = [&] { return math::Distance(cam.Xform().Position(), cam.TargetCenter()); };
+    const float full = reach();
+    // A crate riding on the car with a body of its own is the car's load.
+    SceneObject& crate = Box("Crate", car.Xform().Position() + Vec3(0, 1.6f, -1.6f), Vec3(1.2f, 0.8f, 1.2f), false,
+                             &car.Xform());
+    Body(crate, true);
+    SceneObject& fog = Box("Fog", car.Xform().Position() + Vec3(0, 2, -4.5f), Vec3(8, 4, 1), true);
+    cam.ReAcquireTarget();
+    Steps(2);
+    EXPECT_NEAR(reach(), full, 0.3f) << "a trigger or the car's own load pulled the camera in";
+    fog.SetActive(false);
+
+    SceneObject& wall = Box("Wall", car.Xform().Position() + Vec3(0, 2, -4.5f), Vec3(8, 4, 0.4f));
+    Steps(1);
+    const float pulled = reach();
+    EXPECT_LT(pulled, 4.5f - 0.2f) << "the camera stood in or behind the wall";
+    EXPECT_FALSE(Physics::CheckSphere(S(), cam.Xform().Position(), cam.clearance * 0.9f));
+    RaycastHit hit;
+    const Vec3 from = cam.Xform().Position(), centre = cam.TargetCenter();
+    RayFilter seeThrough;
+    seeThrough.ignoreBodies = cam.SeeThrough();
+    EXPECT_FALSE(Physics::Raycast(S(), from, centre - from, math::Distance(from, centre), hit, seeThrough))
+        << "something stands between the camera and the car: " << hit.collider->Object().Name();
+
+    wall.SetActive(false);
+    float last = reach();
+    float biggestStep = 0;
+    int frames = 0;
+    for (; frames < 600 && reach() < full - 0.05f; ++frames) {
+        Steps(1);
+        EXPECT_GE(reach(), last - 1e-3f) << "it pulled in again with nothing in the way";
+        biggestStep = std::max(biggestStep, reach() - last);
+        last = reach();
+    }
+    EXPECT_GT(frames, 20) << "it jumped back out";
+    EXPECT_LT(frames, 300) << "it never got back out";
+    EXPECT_LT(biggestStep, 0.25f * (full - pulled));
+}
+
+// Under a low roof that swallows the spot behind and above (a car on a transporter's lower deck),
+// the camera drops to a line that is clear instead of huddling against the car.
+TEST_F(Camera, ChaseDropsUnderARoof) {
+    Ground();
+    VehicleController& car = Car("Car", Vec3(0, 0.1f, 0));
+    // A deck 2 m up over the car, running 12 m back from its nose.
+    Box("Deck", car.Xform().Position() + Vec3(0, 2.1f, -4), Vec3(5, 0.2f, 12));
+    DrivingCamera& cam = Rig(car);
+    Steps(120);
+    const Vec3 at = cam.Xform().Position();
+    const Vec3 centre = cam.TargetCenter();
+    EXPECT_LT(at.y, car.Xform().Position().y + 2.0f - cam.clearance + 0.05f) << "above the deck";
+    EXPECT_GT(math::Distance(at, centre), -cam.TargetBox().min.z + 1) << "pressed against the car";
+    EXPECT_FALSE(Physics::CheckSphere(S(), at, 0.2f));
+    RaycastHit hit;
+    EXPECT_FALSE(Physics::Raycast(S(), at, centre - at, math::Distance(at, centre), hit,
+                                  {.ignoreBody = car.Body()}));
 }
 
 // A new target is taken up at once: the camera jumps behind it.

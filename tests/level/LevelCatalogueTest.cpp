@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "gameplay/LevelCatalogue.h"
+#include "level/LevelCatalogue.h"
 
 using namespace ah;
 using namespace ah::LevelCatalogue;

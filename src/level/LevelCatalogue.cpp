@@ -1,4 +1,4 @@
-#include "gameplay/LevelCatalogue.h"
+#include "level/LevelCatalogue.h"
 
 #include <algorithm>
 #include <array>
@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "gameplay/LevelTableText.h"
+#include "level/LevelTableText.h"
 
 namespace ah::LevelCatalogue {
 

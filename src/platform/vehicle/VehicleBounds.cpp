@@ -1,0 +1,84 @@
+#include "platform/vehicle/VehicleBounds.h"
+
+#include <algorithm>
+
+#include "platform/engine/MeshRenderer.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/RigidBody.h"
+
+namespace ah {
+
+void VehicleBox::Add(Vec3 p) {
+    if (empty) {
+        min = max = p;
+        empty = false;
+        return;
+    }
+    min = glm::min(min, p);
+    max = glm::max(max, p);
+}
+
+namespace {
+
+// The eight corners of the local box [lo, hi] through `m`.
+void AddBox(VehicleBox& box, const Mat4& m, Vec3 lo, Vec3 hi) {
+    for (int i = 0; i < 8; ++i) {
+        Vec3 c(i & 1 ? hi.x : lo.x, i & 2 ? hi.y : lo.y, i & 4 ? hi.z : lo.z);
+        box.Add(Vec3(m * Vec4(c, 1)));
+    }
+}
+
+void AddCollider(VehicleBox& box, const Mat4& m, const Collider& c) {
+    const ShapeDesc s = c.Shape();
+    Vec3 half(0);
+    switch (s.kind) {
+        case ShapeDesc::Kind::Box:
+            half = s.size * 0.5f;
+            break;
+        case ShapeDesc::Kind::Sphere:
+            half = Vec3(s.radius);
+            break;
+        case ShapeDesc::Kind::Capsule: {
+            half = Vec3(s.radius);
+            half[std::clamp(s.direction, 0, 2)] = std::max(s.height * 0.5f, s.radius);
+            break;
+        }
+        case ShapeDesc::Kind::ConvexHull:
+        case ShapeDesc::Kind::TriangleMesh:
+            if (s.vertices)
+                for (Vec3 v : *s.vertices) box.Add(Vec3(m * Vec4(v, 1)));
+            return;
+    }
+    AddBox(box, m, c.center - half, c.center + half);
+}
+
+void Measure(VehicleBox& box, std::vector<const RigidBody*>* bodies, const Transform& t, const Mat4& m) {
+    for (const auto& comp : t.Object().Components()) {
+        if (!comp->IsEnabled()) continue;
+        if (auto* r = dynamic_cast<const MeshRenderer*>(comp.get())) {
+            if (r->mesh) AddBox(box, m, r->mesh->boundsMin, r->mesh->boundsMax);
+        } else if (auto* c = dynamic_cast<const Collider*>(comp.get())) {
+            if (!c->isTrigger) AddCollider(box, m, *c);
+        } else if (auto* b = dynamic_cast<const RigidBody*>(comp.get()); b && bodies) {
+            bodies->push_back(b);
+        }
+    }
+    for (const Transform* child : t.Children()) {
+        if (!child->Object().ActiveSelf()) continue;
+        Mat4 local = glm::translate(Mat4(1), child->LocalPosition()) * glm::mat4_cast(child->LocalRotation()) *
+                     glm::scale(Mat4(1), child->LocalScale());
+        Measure(box, bodies, *child, m * local);
+    }
+}
+
+}  // namespace
+
+VehicleBox MeasureVehicle(const Transform& vehicle, std::vector<const RigidBody*>* bodies) {
+    VehicleBox box;
+    if (bodies) bodies->clear();
+    Measure(box, bodies, vehicle, Mat4(1));
+    return box;
+}
+
+}  // namespace ah
