@@ -1,10 +1,10 @@
-// Frame pacing of the windowed game: the swap waits for the display where vsync works; where it
-// does not (no vblank, or the driver ignores the swap interval) the pacer sleeps the rest of each
-// frame so the game never runs faster than the display's refresh rate (60 Hz when unknown). A
-// minimised or hidden window draws nothing and sleeps until an event or a tenth of a second.
+// The windowed game's frame pacing on SDL: asks for vsync, reads the display's refresh rate and
+// gives FramePacing (platform/engine) SDL's clock, sleep and event wait.
 #pragma once
 
 #include <SDL2/SDL.h>
+
+#include "platform/engine/FramePacing.h"
 
 namespace ah {
 
@@ -17,17 +17,22 @@ class FramePacer {
     /// caller skips the frame; the event stays queued).
     bool Visible();
     /// After the swap: sleep what is left of this frame's share of time.
-    void EndFrame();
+    void EndFrame() { pacing_.EndFrame(); }
 
-    double TargetHz() const { return targetHz_; }
-    bool Vsync() const { return vsync_; }
+    double TargetHz() const { return pacing_.TargetHz(); }
+    bool Vsync() const { return pacing_.Vsync(); }
 
   private:
+    struct SdlClock : FramePacing::Clock {
+        double Now() override;
+        void SleepUntil(double when) override;
+        void WaitForEvent(double seconds) override;
+    };
+    static FramePacing Make(SDL_Window* window, bool paced, SdlClock& clock);
+
     SDL_Window* window_;
-    bool paced_;
-    bool vsync_ = false;
-    double targetHz_ = 60;
-    Uint64 frameStart_ = 0;
+    SdlClock clock_;
+    FramePacing pacing_;
 };
 
 }  // namespace ah

@@ -23,6 +23,7 @@
 #include "AdScreen.h"
 #include "AllTypes.h"
 #include "FramePacer.h"
+#include "HeapTrim.h"
 #include "WindowManners.h"
 #include "WindowPlay.h"
 #include "actors/GizmosWayPointShower.h"
@@ -216,6 +217,23 @@ int main(int argc, char** argv) {
         std::unique_ptr<WindowScript> script;
         if (!opt.playScript.empty())
             script = std::make_unique<WindowScript>(opt.playScript, harness, std::cout);
+        if (script)
+            script->SetFigures([&](Json& out) {
+                const render::RenderStats& st = sceneRenderer.Stats();
+                const render::UiCacheFigures ui = uiRenderer.CacheFigures();
+                out["gpu_meshes"] = st.meshes;
+                out["gpu_textures"] = st.textures;
+                out["texture_kb"] = st.textureBytes / 1024;
+                out["buffer_kb"] = st.bufferBytes / 1024;
+                out["plan_rebuilds"] = st.rebuilds;
+                out["uploaded_kb"] = st.uploadedBytes / 1024;
+                out["ui_texts"] = ui.texts;
+                out["ui_text_kb"] = ui.textBytes / 1024;
+                out["ui_sprites"] = ui.sprites;
+                out["ui_sprite_kb"] = ui.spriteBytes / 1024;
+                out["ui_fonts"] = ui.fonts;
+                out["ui_fits"] = ui.fits;
+            });
         if (!engine.Scenes().LoadSceneNow(opt.scene)) {
             std::cerr << "autohaul: the " << opt.scene << " scene could not be loaded (see the log above)\n";
             status = 1;
@@ -251,6 +269,7 @@ int main(int argc, char** argv) {
         const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
         bool running = status == 0;
         FrameGuard frameGuard;
+        HeapTrim heapTrim;
         for (long frame = 0; running; ++frame) {
             int w = 0, h = 0;
             SDL_GL_GetDrawableSize(window, &w, &h);
@@ -334,6 +353,7 @@ int main(int argc, char** argv) {
                 uiMs += Ms(swapStart - sceneEnd).count();
                 swapMs += Ms(swapEnd - swapStart).count();
             }
+            heapTrim.AfterFrame(engine.ActiveScene());
             if (Application::QuitRequested()) running = false;
         }
         if (!play.Finish()) status = 1;

@@ -2,8 +2,9 @@
 """Writes the harness script that bench/window_memory.sh plays in the window: level after level of
 both modes for about MINUTES minutes, each started the way a player starts it (objective OK, the
 on-screen buttons), driven for a while by pedal and steering inputs (the on-foot driver walks by
-the stick), then left by the pause menu's restart or home now and then. A "mark" after the first
-level and at the end reports the resident memory.  Usage: window_memory_script.py MINUTES > FILE"""
+the stick), then left by the pause menu's home now and then. A "mark" after each level reports the
+resident memory and the heap's and the renderer's figures; the run ends with the first level once
+more, so "first level" and "end" are taken in the same place.  Usage: window_memory_script.py MINUTES > FILE"""
 import json
 import sys
 
@@ -52,5 +53,9 @@ for i in range(max(total, 2)):
     if i == 0:
         cmd("run", seconds=1)
         cmd("mark", name="first level")
+    else:
+        cmd("mark", name=f"level {i + 1}")  # the curve between the two figures
+# The end is measured where the first figure was: after the first level, played once more.
+play_level(*levels[0])
 cmd("run", seconds=1)
 cmd("mark", name="end")

@@ -22,6 +22,7 @@ class GlTextureCache {
     /// Free every texture not asked for since the last call (the scene that used it is gone).
     void ReleaseUnused();
     int64_t Bytes() const { return bytes_; }
+    int Count() const { return static_cast<int>(textures_.size()); }
 
   private:
     struct Entry {

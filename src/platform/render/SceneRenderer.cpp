@@ -168,11 +168,13 @@ SceneRenderer::GpuMesh& SceneRenderer::Upload(const std::shared_ptr<Mesh>& meshP
     g.indexCount = static_cast<int>(idx.size());
     g.bytes = static_cast<int64_t>(v.size() * sizeof(float) + idx.size() * sizeof(uint32_t));
     stats_.bufferBytes += g.bytes;
+    stats_.uploadedBytes += g.bytes;
     return meshes_[meshPtr.get()] = std::move(g);
 }
 
 void SceneRenderer::Rebuild() {
     // Everything the new lists do not use goes: the previous scene's meshes and pictures.
+    ++stats_.rebuilds;
     for (auto& [_, m] : meshes_) m.used = false;
     Upload(overlaySphere_, nullptr, false);
     Upload(overlayCube_, nullptr, false);
@@ -261,6 +263,8 @@ void SceneRenderer::Draw(Scene& scene, int width, int height) {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glActiveTexture(GL_TEXTURE0);
+    stats_.meshes = static_cast<int>(meshes_.size());
+    stats_.textures = textures_->Count();
     stats_.textureBytes = textures_->Bytes() +
                           (shadowTex_ ? int64_t{4} * shadowSettings_.mapSize * shadowSettings_.mapSize : 0);
     stats_.cpuMs =

@@ -44,6 +44,10 @@ struct RenderStats {
     double cpuMs = 0;          // time spent in Draw on the CPU, GL calls included
     int64_t textureBytes = 0;  // pictures with their mip chains, and the shadow map
     int64_t bufferBytes = 0;   // vertex, index and instance buffers
+    int meshes = 0;            // GPU meshes alive (each a vertex array and two buffers)
+    int textures = 0;          // pictures alive, the shadow map not counted
+    int64_t rebuilds = 0;      // draw-list builds since the start
+    int64_t uploadedBytes = 0; // mesh bytes sent to the GPU since the start
 };
 
 class SceneRenderer {

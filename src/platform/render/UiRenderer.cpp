@@ -52,7 +52,11 @@ void main() {
     fragColor = c;
 })";
 
+// Rendered strings are kept while they are on screen: one not drawn for kTextLinger seconds goes
+// (timers, counters and typed texts make new strings all the time, and each level its own), and
+// never more than kMaxCachedTexts at once.
 constexpr size_t kMaxCachedTexts = 512;
+constexpr double kTextLinger = 5;
 constexpr double kPanelIn = 0.2;       // seconds a panel takes to appear
 constexpr double kCountUp = 0.8;       // seconds a counter takes to reach a new value
 constexpr double kCursorLinger = 1.5;  // seconds the cursor stays after the typing stopped
@@ -121,6 +125,20 @@ UiRenderer::~UiRenderer() {
     glDeleteVertexArrays(1, &vao_);
 }
 
+UiCacheFigures UiRenderer::CacheFigures() const {
+    UiCacheFigures f;
+    f.texts = static_cast<int>(texts_.size());
+    for (const auto& [_, t] : texts_) f.textBytes += int64_t{4} * t.w * t.h;
+    for (const auto& [_, t] : sprites_)
+        if (t.texture) {
+            ++f.sprites;
+            f.spriteBytes += int64_t{4} * t.w * t.h;
+        }
+    f.fonts = static_cast<int>(fonts_.size());
+    f.fits = static_cast<int>(fits_.size());
+    return f;
+}
+
 void UiRenderer::Draw(Scene& scene, int width, int height) {
     if (!shader_->IsValid()) return;
     width_ = width;
@@ -145,6 +163,22 @@ void UiRenderer::Draw(Scene& scene, int width, int height) {
     glBindVertexArray(vao_);
     for (Canvas* c : roots) DrawTree(c->Object(), c->ScaleFactor(), Look{}, 0);
     glBindVertexArray(0);
+    SweepTexts();
+}
+
+void UiRenderer::DropText(std::unordered_map<std::string, TextTexture>::iterator it) {
+    glDeleteTextures(1, &it->second.texture);
+    texts_.erase(it);
+}
+
+void UiRenderer::SweepTexts() {
+    if (now_ - textsSwept_ < 1) return;
+    textsSwept_ = now_;
+    for (auto it = texts_.begin(); it != texts_.end();) {
+        auto next = std::next(it);
+        if (now_ - it->second.used > kTextLinger) DropText(it);
+        it = next;
+    }
 }
 
 UiRenderer::Look UiRenderer::PanelLook(SceneObject& panel, Vec2 min, Vec2 max) {
@@ -352,7 +386,10 @@ const UiRenderer::TextTexture* UiRenderer::TextureFor(const std::string& font, c
     std::string key =
         font + "|" + std::to_string(px) + "|" + std::to_string(wrap) + "|" + std::to_string(align) + "|" + s;
     auto it = texts_.find(key);
-    if (it != texts_.end()) return &it->second;
+    if (it != texts_.end()) {
+        it->second.used = now_;
+        return &it->second;
+    }
     TTF_Font* f = FontFor(font, px);
     if (!f) return nullptr;
     // White glyphs; the colour is applied as a tint so one texture serves every colour.
@@ -375,15 +412,13 @@ const UiRenderer::TextTexture* UiRenderer::TextureFor(const std::string& font, c
     t.h = rgba->h;
     t.texture = Upload(rgba);
     SDL_FreeSurface(rgba);
-    if (texts_.size() >= kMaxCachedTexts) {  // typing and timers make many strings: drop the oldest
-        auto old = texts_.find(textOrder_.front());
-        if (old != texts_.end()) {
-            glDeleteTextures(1, &old->second.texture);
-            texts_.erase(old);
-        }
-        textOrder_.pop_front();
+    t.used = now_;
+    if (texts_.size() >= kMaxCachedTexts) {  // full: the one drawn longest ago goes
+        auto oldest = texts_.begin();
+        for (auto o = texts_.begin(); o != texts_.end(); ++o)
+            if (o->second.used < oldest->second.used) oldest = o;
+        DropText(oldest);
     }
-    textOrder_.push_back(key);
     return &(texts_[key] = t);
 }
 

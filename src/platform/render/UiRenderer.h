@@ -12,7 +12,7 @@
 //   they appear, so they animate while the game is stopped.
 #pragma once
 
-#include <list>
+#include <cstdint>
 #include <memory>
 #include <set>
 #include <string>
@@ -34,6 +34,16 @@ namespace ah::render {
 
 class GlShader;
 
+/// What the UI keeps between frames (the memory benchmark reads it).
+struct UiCacheFigures {
+    int texts = 0;            // rendered strings kept as textures
+    int64_t textBytes = 0;    // their pixels
+    int sprites = 0;          // pictures
+    int64_t spriteBytes = 0;  // their pixels
+    int fonts = 0;            // open faces, one per file and size
+    int fits = 0;             // remembered text fits
+};
+
 class UiRenderer {
   public:
     /// `fontPath`: a TrueType font; without one, texts are not drawn (logged once). Other fonts a
@@ -48,11 +58,13 @@ class UiRenderer {
     /// The ad stand-in over everything (AdOverlay lays it out): the banner strip, a full-screen
     /// ad with its picture, its close button or count, a rewarded video's progress.
     void DrawAds(const AdOverlayView& view, int width, int height);
+    UiCacheFigures CacheFigures() const;
 
   private:
     struct TextTexture {
         unsigned texture = 0;
         int w = 0, h = 0;
+        double used = 0;  // unscaled time it was last drawn or measured
     };
     struct SpriteTex {
         unsigned texture = 0;  // 0: unreadable, drawn as the plain colour
@@ -87,6 +99,8 @@ class UiRenderer {
     std::string WithKnownGlyphs(_TTF_Font* f, const std::string& s);
     const SpriteTex& SpriteTexture(const std::string& relPath, bool quiet = false);
     Look PanelLook(SceneObject& panel, Vec2 min, Vec2 max);
+    void DropText(std::unordered_map<std::string, TextTexture>::iterator it);
+    void SweepTexts();
 
     std::unique_ptr<GlShader> shader_;
     int uRect_ = -1, uScreen_ = -1, uColor_ = -1, uTextured_ = -1, uUv_ = -1;
@@ -100,7 +114,7 @@ class UiRenderer {
     std::set<uint32_t> glyphsMissing_;                    // logged once each
     std::unordered_map<std::string, _TTF_Font*> fonts_;   // by "file|size"
     std::unordered_map<std::string, TextTexture> texts_;
-    std::list<std::string> textOrder_;                            // oldest first, to bound the cache
+    double textsSwept_ = 0;                                       // when unused texts were last dropped
     std::unordered_map<std::string, std::pair<int, bool>> fits_;  // fitted size and wrap, by text and box
     // Per-scene state, cleared when another scene runs.
     const Scene* scene_ = nullptr;

@@ -1,5 +1,9 @@
 #include "platform/sim/WindowScript.h"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <ostream>
 
 #include "platform/engine/Reflection.h"
@@ -19,6 +23,17 @@ long ResidentKb() {
         status.ignore(1 << 12, '\n');
     }
     return 0;
+}
+
+void AddHeapFigures(Json& out) {
+#if defined(__GLIBC__)
+    struct mallinfo2 m = mallinfo2();
+    out["heap_used_kb"] = static_cast<long>((m.uordblks + m.hblkhd) / 1024);
+    out["heap_free_kb"] = static_cast<long>(m.fordblks / 1024);
+    out["heap_mmap_kb"] = static_cast<long>(m.hblkhd / 1024);
+#else
+    (void)out;
+#endif
 }
 
 WindowScript::WindowScript(const std::string& path, Harness& harness, std::ostream& out)
@@ -52,6 +67,8 @@ void WindowScript::BeforeFrame(float frameDt) {
             reply = {{"ok", true}, {"waiting_seconds", waitSeconds_}};
         } else if (cmd == "mark") {
             reply = {{"ok", true}, {"mark", c.value("name", "")}, {"rss_kb", ResidentKb()}};
+            AddHeapFigures(reply);
+            if (figures_) figures_(reply);
         } else {
             reply = harness_.Execute(c);  // answers bad lines itself
         }

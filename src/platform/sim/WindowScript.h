@@ -2,14 +2,19 @@
 // between frames, and "frames" {n} / "run" {seconds} wait that many drawn frames or seconds of
 // frame time instead of ticking the engine themselves, so everything is drawn as a player sees
 // it. Replies go to `out`, one line each. One more command of its own: "mark" {name} replies with
-// the process's resident memory (rss_kb) at that moment, for the memory benchmark.
+// the process's resident memory (rss_kb), the heap's figures and the window's own (SetFigures) at
+// that moment, for the memory benchmark.
 #pragma once
 
 #include <fstream>
+#include <functional>
 #include <iosfwd>
+#include <nlohmann/json.hpp>
 #include <string>
 
 namespace ah {
+
+using Json = nlohmann::json;
 
 class Harness;
 
@@ -22,6 +27,8 @@ class WindowScript {
     void BeforeFrame(float frameDt);
     /// Every command has run and the last wait is over.
     bool Done() const { return done_; }
+    /// Figures the window adds to every "mark" reply (its GPU memory, caches).
+    void SetFigures(std::function<void(Json&)> figures) { figures_ = std::move(figures); }
 
   private:
     std::ifstream in_;
@@ -31,9 +38,13 @@ class WindowScript {
     bool done_ = false;
     long waitFrames_ = 0;
     double waitSeconds_ = 0;
+    std::function<void(Json&)> figures_;
 };
 
 /// Resident memory of this process in kB (0 where it cannot be read).
 long ResidentKb();
+/// The allocator's figures in kB, where the C library tells them (glibc): "heap_used_kb" (in use,
+/// large blocks included), "heap_free_kb" (free but still held), "heap_mmap_kb" (large blocks).
+void AddHeapFigures(Json& out);
 
 }  // namespace ah

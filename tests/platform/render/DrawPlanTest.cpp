@@ -143,6 +143,59 @@ TEST_F(DrawPlanTest, StaticSceneryIsMergedPerLookAndCellWithItsColoursBakedIn) {
     for (const DrawGroup& g : plan.Groups()) EXPECT_LE(g.members.size(), 1u);
 }
 
+TEST_F(DrawPlanTest, ARebuildKeepsTheMergedMeshOfEveryBatchWhosePiecesAreAsTheyWere) {
+    auto block = Mesh::Make(Mesh::Shape::Box, Vec3(4, 10, 4));
+    // Two batches in two cells, and something dynamic whose coming and going forces rebuilds.
+    MeshRenderer& near = Add("Near", block, Vec3(6, 0, 20));
+    MeshRenderer& far = Add("Far", block, Vec3(6, 0, 20 + DrawPlan::kCellSize));
+    near.Object().SetStatic(true);
+    far.Object().SetStatic(true);
+    auto meshOf = [&](const MeshRenderer& r) -> const Mesh* {
+        for (const DrawGroup& g : plan.Groups())
+            for (const MeshRenderer* m : g.members)
+                if (m == &r) return g.mesh.get();
+        return nullptr;
+    };
+    Look();
+    const Mesh* nearMesh = meshOf(near);
+    const Mesh* farMesh = meshOf(far);
+    ASSERT_TRUE(nearMesh && farMesh);
+
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        bool nearMerged, farMerged;  // merged again (a new mesh)
+    };
+    std::vector<Step> steps = {
+        {"a dynamic object added", [&] { Add("Car", tree, Vec3(0, 0, 10)); }, false, false},
+        {"the near piece recoloured", [&] { near.SetColor(Color{0, 1, 0, 1}); }, true, false},
+        {"the far piece moved", [&] { far.Xform().SetPosition(Vec3(7, 0, 20 + DrawPlan::kCellSize)); }, false,
+         true},
+    };
+    for (const Step& s : steps) {
+        s.change();
+        scene.CreateObject(std::string("After ") + s.what).AddComponent<MeshRenderer>();  // a rebuild
+        Look();
+        EXPECT_EQ(meshOf(near) != nearMesh, s.nearMerged) << s.what;
+        EXPECT_EQ(meshOf(far) != farMesh, s.farMerged) << s.what;
+        nearMesh = meshOf(near);
+        farMesh = meshOf(far);
+    }
+    // What was kept still draws the pieces where they are, in their colours.
+    const DrawGroup* nearGroup = nullptr;
+    for (const DrawGroup& g : plan.Groups())
+        if (g.mesh.get() == nearMesh) nearGroup = &g;
+    ASSERT_NE(nearGroup, nullptr);
+    EXPECT_EQ(nearGroup->colours.size(), nearGroup->mesh->positions.size());
+    EXPECT_EQ(nearGroup->colours.front(), (Color{0, 1, 0, 1}));
+    // Another scene never inherits a batch.
+    std::shared_ptr<Mesh> keep = nearGroup->mesh;  // its address stays taken
+    Scene other{"Other"};
+    plan.Sync(other);
+    plan.Sync(scene);
+    EXPECT_NE(meshOf(near), nearMesh);
+}
+
 TEST_F(DrawPlanTest, ShadowCastersLeaveOutTransparentDraws) {
     Material glass;
     glass.color = Color{1, 1, 1, 0.3f};

@@ -102,6 +102,7 @@ void DrawPlan::Reset() {
     groups_.clear();
     items_.clear();
     staticSeen_.clear();
+    merged_.clear();
     cameras_.clear();
     lights_.clear();
     ++generation_;
@@ -140,7 +141,16 @@ std::shared_ptr<Mesh> DrawPlan::UnitShape(const Mesh& source, Mat4& meshToObject
 }
 
 void DrawPlan::Build(Scene& scene) {
+    // The batches of the build before, for the ones that come out the same (same scene only: a
+    // renderer of another scene may sit at a dead one's address).
+    std::vector<DrawGroup> previous;
+    std::map<BucketKey, MergedSeen> previousMerged;
+    if (scene_ == &scene) {
+        previous = std::move(groups_);
+        previousMerged = std::move(merged_);
+    }
     groups_.clear();
+    merged_.clear();
     items_.clear();
     staticSeen_.clear();
     scene_ = &scene;
@@ -150,7 +160,7 @@ void DrawPlan::Build(Scene& scene) {
     lights_ = scene.FindObjectsOfType<Light>(true);
 
     std::map<std::tuple<const Mesh*, std::string, bool, bool, float>, int> groupOf;
-    std::map<std::tuple<std::string, bool, float, int, int>, MergeBucket> buckets;
+    std::map<BucketKey, MergeBucket> buckets;
     for (MeshRenderer* r : scene.FindObjectsOfType<MeshRenderer>(true)) {
         const Material& mat = MainMaterial(*r);
         SurfaceKey look = KeyOf(mat);
@@ -189,9 +199,25 @@ void DrawPlan::Build(Scene& scene) {
         groups_[static_cast<size_t>(item.group)].items.push_back(static_cast<int>(items_.size()));
         items_.push_back(item);
     }
-    for (auto& [_, b] : buckets) {
+    for (auto& [key, b] : buckets) {
+        MergedSeen seen;
+        seen.pieces.reserve(b.members.size());
+        for (const MeshRenderer* r : b.members) {
+            const Material& mat = MainMaterial(*r);
+            seen.pieces.push_back({r, r->mesh.get(), r->Xform().LocalToWorld(), mat.color, TilingOf(mat)});
+        }
         DrawGroup g;
-        g.mesh = MergeInWorld(b.members, g.colours);
+        auto before = previousMerged.find(key);
+        if (before != previousMerged.end() && before->second.pieces == seen.pieces &&
+            before->second.group < previous.size() && previous[before->second.group].mesh) {
+            DrawGroup& old = previous[before->second.group];
+            g.mesh = std::move(old.mesh);
+            g.colours = std::move(old.colours);
+        } else {
+            g.mesh = MergeInWorld(b.members, g.colours);
+        }
+        seen.group = groups_.size();
+        merged_.emplace(key, std::move(seen));
         g.look = b.look;
         g.merged = true;
         g.bounds = MeshBounds(*g.mesh);

@@ -5,14 +5,19 @@
 //
 // Grouping rules:
 //  - static scenery (opaque) is merged at build into one world-space mesh per look and per
-//    ground cell, so it costs a draw call per look and cell and can still be culled;
+//    ground cell, so it costs a draw call per look and cell and can still be culled; a rebuild
+//    keeps the merged mesh of every batch whose pieces are as they were (so a level that shows
+//    and hides a few objects does not re-merge and re-upload the whole city each time);
 //  - every other renderer joins the group of its mesh and look and is drawn instanced; boxes,
 //    spheres, cylinders and planes share one unit mesh each, scaled per instance;
 //  - opaque draws go front to back, transparent ones one by one, back to front.
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <string>
+#include <tuple>
 #include <vector>
 
 #include "platform/engine/Math.h"
@@ -113,6 +118,21 @@ class DrawPlan {
         bool shown;
     };
     std::vector<StaticSeen> staticSeen_;  // static renderers as they were at build
+    // What each merged batch was baked from, so an unchanged batch keeps its mesh on a rebuild.
+    struct PieceSeen {
+        const MeshRenderer* renderer;
+        const Mesh* mesh;
+        Mat4 world;
+        Color color;
+        Vec2 tiling;
+        bool operator==(const PieceSeen&) const = default;
+    };
+    struct MergedSeen {
+        std::vector<PieceSeen> pieces;
+        size_t group = 0;  // its index in groups_
+    };
+    using BucketKey = std::tuple<std::string, bool, float, int, int>;  // texture, clamp, emissive, cell
+    std::map<BucketKey, MergedSeen> merged_;
     std::vector<Camera*> cameras_;
     std::vector<Light*> lights_;
     std::vector<std::shared_ptr<Mesh>> unitShapes_;

@@ -1,0 +1,20 @@
+// Gives the heap's free pages back to the system once a new scene has settled. Loading a level
+// frees the scene before it (its objects, merged meshes and GPU copies: tens of MB); the C library
+// keeps freed memory for reuse, spread over its arenas, so without this the resident size creeps up
+// level after level though the memory in use does not.
+#pragma once
+
+namespace ah {
+
+class HeapTrim {
+  public:
+    /// After each drawn frame, with the running scene (null without one). A scene is built before
+    /// the one it replaces is freed, so consecutive scenes never share an address.
+    void AfterFrame(const void* scene);
+
+  private:
+    const void* scene_ = nullptr;
+    int framesSinceChange_ = -1;  // -1: nothing to trim
+};
+
+}  // namespace ah
