@@ -226,6 +226,10 @@ def car_look(kind, paint):
             "Body/BrakeLights": {"MeshRenderer": {"mesh": f"meshes/car_{kind}_brake.obj"}}}
 
 
+CAR_BODY_SIZE = [1.9, 1.2, 4.1]   # a car's solid body (drivable, or carried on a transporter)
+CAR_BODY_CENTER = [0, 0.95, 0]
+
+
 def prefab_car():
     """A drivable car: the player's vehicle of loading and unloading stages."""
     wheels = []
@@ -237,7 +241,7 @@ def prefab_car():
                           position=[x, 0.45, z]))
     return obj("Car", [
         {"type": "RigidBody", "mass": CAR_MASS, "angularDrag": 0.2, "centerOfMass": CAR_CENTER_OF_MASS},
-        collider([1.9, 1.2, 4.1], center=[0, 0.95, 0]),
+        collider(CAR_BODY_SIZE, center=CAR_BODY_CENTER),
         {"type": "VehicleController", **CAR_HANDLING,
          "chassis": ref("./Body"), "brakeLights": [ref("./Body/BrakeLights", "MeshRenderer")],
          "hoodCamera": ref("./HoodCam"), "wheelCamera": ref("./WheelCam")},
@@ -282,11 +286,16 @@ def transporter_shell(paint, wheels=False):
     ]
 
 
-def carried_group(name, paints, active=True, cars_shown=True):
+def carried_group(name, paints, active=True, cars_shown=True, solid=False):
     """Six car models in their slots (entry k-1 = car k). `cars_shown` False: every model starts
-    hidden, for a set that the level shows car by car."""
+    hidden, for a set that the level shows car by car. `solid`: each model has a car's body as a
+    collider, so a car driven on the deck stops against it and the driving camera does not pass
+    into it."""
     cars = [inst("CarModel", f"Car{k}", position=slot_pos(k), active=cars_shown,
                  overrides=car_look(CAR_TYPES[k - 1], paints[k - 1])) for k in range(1, CAR_SLOTS + 1)]
+    if solid:
+        for car in cars:
+            car["components"] = [collider(CAR_BODY_SIZE, center=CAR_BODY_CENTER)]
     return obj(name, children=cars, active=active)
 
 
@@ -445,8 +454,8 @@ def prefab_dummy_truck():
         obj("Planes", children=ramps),
         # Both sets start empty: a level shows the cars of its own set only (SetDummyCar), so the
         # other set never fills the slot the player is to park in.
-        carried_group("DummyCars", CAR_PAINT, cars_shown=False),
-        carried_group("DummyCarsNew", CAR_PAINT_NEW, cars_shown=False),
+        carried_group("DummyCars", CAR_PAINT, cars_shown=False, solid=True),
+        carried_group("DummyCarsNew", CAR_PAINT_NEW, cars_shown=False, solid=True),
         obj("ParkPoints", children=[park(k, False) for k in range(1, CAR_SLOTS + 1)]),
         obj("ParkPointsNew", children=[park(k, True) for k in range(1, CAR_SLOTS + 1)]),
         # Where each car of an unloading level starts, on the deck (entry k-1 = car k), turned to
