@@ -22,8 +22,8 @@ class PointerAboveTest : public LevelFixture {
 TEST_F(PointerAboveTest, HoversOverWhatThePlayerControlsAndGrowsWithItsLength) {
     struct Case {
         const char* name;
-        Vec3 size;           // the vehicle's drawn box
-        bool onFoot;         // a driver walks beside it
+        Vec3 size;            // the vehicle's drawn box
+        bool onFoot;          // a driver walks beside it
         float height, scale;  // where the arrow hovers, how large it is drawn
     };
     const float clearance = PointerAbovePlayer{}.clearance;

@@ -138,8 +138,8 @@ struct BoomShape {
 };
 constexpr BoomShape kShapes[] = {{0, 0}, {0.5f, 0}, {1, 0}, {0.5f, 50}, {0.5f, -50}, {1, 80}, {1, -80}};
 constexpr int kShapeCount = static_cast<int>(std::size(kShapes));
-constexpr float kMeasureEvery = 0.5f;  // s between two measures of the target (its load changes rarely)
-constexpr float kMargin = 0.05f;       // m kept in front of a hit, beyond the sphere's radius
+constexpr float kMeasureEvery = 0.5f;    // s between two measures of the target (its load changes rarely)
+constexpr float kMargin = 0.05f;         // m kept in front of a hit, beyond the sphere's radius
 constexpr float kThinClearance = 0.12f;  // m: the sphere cast again when the full one cannot start
 // A shape is kept while its line is mostly clear; the usual one is taken back once fully clear.
 constexpr float kKeepShare = 0.8f;
@@ -303,9 +303,9 @@ void DrivingCamera::PlaceView(float dt, bool snap) {
             // A spot beside the road ahead; once the vehicle has passed well beyond it, a new one.
             const float ahead = cinematicDistance + size.z;
             if (!cinematicPoint_ || math::Distance(*cinematicPoint_, centre) > ahead * 2)
-                cinematicPoint_ = inSight(centre + fwd * ahead +
-                                          glm::cross(Vec3(0, 1, 0), fwd) * (4 + 0.3f * size.z) +
-                                          Vec3(0, 1.5f, 0));
+                cinematicPoint_ =
+                    inSight(centre + fwd * ahead + glm::cross(Vec3(0, 1, 0), fwd) * (4 + 0.3f * size.z) +
+                            Vec3(0, 1.5f, 0));
             lookFrom(*cinematicPoint_);
             break;
         }
