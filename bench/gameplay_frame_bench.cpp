@@ -4,6 +4,8 @@
 //   frame:  engine.Tick(1/60) - hooks, our physics sync and trigger events, Bullet's step
 //   bullet: btDiscreteDynamicsWorld::stepSimulation on the very same world, nothing else
 // Goal: frame / bullet at most 1.5 (the "ratio" counter), 0 allocations per frame.
+// With AH_ALLOC_SITES=1 in the environment it also prints the call stacks that allocated inside
+// the timed frames, most frequent first (addr2line turns the addresses into lines).
 #include <benchmark/benchmark.h>
 
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
@@ -12,7 +14,9 @@
 #include <cstdlib>
 
 #include "AllTypes.h"
+#include "gameplay/GameManager.h"
 #include "gameplay/KitAdditions.h"
+#include "level/TimerController.h"
 #include "platform/Platform.h"
 #include "platform/engine/Core.h"
 #include "platform/engine/MemoryStore.h"
@@ -72,12 +76,15 @@ void BM_GamePlayFrame(benchmark::State& state) {
     long frames = 0, allocations = 0;
     ah::PhysicsWorld& physics = ah::WorldOf(*level.engine.ActiveScene());
     btDiscreteDynamicsWorld& bullet = level.Bullet();
+    const bool sites = std::getenv("AH_ALLOC_SITES") != nullptr;
     for (auto _ : state) {
         long before = ah::bench::Allocations();
         int64_t steps = physics.StepCount();
+        ah::bench::TraceSites(sites);
         auto t0 = Clock::now();
         level.engine.Tick(1.f / 60);
         auto t1 = Clock::now();
+        ah::bench::TraceSites(false);
         allocations += ah::bench::Allocations() - before;
         // A 1/60 s frame holds 0 or 1 fixed steps of 0.02 s: step Bullet as often, on its own.
         for (int64_t k = physics.StepCount() - steps; k > 0; --k) bullet.stepSimulation(0.02f, 0, 0.02f);
@@ -90,6 +97,12 @@ void BM_GamePlayFrame(benchmark::State& state) {
         std::chrono::duration<double, std::micro>(frameTime).count() / static_cast<double>(frames);
     double bulletUs =
         std::chrono::duration<double, std::micro>(bulletTime).count() / static_cast<double>(frames);
+    if (sites) ah::bench::PrintSites(frames);
+    // Frames of a finished level would measure the end panel, not the game.
+    ah::TimerController* timer = ah::TimerController::instance.Get();
+    ah::GameManager* gm = level.engine.ActiveScene()->FindObjectOfType<ah::GameManager>();
+    if (!timer || timer->time <= 0 || !gm || gm->IsEntered || gm->IsCompleted)
+        state.SkipWithError("the level ended inside the timed frames");
     state.counters["frame_us"] = frameUs;
     state.counters["bullet_us"] = bulletUs;
     state.counters["ratio"] = bulletUs > 0 ? frameUs / bulletUs : 0;
@@ -97,8 +110,8 @@ void BM_GamePlayFrame(benchmark::State& state) {
     state.counters["bodies"] = ah::WorldOf(*level.engine.ActiveScene()).BodyCount();
     state.counters["colliders"] = ah::WorldOf(*level.engine.ActiveScene()).ColliderCount();
 }
-// Mode 0 level 1: a car driven in the loading yard; mode 1 level 2: the truck at the harbour. 3,000
-// frames (50 s of play) each, well inside the countdowns, so the level is still running throughout.
-BENCHMARK(BM_GamePlayFrame)->Args({0, 1})->Args({1, 2})->Iterations(3000)->Unit(benchmark::kMicrosecond);
+// Mode 0 level 1: a car driven in the loading yard; mode 1 level 2: the truck at the harbour. 1,500
+// frames (25 s of play) each, inside the countdowns (30 s and 135 s): the level runs throughout.
+BENCHMARK(BM_GamePlayFrame)->Args({0, 1})->Args({1, 2})->Iterations(1500)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -20,20 +20,21 @@ float PointerAbovePlayer::TopOf(const SceneObject& o, float* length) {
     heading.y = 0;
     heading = glm::length(heading) > 1e-3f ? glm::normalize(heading) : Vec3(0, 0, 1);
     float top = origin.y, front = 0, back = 0;
-    for (const MeshRenderer* r : o.GetComponentsInChildren<MeshRenderer>()) {
-        if (!r->mesh || !r->IsEnabled()) continue;
-        const Mesh& m = *r->mesh;
-        const Transform& t = r->Xform();
+    // Every frame: walk the renderers in place, one world matrix each.
+    o.ForEachComponentInChildren<MeshRenderer>([&](const MeshRenderer& r) {
+        if (!r.mesh || !r.IsEnabled()) return;
+        const Mesh& m = *r.mesh;
+        const Mat4 world = r.Xform().LocalToWorld();
         for (int i = 0; i < 8; ++i) {
-            Vec3 corner((i & 1) ? m.boundsMax.x : m.boundsMin.x, (i & 2) ? m.boundsMax.y : m.boundsMin.y,
-                        (i & 4) ? m.boundsMax.z : m.boundsMin.z);
-            const Vec3 p = t.TransformPoint(corner);
+            Vec4 corner((i & 1) ? m.boundsMax.x : m.boundsMin.x, (i & 2) ? m.boundsMax.y : m.boundsMin.y,
+                        (i & 4) ? m.boundsMax.z : m.boundsMin.z, 1);
+            const Vec3 p(world * corner);
             top = std::max(top, p.y);
             const float along = glm::dot(p - origin, heading);
             front = std::max(front, along);
             back = std::min(back, along);
         }
-    }
+    });
     if (length) *length = front - back;
     return top;
 }

@@ -12,15 +12,11 @@ void TimerController::OnEnable() {
 }
 
 void TimerController::Update() {
-    if (!isTime) {
-        TimerObject->SetActive(false);
-        return;
-    }
-    TimerObject->SetActive(true);
-    if (time < 0 || std::isnan(time)) {  // run out: hidden, frozen
-        TimerObject->SetActive(false);
-        return;
-    }
+    // Shown while counting; run out: hidden, frozen. Set once, not switched on and off again
+    // every frame (that would enable and disable the display's components each frame).
+    const bool counting = isTime && !(time < 0 || std::isnan(time));
+    TimerObject->SetActive(counting);
+    if (!counting) return;
     time -= Time::deltaTime();
     TimerText->text = Label(time, &minutes, &seconds);
 }

@@ -151,8 +151,14 @@ void AudioSource::OnDestroy() {
 }
 
 void AudioSource::AdvanceAll(float unscaledDt) {
-    auto list = Sounding();  // a copy: sources leave the list as they finish
+    // A copy, as sources leave the list as they finish; its buffer is kept from frame to frame
+    // (borrowed, so a nested call would just start from an empty one).
+    static auto* spare = new std::vector<AudioSource*>();
+    std::vector<AudioSource*> list;
+    list.swap(*spare);
+    list.assign(Sounding().begin(), Sounding().end());
     for (AudioSource* s : list) s->Advance(unscaledDt);
+    list.swap(*spare);
 }
 
 void AudioSource::SyncAll() {

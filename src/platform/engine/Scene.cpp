@@ -21,11 +21,10 @@ Scene::~Scene() {
     if (!unloaded_) Unload();
 }
 
-void Scene::Guard(const Component& c, const char* hook, const std::function<void()>& fn, bool recurring) {
+void Scene::ReportFault(const Component& c, const char* hook, bool recurring) {
     std::string line;
     try {
-        fn();
-        return;
+        throw;
     } catch (const MissingReference& e) {
         line = "MissingReference: " + std::string(e.what());
     } catch (const std::exception& e) {
@@ -127,21 +126,83 @@ SceneObject* Scene::Find(const std::string& path) const {
     return nullptr;
 }
 
+namespace {
+
+constexpr const char* kUntagged = "Untagged";
+
+// Position among its siblings (or among the roots).
+size_t IndexAmong(const Transform& t, const std::vector<SceneObject*>& roots) {
+    if (const Transform* p = t.Parent()) {
+        const auto& sib = p->Children();
+        return static_cast<size_t>(std::find(sib.begin(), sib.end(), &t) - sib.begin());
+    }
+    return static_cast<size_t>(std::find(roots.begin(), roots.end(), &t.Object()) - roots.begin());
+}
+
+int Depth(const Transform* t) {
+    int d = 0;
+    for (; t->Parent(); t = t->Parent()) ++d;
+    return d;
+}
+
+// `a` comes before `b` in a depth-first walk in hierarchy order.
+bool HierarchyBefore(const Transform* a, const Transform* b, const std::vector<SceneObject*>& roots) {
+    int da = Depth(a), db = Depth(b);
+    // An ancestor comes before its descendants.
+    while (da > db) {
+        a = a->Parent();
+        --da;
+        if (a == b) return false;
+    }
+    while (db > da) {
+        b = b->Parent();
+        --db;
+        if (a == b) return true;
+    }
+    while (a->Parent() != b->Parent()) {
+        a = a->Parent();
+        b = b->Parent();
+    }
+    return IndexAmong(*a, roots) < IndexAmong(*b, roots);
+}
+
+bool WalkForTag(Transform& t, const std::string& tag, SceneObject*& found) {
+    SceneObject& o = t.Object();
+    if (!o.ActiveInHierarchy()) return false;
+    if (o.Tag() == tag && !o.IsDestroyRequested()) {
+        found = &o;
+        return true;
+    }
+    for (Transform* c : t.Children())
+        if (WalkForTag(*c, tag, found)) return true;
+    return false;
+}
+
+}  // namespace
+
+void Scene::Tag(SceneObject& o) {
+    if (o.Tag() != kUntagged) tagged_[o.Tag()].push_back(&o);
+}
+
+void Scene::Untag(SceneObject& o) {
+    if (o.Tag() == kUntagged) return;
+    auto it = tagged_.find(o.Tag());
+    if (it != tagged_.end()) std::erase(it->second, &o);
+}
+
 SceneObject* Scene::FindWithTag(const std::string& tag) const {
     SceneObject* found = nullptr;
-    std::function<bool(Transform&)> walk = [&](Transform& t) {
-        SceneObject& o = t.Object();
-        if (!o.ActiveInHierarchy()) return false;
-        if (o.Tag() == tag && !o.destroyRequested_) {
-            found = &o;
-            return true;
-        }
-        for (Transform* c : t.children_)
-            if (walk(*c)) return true;
-        return false;
-    };
-    for (SceneObject* r : roots_)
-        if (walk(r->Xform())) break;
+    if (tag == kUntagged) {
+        for (SceneObject* r : roots_)
+            if (WalkForTag(r->Xform(), tag, found)) break;
+        return found;
+    }
+    auto it = tagged_.find(tag);
+    if (it == tagged_.end()) return nullptr;
+    for (SceneObject* o : it->second) {
+        if (!o->ActiveInHierarchy() || o->destroyRequested_) continue;
+        if (!found || HierarchyBefore(&o->Xform(), &found->Xform(), roots_)) found = o;
+    }
     return found;
 }
 
@@ -192,8 +253,7 @@ void Scene::RunHook(std::vector<Component*>& list, void (Component::*hook)(), co
         try {
             (c->*hook)();
         } catch (const std::exception&) {
-            Guard(
-                *c, name, [] { throw; }, true);
+            ReportFault(*c, name, true);
         }
     }
 }
@@ -307,12 +367,12 @@ void Scene::RunDueWaitsAndInvokes() {
             continue;
         }
         Component* owner = invokes_[i].owner;
-        auto call = invokes_[i].call;  // copy: the call may add invokes
+        auto call = invokes_[i].call;  // held: the call may add invokes (and move this entry)
         if (invokes_[i].interval < 0)
             invokes_[i].dead = true;
         else
             invokes_[i].remaining += std::max(invokes_[i].interval, 0.0001f);
-        Guard(*owner, "Invoke", call, invokes_[i].interval >= 0);
+        Guard(*owner, "Invoke", *call, invokes_[i].interval >= 0);
     }
     // Compact finished entries.
     std::erase_if(sequences_, [](const SeqEntry& e) { return e.dead; });
@@ -345,7 +405,8 @@ int Scene::SequenceCount() const {
 void Scene::AddInvoke(Component& owner, std::function<void()> call, float delay, float interval,
                       const char* name) {
     invokes_.push_back(
-        InvokeEntry{&owner, owner.LifeToken(), std::move(call), delay, interval, name, Time::frameCount()});
+        InvokeEntry{&owner, owner.LifeToken(), std::make_shared<const std::function<void()>>(std::move(call)), delay,
+                    interval, name, Time::frameCount()});
 }
 
 void Scene::CancelInvokes(const Component& owner) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
@@ -87,6 +88,9 @@ class Scene {
     void StopSequencesOfObject(const SceneObject& o);
     void AddRoot(SceneObject& o);
     void RemoveRoot(SceneObject& o);
+    /// The tag index follows SceneObject::SetTag and the object's destruction.
+    void Tag(SceneObject& o);
+    void Untag(SceneObject& o);
     void StartSequence(Component& owner, Sequence seq);
     void AddInvoke(Component& owner, std::function<void()> call, float delay, float interval,
                    const char* name);
@@ -95,8 +99,10 @@ class Scene {
     int SequenceCount() const;
     /// Run `fn` as the hook `hook` of `c`, containing MissingReference (logged, frame goes on).
     /// `recurring`: a callback that runs every frame or step, whose repeated faults are counted.
-    static void Guard(const Component& c, const char* hook, const std::function<void()>& fn,
-                      bool recurring = false);
+    template <class F>
+    static void Guard(const Component& c, const char* hook, F&& fn, bool recurring = false);
+    /// Logs the exception being handled as a fault in `hook` of `c` (Guard's catch side).
+    static void ReportFault(const Component& c, const char* hook, bool recurring);
 
   private:
     struct SeqEntry {
@@ -112,7 +118,7 @@ class Scene {
     struct InvokeEntry {
         Component* owner;
         std::shared_ptr<Life> ownerLife;
-        std::function<void()> call;
+        std::shared_ptr<const std::function<void()>> call;  // shared: a repeating call is not copied
         float remaining;
         float interval;  // < 0: once
         const char* name;
@@ -143,7 +149,21 @@ class Scene {
     std::vector<SceneObject*> destroyQueue_;
     std::vector<Component*> destroyComponentQueue_;
     std::unordered_map<std::type_index, std::unique_ptr<SceneExtension>> extensions_;
+    // Objects by tag ("Untagged" ones are not listed): FindWithTag runs every frame and must not
+    // walk thousands of scenery objects.
+    std::unordered_map<std::string, std::vector<SceneObject*>> tagged_;
 };
+
+// A template, not a std::function: trigger and collision callbacks pass through here many times
+// a step, and wrapping each lambda would allocate.
+template <class F>
+void Scene::Guard(const Component& c, const char* hook, F&& fn, bool recurring) {
+    try {
+        fn();
+    } catch (const std::exception&) {
+        ReportFault(c, hook, recurring);
+    }
+}
 
 template <class T>
 T* Scene::FindObjectOfType(bool includeInactive) const {

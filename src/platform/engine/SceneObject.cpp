@@ -10,7 +10,15 @@ SceneObject::SceneObject(Scene& scene, std::string name)
     : scene_(&scene), name_(std::move(name)), transform_(*this) {}
 
 SceneObject::~SceneObject() {
+    scene_->Untag(*this);
     Kill();
+}
+
+void SceneObject::SetTag(std::string t) {
+    if (t == tag_) return;
+    scene_->Untag(*this);
+    tag_ = std::move(t);
+    scene_->Tag(*this);
 }
 
 std::string SceneObject::Path() const {

@@ -23,7 +23,7 @@ class SceneObject : public Object {
     const std::string& Name() const { return name_; }
     void SetName(std::string n) { name_ = std::move(n); }
     const std::string& Tag() const { return tag_; }
-    void SetTag(std::string t) { tag_ = std::move(t); }
+    void SetTag(std::string t);
     bool CompareTag(const std::string& t) const { return tag_ == t; }
 
     bool ActiveSelf() const { return active_; }
@@ -62,6 +62,13 @@ class SceneObject : public Object {
     std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
     template <class T>
     T* GetComponentInParent() const;
+    /// Calls `f(T&)` for each T on this object and below, in the order GetComponentsInChildren
+    /// lists them, without building a list (for per-frame code).
+    template <class T, class F>
+    void ForEachComponentInChildren(F&& f, bool includeInactive = false) const;
+    /// Calls `f(T&)` for each T on this object.
+    template <class T, class F>
+    void ForEachComponent(F&& f) const;
     const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
     Component* GetComponentByType(const std::string& typeName, int index = 0) const;
 
@@ -92,9 +99,21 @@ T* SceneObject::GetComponent() const {
 template <class T>
 std::vector<T*> SceneObject::GetComponents() const {
     std::vector<T*> out;
-    for (auto& c : components_)
-        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    ForEachComponent<T>([&](T& t) { out.push_back(&t); });
     return out;
+}
+
+template <class T, class F>
+void SceneObject::ForEachComponent(F&& f) const {
+    for (auto& c : components_)
+        if (auto* t = dynamic_cast<T*>(c.get())) f(*t);
+}
+
+template <class T, class F>
+void SceneObject::ForEachComponentInChildren(F&& f, bool includeInactive) const {
+    if (!includeInactive && !activeInHierarchy_) return;
+    ForEachComponent<T>(f);
+    for (Transform* c : transform_.Children()) c->Object().ForEachComponentInChildren<T>(f, includeInactive);
 }
 
 template <class T>
@@ -109,10 +128,7 @@ T* SceneObject::GetComponentInChildren(bool includeInactive) const {
 template <class T>
 std::vector<T*> SceneObject::GetComponentsInChildren(bool includeInactive) const {
     std::vector<T*> out;
-    if (!includeInactive && !activeInHierarchy_) return out;
-    for (T* t : GetComponents<T>()) out.push_back(t);
-    for (Transform* c : transform_.Children())
-        for (T* t : c->Object().GetComponentsInChildren<T>(includeInactive)) out.push_back(t);
+    ForEachComponentInChildren<T>([&](T& t) { out.push_back(&t); }, includeInactive);
     return out;
 }
 

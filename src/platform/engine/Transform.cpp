@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/engine/Scene.h"
 #include "platform/engine/SceneObject.h"
 
 namespace ah {
@@ -91,9 +92,14 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent_) {
         auto& sib = parent_->children_;
         sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
+    } else {
+        owner_->GetScene().RemoveRoot(*owner_);
     }
     parent_ = parent;
-    if (parent_) parent_->children_.push_back(this);
+    if (parent_)
+        parent_->children_.push_back(this);
+    else
+        owner_->GetScene().AddRoot(*owner_);  // still part of the scene's hierarchy
     if (worldPositionStays) {
         SetPosition(wp);
         SetRotation(wr);

@@ -44,6 +44,20 @@ enum ObjectKind : int { kKindNone = 0, kKindBody = 1, kKindCollider = 2 };
 
 struct BodyState;
 
+// Queries of our worlds, where static scenery sleeps (so Bullet leaves its bounds alone each
+// step). Awake, scenery sat in Bullet's tree of moving objects with bounds 5 cm (gDbvtMargin)
+// wider than its own, and Bullet's exact tests, which on large boxes answer up to 0.3 m off the
+// surface, ran for every query crossing those wider bounds; vehicles, cameras and the game are
+// tuned on what they found that way. Asleep, scenery moves to Bullet's tree of resting objects
+// with its plain bounds, so these test it on their own with the wider ones: every query meets
+// the scenery it met before. Use them in place of rayTest, convexSweepTest and contactTest.
+void RayTestWorld(btCollisionWorld& world, const btVector3& from, const btVector3& to,
+                  btCollisionWorld::RayResultCallback& result);
+void SweepTestWorld(btCollisionWorld& world, const btConvexShape& shape, const btTransform& from,
+                    const btTransform& to, btCollisionWorld::ConvexResultCallback& result);
+void ContactTestWorld(btCollisionWorld& world, btCollisionObject& probe,
+                      btCollisionWorld::ContactResultCallback& result);
+
 struct ColliderState {
     PhysicsWorld::Impl* world = nullptr;
     Collider* collider = nullptr;  // null once removed (state freed at the next sync)
@@ -118,6 +132,24 @@ struct PhysicsWorld::Impl {
         bool operator==(const ContactKey&) const = default;
     };
     std::vector<ContactKey> contactPairs;
+    // Lists the event dispatch fills every step, kept between steps so it allocates nothing in
+    // steady state (the dispatch borrows them; a nested dispatch would start from empty ones).
+    struct EventTarget {
+        Component* c;
+        std::shared_ptr<Life> life;
+    };
+    struct NewContact {
+        ContactKey key;
+        ColliderState* a;
+        ColliderState* b;
+        Collision info;
+    };
+    struct EventScratch {
+        std::vector<Pair> current, previous;
+        std::vector<ContactKey> contacts, prevContacts;
+        std::vector<NewContact> fresh;
+        std::vector<EventTarget> targets;
+    } eventScratch;
 
     /// Vehicles (and other actions) riding on a body; removed from the world with the body.
     void AddAction(BodyState& b, btActionInterface* a) {

@@ -38,10 +38,7 @@ bool Qualifies(const ColliderState& a, const ColliderState& b) {
 }
 
 // A target of an event call: one component plus its life token (callbacks may destroy things).
-struct Target {
-    Component* c;
-    std::shared_ptr<Life> life;
-};
+using Target = PhysicsWorld::Impl::EventTarget;
 
 void CollectTargets(const ColliderState& self, std::vector<Target>& out) {
     out.clear();
@@ -111,15 +108,20 @@ void DispatchPhysicsEvents(PhysicsWorld::Impl& w) {
         explicit DispatchScope(PhysicsWorld::Impl& world) : w(world) { ++w.dispatching; }
         ~DispatchScope() { --w.dispatching; }
     } scope(w);
-    std::vector<Pair> current;
-    struct NewContact {
-        ContactKey key;
-        ColliderState* a;
-        ColliderState* b;
-        Collision info;
-    };
-    std::vector<ContactKey> contacts;
-    std::vector<NewContact> fresh;
+    // Borrowed for this dispatch and handed back with their capacity at the end.
+    struct Borrow {
+        PhysicsWorld::Impl::EventScratch& home;
+        PhysicsWorld::Impl::EventScratch lists;
+        explicit Borrow(PhysicsWorld::Impl::EventScratch& h) : home(h), lists(std::move(h)) {
+            lists.current.clear();
+            lists.contacts.clear();
+            lists.fresh.clear();
+        }
+        ~Borrow() { home = std::move(lists); }
+    } borrow(w.eventScratch);
+    std::vector<Pair>& current = borrow.lists.current;
+    std::vector<ContactKey>& contacts = borrow.lists.contacts;
+    std::vector<PhysicsWorld::Impl::NewContact>& fresh = borrow.lists.fresh;
 
     btDispatcher* d = w.world->getDispatcher();
     const int n = d->getNumManifolds();
@@ -171,9 +173,10 @@ void DispatchPhysicsEvents(PhysicsWorld::Impl& w) {
 
     // Events may add or remove colliders: states stay allocated until the next sync, and
     // removed ones read as gone (collider == nullptr).
-    std::vector<Pair> previous = std::move(w.triggerPairs);
-    w.triggerPairs = current;
-    std::vector<Target> scratch;
+    std::vector<Pair>& previous = borrow.lists.previous;
+    previous.swap(w.triggerPairs);
+    w.triggerPairs.assign(current.begin(), current.end());
+    std::vector<Target>& scratch = borrow.lists.targets;
     for (const Pair& p : current) {
         bool isNew = std::find(previous.begin(), previous.end(), p) == previous.end();
         if (isNew) {
@@ -193,9 +196,10 @@ void DispatchPhysicsEvents(PhysicsWorld::Impl& w) {
     // A collider removed during the calls above leaves no pair behind.
     std::erase_if(w.triggerPairs, [](const Pair& p) { return !p.a->collider || !p.b->collider; });
 
-    std::vector<ContactKey> prevContacts = std::move(w.contactPairs);
-    w.contactPairs = contacts;
-    for (const NewContact& c : fresh) {
+    std::vector<ContactKey>& prevContacts = borrow.lists.prevContacts;
+    prevContacts.swap(w.contactPairs);
+    w.contactPairs.assign(contacts.begin(), contacts.end());
+    for (const PhysicsWorld::Impl::NewContact& c : fresh) {
         if (std::find(prevContacts.begin(), prevContacts.end(), c.key) != prevContacts.end()) continue;
         SendCollision(*c.a, *c.b, c.info, scratch);
         SendCollision(*c.b, *c.a, c.info, scratch);

@@ -80,7 +80,7 @@ bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance, Rayca
     Vec3 dir = direction / len;
     btVector3 from = ToBt(origin), to = ToBt(origin + dir * maxDistance);
     FilteredRay cb(from, to, filter);
-    w.world->rayTest(from, to, cb);
+    RayTestWorld(*w.world, from, to, cb);
     if (!cb.hasHit()) return false;
     hit.point = FromBt(cb.m_hitPointWorld);
     hit.normal = FromBt(cb.m_hitNormalWorld.normalized());
@@ -154,7 +154,7 @@ bool PhysicsWorld::SphereCast(Vec3 origin, float radius, Vec3 direction, float m
     btTransform from(btQuaternion::getIdentity(), ToBt(origin));
     btTransform to(btQuaternion::getIdentity(), ToBt(origin + dir * maxDistance));
     FilteredSweep cb(from.getOrigin(), to.getOrigin(), filter);
-    w.world->convexSweepTest(&sphere, from, to, cb);
+    SweepTestWorld(*w.world, sphere, from, to, cb);
     if (!cb.hasHit()) return false;
     hit.point = FromBt(cb.m_hitPointWorld);
     hit.normal = FromBt(cb.m_hitNormalWorld.normalized());
@@ -172,7 +172,7 @@ bool PhysicsWorld::CheckSphere(Vec3 center, float radius, const RayFilter& filte
     probe.setCollisionShape(&sphere);
     probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(center)));
     FilteredOverlap cb(probe, filter);
-    w.world->contactTest(&probe, cb);
+    ContactTestWorld(*w.world, probe, cb);
     if (!cb.found) return false;
     if (first) {
         RaycastHit h;

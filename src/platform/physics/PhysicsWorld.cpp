@@ -299,6 +299,10 @@ struct Sync {
         c.object->setCollisionFlags(flags);
         if (!c.owner) PlaceStaticTransform(c, col);
         w.world->addCollisionObject(c.object.get(), group, mask);
+        // Scenery never moves by itself: asleep, Bullet leaves its bounds alone each step (a move
+        // from the scene refreshes them in PlaceStatic) and still collides everything awake with
+        // it. Ray casts see it through RayTestWorld.
+        if (!c.owner && !c.trigger) c.object->setActivationState(ISLAND_SLEEPING);
     }
 
     // Collider pose relative to its body's object, or to the world for static ones.

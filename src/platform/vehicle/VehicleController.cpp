@@ -1,6 +1,7 @@
 #include "platform/vehicle/VehicleController.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "platform/engine/Log.h"
@@ -40,14 +41,30 @@ void VehicleController::RemoveExtension(VehicleExtension& ext) {
     std::erase_if(extensions_, [&](const ExtEntry& e) { return e.ext == &ext; });
 }
 
+namespace {
+// Calls `g` on a copy of `list` (a hook may add or remove hooks), kept on the stack for the usual
+// handful: this runs several times a frame per vehicle.
+template <class T, class G>
+void ForSnapshot(const std::vector<T>& list, G&& g) {
+    constexpr size_t kInline = 8;
+    if (list.size() > kInline) {
+        std::vector<T> copy = list;
+        for (auto& e : copy) g(e);
+        return;
+    }
+    const size_t n = list.size();
+    std::array<T, kInline> copy;
+    std::copy(list.begin(), list.end(), copy.begin());
+    for (size_t i = 0; i < n; ++i) g(copy[i]);
+}
+}  // namespace
+
 template <class F>
 void VehicleController::ForEachExtension(F&& f) {
-    // Copies: a hook may add or remove hooks.
-    auto globals = Globals();
-    for (auto& g : globals) f(*g);
-    auto local = extensions_;
-    for (auto& e : local)
+    ForSnapshot(Globals(), [&](const std::shared_ptr<VehicleExtension>& g) { f(*g); });
+    ForSnapshot(extensions_, [&](const ExtEntry& e) {
         if (!e.life || e.life->alive) f(*e.ext);
+    });
     std::erase_if(extensions_, [](const ExtEntry& e) { return e.life && !e.life->alive; });
 }
 

@@ -33,7 +33,7 @@ void* KitRaycaster::castRay(const btVector3& from, const btVector3& to, btVehicl
         }
         const btRigidBody& self_;
     } ray(from, to, chassis_);
-    world_.rayTest(from, to, ray);
+    RayTestWorld(world_, from, to, ray);
     if (!ray.hasHit()) return nullptr;
     const btRigidBody* body = btRigidBody::upcast(ray.m_collisionObject);
     result.m_hitPointInWorld = ray.m_hitPointWorld;

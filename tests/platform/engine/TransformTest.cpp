@@ -67,7 +67,11 @@ TEST(TransformTest, WorldAndLocalPosesFollowTheParent) {
     c.Xform().SetParent(nullptr);  // world pose kept
     ExpectNear(c.Xform().Position(), {10, 5, 0});
     ExpectNear(c.Xform().Forward(), {1, 0, 0});
-    EXPECT_EQ(s->Roots().size(), 1u);  // reparenting to root does not register it twice in Roots()
+    // A root again: listed once among the roots, and found by its path.
+    EXPECT_EQ(s->Roots().size(), 2u);
+    EXPECT_EQ(s->Find("/C"), &c);
+    c.Xform().SetParent(&p.Xform());
+    EXPECT_EQ(s->Roots().size(), 1u);
 }
 
 TEST(TransformTest, ChildLookupsByIndexNameAndPath) {
