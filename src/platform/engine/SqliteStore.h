@@ -2,9 +2,9 @@
 // every SetInt is its own committed transaction, so a killed process loses nothing it wrote.
 // Reads come from an in-memory copy (the source of truth for the run): a damaged file is moved aside
 // and the run starts from defaults; a failed write is logged and the value stays readable. A file
-// that cannot be opened for writing (a full disk) is still read, and opening it is retried with
-// later writes. The WAL is checkpointed by a thread of its own once the writes pause, never inside
-// SetInt, so no write waits for a checkpoint's fsyncs (see CheckpointLoop).
+// that cannot be opened for writing (a full disk) is still read, the commits in its WAL too, and
+// opening it is retried with later writes. The WAL is checkpointed by a thread of its own once the
+// writes pause, never inside SetInt, so no write waits for a checkpoint's fsyncs (see CheckpointLoop).
 #pragma once
 
 #include <chrono>

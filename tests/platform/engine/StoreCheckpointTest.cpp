@@ -101,6 +101,21 @@ TEST_F(StoreCheckpointTest, AWalAKilledRunLeftIsFoldedInAtTheFirstPause) {
     EXPECT_EQ(IntegrityCheck(db), "ok");
 }
 
+TEST_F(StoreCheckpointTest, WritesThatNeverPauseStillHaveTheWalStartedAgainPastItsLimit) {
+    const long limitWrites = SqliteStore::kWalLimitBytes / (1024 + 24);  // a new file's 1 KiB pages
+    const long writes = 3 * limitWrites;
+    {
+        SqliteStore store(dir);
+        ASSERT_TRUE(store.IsPersistent());
+        const std::string salts = WalSalts(Wal());
+        for (long i = 0; i < writes; ++i) store.SetInt("Key" + std::to_string(i % 12), int(i));
+        // Read at once, long before a pause could have let the checkpointer in.
+        EXPECT_NE(WalSalts(Wal()), salts) << "the WAL only grew while the writes went on";
+    }
+    SqliteStore reread(dir);
+    EXPECT_EQ(reread.GetInt("Key0", -1), int((writes - 1) / 12 * 12));
+}
+
 // Writers that pause after every burst, so the checkpointer runs between them, killed at random
 // moments: during a burst, a checkpoint, or the write that starts the WAL again.
 TEST_F(StoreCheckpointTest, KillsAroundCheckpointsLoseNoAcknowledgedWrite) {
