@@ -87,6 +87,11 @@ void BM_ChasePlacement(benchmark::State& state) {
         std::chrono::duration<double, std::micro>(cameraTime).count() / static_cast<double>(frames);
     state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
 }
-BENCHMARK(BM_ChasePlacement)->Args({0, 16})->Args({0, 17})->Args({1, 4})->Iterations(1500)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ChasePlacement)
+    ->Args({0, 16})
+    ->Args({0, 17})
+    ->Args({1, 4})
+    ->Iterations(1500)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

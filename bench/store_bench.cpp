@@ -1,13 +1,24 @@
-// SetInt latency of the SQLite settings store on disk (one committed write per call).
-// Reports p50 / p99 / p99.9 / max per call as counters, in microseconds. Goals over 10,000 writes:
-// p99 <= 50 us and the worst write <= 1 ms (the WAL is checkpointed on the store's own thread).
+// SetInt latency of the SQLite settings store on disk (one committed write per call), in
+// microseconds: p50 / p99 / p99.9 / max per call. Goals over 10,000 writes: p99 <= 50 us and the
+// worst write <= 1 ms, with the WAL checkpointed on the store's own thread.
+//
+// On a busy machine the scheduler takes the CPU away in the middle of some calls (a 4 ms time
+// slice shows up as a 4 ms write); those calls are counted apart ("preempted", from the thread's
+// involuntary context switches) and max_unpreempted_us is the worst of the others. A call that
+// blocked in the kernel (an fsync, a lock) counts in "blocked", with the worst in max_blocked_us.
+//
+// SetIntBackToBack writes without a pause, so the checkpointer waits; SetIntWithCheckpoints writes
+// in bursts of 500 with a pause after each in which the checkpointer folds the WAL into the file
+// and starts it again, so the writes after it are measured too.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/engine/Log.h"
@@ -30,43 +41,92 @@ struct TempDir {
     std::string path;
 };
 
-void SetIntOnDisk(benchmark::State& state) {
+// The game's working set: a dozen keys, each rewritten over and over.
+const std::vector<std::string> kKeys = {
+    "ModeNo", "LevelNo0",          "LevelNo1",          "LevelCompleted", "TotalCash", "Equiped",
+    "Sound",  "BigTruckUnlocked0", "BigTruckUnlocked1", "Music",          "Rated",     "WatchBtn"};
+
+struct Timings {
+    std::vector<double> micros;
+    int preempted = 0, blocked = 0;
+    double maxUnpreempted = 0, maxBlocked = 0;
+
+    void Time(ah::SqliteStore& store, int value) {
+        rusage r0{}, r1{};
+        getrusage(RUSAGE_THREAD, &r0);
+        const auto t0 = std::chrono::steady_clock::now();
+        store.SetInt(kKeys[size_t(value) % kKeys.size()], value);
+        const auto t1 = std::chrono::steady_clock::now();
+        getrusage(RUSAGE_THREAD, &r1);
+        const double us = std::chrono::duration<double, std::micro>(t1 - t0).count();
+        micros.push_back(us);
+        if (r1.ru_nivcsw > r0.ru_nivcsw)
+            ++preempted;
+        else
+            maxUnpreempted = std::max(maxUnpreempted, us);
+        if (r1.ru_nvcsw > r0.ru_nvcsw) {
+            ++blocked;
+            maxBlocked = std::max(maxBlocked, us);
+        }
+    }
+
+    void Report(benchmark::State& state) {
+        std::sort(micros.begin(), micros.end());
+        auto pct = [&](double p) { return micros[std::min(micros.size() - 1, size_t(p * micros.size()))]; };
+        state.counters["p50_us"] = pct(0.50);
+        state.counters["p99_us"] = pct(0.99);
+        state.counters["p999_us"] = pct(0.999);
+        state.counters["max_us"] = micros.back();
+        state.counters["max_unpreempted_us"] = maxUnpreempted;
+        state.counters["preempted"] = preempted;
+        state.counters["blocked"] = blocked;
+        state.counters["max_blocked_us"] = maxBlocked;
+        state.counters["writes"] = double(micros.size());
+    }
+};
+
+bool Open(benchmark::State& state, const TempDir& dir) {
     ah::Log::SetEcho(false);
-    TempDir dir;
     if (dir.path.empty()) {
         state.SkipWithError("cannot create a temporary directory");
-        return;
+        return false;
     }
+    return true;
+}
+
+void SetIntBackToBack(benchmark::State& state) {
+    TempDir dir;
+    if (!Open(state, dir)) return;
     ah::SqliteStore store(dir.path);
-    if (!store.IsPersistent()) {
-        state.SkipWithError("the store did not open");
-        return;
-    }
-    // The game's working set: a dozen keys, each rewritten over and over.
-    const std::vector<std::string> keys = {
-        "ModeNo",  "LevelNo0",          "LevelNo1",          "LevelCompleted", "TotalCash",
-        "Equiped", "BigTruckUnlocked0", "BigTruckUnlocked1", "Sound",          "Music",
-        "Rated",   "WatchBtn"};
-    std::vector<double> micros;
-    micros.reserve(200000);
+    if (!store.IsPersistent()) return state.SkipWithError("the store did not open");
+    Timings t;
+    t.micros.reserve(200000);
+    int value = 0;
+    for (auto _ : state) t.Time(store, value++);
+    t.Report(state);
+}
+
+void SetIntWithCheckpoints(benchmark::State& state) {
+    TempDir dir;
+    if (!Open(state, dir)) return;
+    ah::SqliteStore store(dir.path);
+    if (!store.IsPersistent()) return state.SkipWithError("the store did not open");
+    Timings t;
+    t.micros.reserve(200000);
     int value = 0;
     for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
-        store.SetInt(keys[value % keys.size()], value);
-        const auto t1 = std::chrono::steady_clock::now();
-        micros.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
-        ++value;
+        t.Time(store, value++);
+        if (value % 500 == 0) {
+            state.PauseTiming();
+            // Long enough for the checkpointer to notice the pause and finish its fsyncs.
+            std::this_thread::sleep_for(ah::SqliteStore::kCheckpointPause + std::chrono::milliseconds(150));
+            state.ResumeTiming();
+        }
     }
-    std::sort(micros.begin(), micros.end());
-    auto pct = [&](double p) { return micros[std::min(micros.size() - 1, size_t(p * micros.size()))]; };
-    state.counters["p50_us"] = pct(0.50);
-    state.counters["p99_us"] = pct(0.99);
-    state.counters["p999_us"] = pct(0.999);
-    state.counters["max_us"] = micros.back();
-    state.counters["writes"] = double(micros.size());
+    t.Report(state);
 }
 
 }  // namespace
 
-// Enough calls that dozens of checkpoints (one per SqliteStore::kCheckpointEvery writes) run meanwhile.
-BENCHMARK(SetIntOnDisk)->Iterations(10000)->Repetitions(3)->Unit(benchmark::kMicrosecond);
+BENCHMARK(SetIntBackToBack)->Iterations(10000)->Repetitions(3)->Unit(benchmark::kMicrosecond);
+BENCHMARK(SetIntWithCheckpoints)->Iterations(10000)->Repetitions(3)->Unit(benchmark::kMicrosecond);

@@ -11,8 +11,8 @@ namespace ah {
 
 class PointerAbovePlayer : public Component {
   public:
-    float clearance = 0.6f;    // m between the top of what it follows and the arrow
-    float smoothing = 12;      // 1/s: how fast the height follows a change of load
+    float clearance = 0.6f;     // m between the top of what it follows and the arrow
+    float smoothing = 12;       // 1/s: how fast the height follows a change of load
     float lengthPerScale = 10;  // m of the followed's length per unit of arrow scale (never below 1)
 
     static void Reflect(TypeBuilder<PointerAbovePlayer>& t);

@@ -37,10 +37,10 @@ void PrintTo(const SightCase& c, std::ostream* os) {
 
 // What the camera showed in one stage.
 struct StageSight {
-    int looks = 0;     // samples taken
-    int blocked = 0;   // something solid between camera and vehicle
-    int buried = 0;    // the camera inside a collider
-    int astray = 0;    // the arrow not over the vehicle, or not pointing at the target
+    int looks = 0;      // samples taken
+    int blocked = 0;    // something solid between camera and vehicle
+    int buried = 0;     // the camera inside a collider
+    int astray = 0;     // the arrow not over the vehicle, or not pointing at the target
     std::string first;  // the first fault, described
     std::string arrow;  // the first arrow fault, described
     float since = -1;   // game time the stage was first seen at
@@ -87,9 +87,10 @@ class CameraSightTest : public HarnessRig, public ::testing::WithParamInterface<
         std::ostringstream fault;
         if (glm::length(Vec2(at.x - over.x, at.z - over.z)) > 0.5f || at.y < top)
             fault << "the arrow at " << at.x << " " << at.y << " " << at.z << " is not over " << v.Name();
-        else if (glm::length(to) > 5 && glm::dot(glm::normalize(pointing), glm::normalize(to)) < std::cos(glm::radians(5.f)))
-            fault << "the arrow points along " << pointing.x << " " << pointing.z << ", the target lies along " << to.x
-                  << " " << to.z;
+        else if (glm::length(to) > 5 &&
+                 glm::dot(glm::normalize(pointing), glm::normalize(to)) < std::cos(glm::radians(5.f)))
+            fault << "the arrow points along " << pointing.x << " " << pointing.z
+                  << ", the target lies along " << to.x << " " << to.z;
         if (fault.str().empty()) return;
         ++s.astray;
         if (s.arrow.empty()) s.arrow = "at t " + std::to_string(Time::time()) + " s, " + fault.str();
@@ -103,7 +104,8 @@ class CameraSightTest : public HarnessRig, public ::testing::WithParamInterface<
         if (!cam || !cam->IsActiveAndEnabled() || cam->CurrentView() != CameraView::Chase || !vehicle) return;
         if (Time::timeScale() == 0) return;  // a panel covers the level
         SceneObject& v = vehicle->Object();
-        ASSERT_EQ(cam->playerCar.Get(), &v.Xform()) << "the camera follows another vehicle than the one driven";
+        ASSERT_EQ(cam->playerCar.Get(), &v.Xform())
+            << "the camera follows another vehicle than the one driven";
         const BoxCollider* hull = v.GetComponent<BoxCollider>();
         ASSERT_NE(hull, nullptr);
         const Vec3 centre = v.Xform().TransformPoint(hull->center);
@@ -121,7 +123,8 @@ class CameraSightTest : public HarnessRig, public ::testing::WithParamInterface<
         where << "at t " << Time::time() << " s, camera " << at.x << " " << at.y << " " << at.z << ", "
               << v.Name() << " centre " << centre.x << " " << centre.y << " " << centre.z << ": ";
         RaycastHit hit;
-        if (Physics::Raycast(*engine.ActiveScene(), at, centre - at, math::Distance(at, centre), hit, seeThrough)) {
+        if (Physics::Raycast(*engine.ActiveScene(), at, centre - at, math::Distance(at, centre), hit,
+                             seeThrough)) {
             ++s.blocked;
             if (s.first.empty()) s.first = where.str() + "blocked by " + hit.collider->Object().Path();
         }
@@ -132,9 +135,9 @@ class CameraSightTest : public HarnessRig, public ::testing::WithParamInterface<
         }
         // The arrow is turned before it moves over a new vehicle: one frame late at a stage's start.
         if (s.since < 0) s.since = Time::time();
-        if (Time::time() - s.since > 0.1f) LookAtTheArrow(s, v, v.Xform().TransformPoint(hull->center + Vec3(0, hull->size.y / 2, 0)).y);
+        if (Time::time() - s.since > 0.1f)
+            LookAtTheArrow(s, v, v.Xform().TransformPoint(hull->center + Vec3(0, hull->size.y / 2, 0)).y);
     }
-
 };
 
 TEST_P(CameraSightTest, TheVehicleStaysInSightAndTheArrowShowsTheWayAtEveryStage) {

@@ -11,10 +11,11 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
+#include <optional>
 #include <vector>
 
 #include "platform/engine/Log.h"
+#include "platform/engine/WalFile.h"
 
 namespace fs = std::filesystem;
 
@@ -77,62 +78,23 @@ std::string OneLine(std::string text) {
     return text;
 }
 
-uint32_t Word(const unsigned char* p, bool bigEndian) {
-    return bigEndian ? (uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3])
-                     : (uint32_t(p[3]) << 24 | uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0]);
-}
-uint32_t BigEndian(const unsigned char* p) {
-    return Word(p, true);
-}
-
-// The WAL checksum: running sums over pairs of 32-bit words.
-void Checksum(const unsigned char* p, size_t n, bool bigEndian, uint32_t& s0, uint32_t& s1) {
-    for (size_t i = 0; i + 8 <= n; i += 8) {
-        s0 += Word(p + i, bigEndian) + s1;
-        s1 += Word(p + i + 4, bigEndian) + s0;
-    }
-}
-
-// SQLite replays a WAL up to its first frame that fails the checksum and drops the rest without a
-// word. A break followed by committed frames of the same generation means commits were lost
-// (a break at the very end is only a write that a kill cut short, never acknowledged). Returns
-// the 1-based frame of the break, or 0 when the WAL is sound.
-long WalBreak(const std::string& wal) {
-    std::error_code ec;
-    const auto size = fs::file_size(wal, ec);
-    if (ec || size < 32 || size > (uintmax_t(64) << 20)) return 0;
-    std::ifstream in(wal, std::ios::binary);
-    std::vector<unsigned char> b(static_cast<size_t>(size));
-    if (!in.read(reinterpret_cast<char*>(b.data()), static_cast<std::streamsize>(b.size()))) return 0;
-    const uint32_t magic = BigEndian(&b[0]);
-    const uint32_t pageSize = BigEndian(&b[8]);
-    const size_t frameSize = 24 + size_t(pageSize);
-    const bool validPage = pageSize >= 512 && pageSize <= 65536 && (pageSize & (pageSize - 1)) == 0;
-    if ((magic & 0xfffffffe) != 0x377f0682 || !validPage) return size >= 32 + 24 + 512 ? 1 : 0;
-    const bool big = magic & 1;
-    uint32_t s0 = 0, s1 = 0;
-    Checksum(&b[0], 24, big, s0, s1);
-    const size_t frames = (b.size() - 32) / frameSize;
-    if (s0 != BigEndian(&b[24]) || s1 != BigEndian(&b[28])) return frames > 0 ? 1 : 0;
-    auto sameGeneration = [&](size_t at) { return std::equal(&b[at + 8], &b[at + 16], &b[16]); };
-    for (size_t i = 0; i < frames; ++i) {
-        const size_t at = 32 + i * frameSize;
-        if (!sameGeneration(at)) return 0;  // frames of an older generation: the log ends here
-        Checksum(&b[at], 8, big, s0, s1);
-        Checksum(&b[at + 24], pageSize, big, s0, s1);
-        if (s0 == BigEndian(&b[at + 16]) && s1 == BigEndian(&b[at + 20])) continue;
-        for (size_t j = i + 1; j < frames; ++j) {
-            const size_t later = 32 + j * frameSize;
-            if (sameGeneration(later) && BigEndian(&b[later + 4]) != 0) return long(i) + 1;
-        }
-        return 0;
-    }
-    return 0;
-}
-
 // Runs one statement without results; returns the SQLite code.
 int Exec(sqlite3* db, const char* sql) {
     return sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+}
+
+// The first write to a WAL that is empty or was checkpointed to its end starts it (again) with a
+// new header and syncs that header: the one fsync of a write in WAL mode. This write makes that
+// happen where a frame does not wait for it: it changes a byte SQLite cannot skip as unchanged and
+// no value depends on, the file's user_version (unused otherwise), flipped between 0 and 1.
+bool WriteWalHeader(sqlite3* db) {
+    sqlite3_stmt* st = nullptr;
+    int now = 0;
+    if (sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &st, nullptr) == SQLITE_OK &&
+        sqlite3_step(st) == SQLITE_ROW)
+        now = sqlite3_column_int(st, 0);
+    sqlite3_finalize(st);
+    return Exec(db, now == 0 ? "PRAGMA user_version = 1" : "PRAGMA user_version = 0") == SQLITE_OK;
 }
 
 }  // namespace
@@ -216,7 +178,7 @@ SqliteStore::SqliteStore(const std::string& dataDir) : path_((fs::path(dataDir) 
 // A WAL that would lose commits when replayed: copies of it and of its file are kept aside before
 // SQLite opens (and later deletes) it; the commits before the break are still read.
 void SqliteStore::KeepDamagedWal() {
-    const long frame = WalBreak(path_ + "-wal");
+    const long frame = wal::FirstBreak(path_ + "-wal");
     if (frame == 0) return;
     std::string target, reason;
     if (!CopyAside(target, reason)) {
@@ -254,35 +216,101 @@ void SqliteStore::StartCheckpointer() {
     if (!db_ || sqlite3_db_readonly(db_, "main") != 0) return;
     // Checkpoints move the WAL into the file with two fsyncs: never inside a SetInt.
     sqlite3_wal_autocheckpoint(db_, 0);
+    sqlite3_stmt* st = nullptr;
+    long pageSize = 4096;
+    if (sqlite3_prepare_v2(db_, "PRAGMA page_size", -1, &st, nullptr) == SQLITE_OK &&
+        sqlite3_step(st) == SQLITE_ROW)
+        pageSize = std::max<long>(512, sqlite3_column_int(st, 0));
+    sqlite3_finalize(st);
+    // A WAL a killed run left behind is folded in at the first pause too. Without one (the last
+    // run closed cleanly), the WAL is started now, at launch, rather than by the first SetInt.
+    std::error_code ec;
+    auto walSize = fs::file_size(path_ + "-wal", ec);
+    if ((ec || walSize <= 32) && WriteWalHeader(db_)) walSize = fs::file_size(path_ + "-wal", ec);
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        walLimitWrites_ = kWalLimitBytes / (pageSize + 24);
+        walDirty_ = !ec && walSize > 32;
+        writesSinceRestart_ = walDirty_ ? static_cast<long>(walSize / uintmax_t(pageSize + 24)) : 0;
+        lastWrite_ = std::chrono::steady_clock::now();
+        checkpointStop_ = false;
+    }
     checkpointer_ = std::thread([this] { CheckpointLoop(); });
 }
 
 void SqliteStore::StopCheckpointer() {
     if (!checkpointer_.joinable()) return;
     {
-        std::lock_guard<std::mutex> lock(checkpointMutex_);
+        std::lock_guard<std::mutex> lock(mutex_);
         checkpointStop_ = true;
     }
     checkpointWake_.notify_one();
     checkpointer_.join();
 }
 
+// Called with mutex_ held after each saved write.
+void SqliteStore::NoteWrite() {
+    ++writes_;
+    ++writesSinceRestart_;
+    lastWrite_ = std::chrono::steady_clock::now();
+    if (!walDirty_ || writesSinceRestart_ == walLimitWrites_) {
+        walDirty_ = true;
+        checkpointWake_.notify_one();
+    }
+}
+
+// Each write adds a frame to the WAL; a checkpoint copies the frames into the file, after which
+// the next write starts the WAL again from its beginning and syncs its new header first. Were
+// that write a SetInt, the frame would wait for the fsync; so once the writes pause, this thread
+// checkpoints (passive: never blocking a writer) and, if every frame made it into the file and no
+// write came meanwhile, makes that first write itself, holding mutex_ so no SetInt slips in
+// between. A SetInt that arrives during it waits for one fsync; one that came during the
+// checkpoint means the WAL is not started again until the next pause.
 void SqliteStore::CheckpointLoop() {
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(path_.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+    // Until a connection has read the file it does not know the file uses a WAL, and its
+    // checkpoints do nothing at all: read once first.
+    const bool ready = sqlite3_open_v2(path_.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
+                       Exec(db, "PRAGMA synchronous=NORMAL") == SQLITE_OK &&
+                       Exec(db, "SELECT count(*) FROM sqlite_schema") == SQLITE_OK;
+    if (!ready) {
         sqlite3_close_v2(db);
         return;  // the WAL then grows until the game's connection checkpoints it on close
     }
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
-    std::unique_lock<std::mutex> lock(checkpointMutex_);
+    sqlite3_wal_autocheckpoint(db, 0);
+
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point notBefore{};  // after a round that could not start the WAL again
+    std::unique_lock<std::mutex> lock(mutex_);
     while (true) {
-        checkpointWake_.wait(lock, [this] { return checkpointStop_ || checkpointDue_; });
+        checkpointWake_.wait(lock, [this] { return checkpointStop_ || walDirty_; });
+        // A pause in the writes, unless the WAL has grown past its limit.
+        auto due = [&] {
+            return writesSinceRestart_ >= walLimitWrites_
+                       ? notBefore
+                       : std::max(lastWrite_ + kCheckpointPause, notBefore);
+        };
+        while (!checkpointStop_ && Clock::now() < due()) checkpointWake_.wait_until(lock, due());
         if (checkpointStop_) break;
-        checkpointDue_ = false;
+        const bool overLimit = writesSinceRestart_ >= walLimitWrites_;
+        const long seen = writes_;
         lock.unlock();
-        // Passive: copies what no reader needs and never waits for, nor blocks, the writer.
-        sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+        int frames = -1, copied = -1;
+        int rc = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &frames, &copied);
         lock.lock();
+        if (writes_ != seen && overLimit) {
+            // Writes that never pause: catch up while they wait, once per kWalLimitBytes of WAL.
+            rc = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &frames, &copied);
+        }
+        if (rc == SQLITE_OK && frames >= 0 && copied == frames && (writes_ == seen || overLimit)) {
+            if (WriteWalHeader(db)) {
+                walDirty_ = false;
+                writesSinceRestart_ = 0;
+                continue;
+            }
+        }
+        notBefore = Clock::now() + kCheckpointPause;  // not finished (a reader elsewhere, writes): later
     }
     lock.unlock();
     sqlite3_close_v2(db);
@@ -311,11 +339,30 @@ SqliteStore::OpenResult SqliteStore::TryOpen(std::string& reason, Values& loaded
     }
 
     // The read-only copy is for a file SQLite cannot even read normally (a WAL file in a read-only
-    // directory has nowhere to put its index): "immutable" reads it without locks or index.
-    int rc = readOnlyCopy
-                 ? sqlite3_open_v2(ImmutableUri(path_).c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
-                                   nullptr)
-                 : sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    // directory has nowhere to put its index): the file with its WAL's commits applied is read from
+    // memory, or where that cannot be built, the file alone, "immutable": without locks or index.
+    int rc = SQLITE_OK;
+    std::optional<std::string> withCommits;
+    if (readOnlyCopy) withCommits = wal::FileWithCommits(path_);
+    if (withCommits) {
+        rc = sqlite3_open_v2(":memory:", &db_, SQLITE_OPEN_READWRITE, nullptr);
+        const auto size = static_cast<sqlite3_int64>(withCommits->size());
+        auto* bytes =
+            static_cast<unsigned char*>(sqlite3_malloc64(std::max<sqlite3_uint64>(1, withCommits->size())));
+        if (rc == SQLITE_OK && !bytes) rc = SQLITE_NOMEM;
+        if (rc == SQLITE_OK) {
+            std::copy(withCommits->begin(), withCommits->end(), bytes);
+            rc = sqlite3_deserialize(db_, "main", bytes, size, size,
+                                     SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_READONLY);
+        } else {
+            sqlite3_free(bytes);
+        }
+    } else if (readOnlyCopy) {
+        rc = sqlite3_open_v2(ImmutableUri(path_).c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
+                             nullptr);
+    } else {
+        rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    }
     auto fail = [&](int code) {
         reason = Describe(db_, code);
         lastCode_ = code;
@@ -414,6 +461,9 @@ SqliteStore::OpenResult SqliteStore::TryOpen(std::string& reason, Values& loaded
     // reported one by one.
     const bool readOnly = readOnlyCopy || sqlite3_db_readonly(db_, "main") == 1;
     if (!readOnly) {
+        // A new file gets 1 KiB pages: the whole table fits in one, and every write adds a page
+        // to the WAL, so a quarter of the default size is a quarter of the bytes per write.
+        if (fresh && (rc = Exec(db_, "PRAGMA page_size=1024")) != SQLITE_OK) return fail(rc);
         if ((rc = Exec(db_, "PRAGMA journal_mode=WAL")) != SQLITE_OK) return fail(rc);
         if ((rc = Exec(db_, "PRAGMA synchronous=NORMAL")) != SQLITE_OK) return fail(rc);
     }
@@ -515,8 +565,10 @@ bool SqliteStore::Reopen() {
         closedReason_ = reason;
         return false;
     }
+    // Every value this run set is in unsaved_; any other came from the earlier read-only look,
+    // which the file now read in full supersedes.
     for (const auto& [k, v] : fromFile)
-        if (!unsaved_.count(k)) values_.try_emplace(k, v);
+        if (!unsaved_.count(k)) values_[k] = v;
     retry_ = false;
     closedReason_.clear();
     StartCheckpointer();
@@ -529,16 +581,14 @@ void SqliteStore::SetInt(const std::string& key, int value) {
     values_[key] = value;
     if (!db_) Reopen();
     std::string reason;
-    if (WriteThrough(key, value, reason)) {
+    bool saved = false;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        saved = WriteThrough(key, value, reason);
+        if (saved) NoteWrite();
+    }
+    if (saved) {
         unsaved_.clear();
-        if (++writesSinceCheckpoint_ >= kCheckpointEvery && checkpointer_.joinable()) {
-            writesSinceCheckpoint_ = 0;
-            {
-                std::lock_guard<std::mutex> lock(checkpointMutex_);
-                checkpointDue_ = true;
-            }
-            checkpointWake_.notify_one();
-        }
         return;
     }
     unsaved_.insert(key);

@@ -2,9 +2,9 @@
 // every SetInt is its own committed transaction, so a killed process loses nothing it wrote.
 // Reads come from an in-memory copy (the source of truth for the run): a damaged file is moved aside
 // and the run starts from defaults; a failed write is logged and the value stays readable. A file
-// that cannot be opened for writing (a full disk) is still read, and opening it is retried with
-// later writes. The WAL is checkpointed by a thread of its own, never inside SetInt, so no write
-// waits for the checkpoint's fsyncs.
+// that cannot be opened for writing (a full disk) is still read, the commits in its WAL too, and
+// opening it is retried with later writes. The WAL is checkpointed by a thread of its own once the
+// writes pause, never inside SetInt, so no write waits for a checkpoint's fsyncs (see CheckpointLoop).
 #pragma once
 
 #include <chrono>
@@ -49,8 +49,11 @@ class SqliteStore : public Store {
     /// Where a damaged file was moved this run (empty when none was).
     const std::string& DamagedCopy() const { return damagedCopy_; }
 
-    /// Writes between two checkpoints of the WAL (each write adds one page to it).
-    static constexpr int kCheckpointEvery = 256;
+    /// The checkpointer folds the WAL into the file once no write came for this long.
+    static constexpr std::chrono::milliseconds kCheckpointPause{200};
+    /// Writes that never pause still get a checkpoint when the WAL grows past this size (the one
+    /// case where a write may wait for it).
+    static constexpr long kWalLimitBytes = 16L << 20;
     /// A store that could not be opened is opened again with a write at most this often.
     static constexpr std::chrono::milliseconds kRetryInterval{1000};
 
@@ -68,6 +71,7 @@ class SqliteStore : public Store {
     void StartCheckpointer();
     void StopCheckpointer();
     void CheckpointLoop();
+    void NoteWrite();
 
     std::string path_;
     std::string damagedCopy_;
@@ -80,13 +84,17 @@ class SqliteStore : public Store {
     bool retry_ = false;                 // the open failed for a reason that may pass: retried
     std::chrono::steady_clock::time_point nextRetry_{};
 
-    // The checkpointer: its own connection and thread, woken every kCheckpointEvery writes.
+    // The checkpointer: its own connection and thread. mutex_ guards the fields below and is held
+    // by every write of either connection.
     std::thread checkpointer_;
-    std::mutex checkpointMutex_;
+    std::mutex mutex_;
     std::condition_variable checkpointWake_;
     bool checkpointStop_ = false;
-    bool checkpointDue_ = false;
-    int writesSinceCheckpoint_ = 0;
+    bool walDirty_ = false;        // frames were added since the WAL last started again
+    long writes_ = 0;              // writes so far (tells the checkpointer whether any came meanwhile)
+    long writesSinceRestart_ = 0;  // frames in the WAL, roughly: one per write
+    long walLimitWrites_ = 0;      // kWalLimitBytes in writes, from the file's page size
+    std::chrono::steady_clock::time_point lastWrite_{};
 };
 
 }  // namespace ah

@@ -21,8 +21,8 @@ struct RaycastHit {
 
 /// What a ray or sphere cast (or an overlap test) may hit.
 struct RayFilter {
-    bool hitTriggers = false;                       // trigger colliders are skipped unless set
-    const RigidBody* ignoreBody = nullptr;          // e.g. the vehicle casting its own wheel rays
+    bool hitTriggers = false;                          // trigger colliders are skipped unless set
+    const RigidBody* ignoreBody = nullptr;             // e.g. the vehicle casting its own wheel rays
     std::span<const RigidBody* const> ignoreBodies{};  // more bodies passed through (not copied: keep alive)
 };
 

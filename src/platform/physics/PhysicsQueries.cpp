@@ -8,7 +8,8 @@ namespace {
 
 const BodyState* OwnerOf(const btCollisionObject* o) {
     if (o->getUserIndex() == kKindBody) return static_cast<const BodyState*>(o->getUserPointer());
-    if (o->getUserIndex() == kKindCollider) return static_cast<const ColliderState*>(o->getUserPointer())->owner;
+    if (o->getUserIndex() == kKindCollider)
+        return static_cast<const ColliderState*>(o->getUserPointer())->owner;
     return nullptr;
 }
 

@@ -138,12 +138,13 @@ struct BoomShape {
 };
 constexpr BoomShape kShapes[] = {{0, 0}, {0.5f, 0}, {1, 0}, {0.5f, 50}, {0.5f, -50}, {1, 80}, {1, -80}};
 constexpr int kShapeCount = static_cast<int>(std::size(kShapes));
-constexpr float kMeasureEvery = 0.5f;  // s between two measures of the target (its load changes rarely)
-constexpr float kMargin = 0.05f;       // m kept in front of a hit, beyond the sphere's radius
+constexpr float kMeasureEvery = 0.5f;    // s between two measures of the target (its load changes rarely)
+constexpr float kMargin = 0.05f;         // m kept in front of a hit, beyond the sphere's radius
 constexpr float kThinClearance = 0.12f;  // m: the sphere cast again when the full one cannot start
 // A shape is kept while its line is mostly clear; the usual one is taken back once fully clear.
 constexpr float kKeepShare = 0.8f;
 constexpr float kBackShare = 0.95f;
+constexpr float kSearchEvery = 0.2f;  // s between two looks for a better shape once one was needed
 
 Vec3 FlatForward(const Transform& car) {
     Vec3 f = car.Forward();
@@ -196,13 +197,16 @@ void DrivingCamera::PlaceChase(float dt, bool snap) {
         Vec3 dir = glm::angleAxis(swing * math::kDeg2Rad, Vec3(0, 1, 0)) * -fwd;
         return centre + dir * back + Vec3(0, up * (1 - lower), 0);
     };
-    auto clear = [&](int k, float share) {
+    auto clear = [&](int k, float need) {
         Vec3 at = spot(kShapes[k].lower, kShapes[k].swing);
-        return FreeReach(centre, at) >= share * glm::length(at - centre);
+        return FreeReach(centre, at) >= need * glm::length(at - centre);
     };
-    // The shape to head for: the usual one while its line is clear, else the first clear one,
-    // else the one that gets farthest.
-    if (snap || !clear(shape_, kKeepShare) || (shape_ != 0 && clear(0, kBackShare))) {
+    // The boom shape to head for: the first whose line is clear, else the one that gets farthest.
+    // Each try costs a cast, so it is looked for when the boom's own line is blocked, at most every
+    // kSearchEvery (pressed against a wall none may be clear), and at once when the camera would
+    // end up inside the vehicle.
+    auto choose = [&] {
+        searchIn_ = kSearchEvery;
         int best = 0;
         float bestReach = -1;
         for (int k = 0; k < kShapeCount; ++k) {
@@ -215,32 +219,45 @@ void DrivingCamera::PlaceChase(float dt, bool snap) {
             if (reach > bestReach) bestReach = reach, best = k;
         }
         shape_ = best;
-    }
-    if (snap) {
-        lower_ = kShapes[shape_].lower;
-        swing_ = kShapes[shape_].swing;
-    } else {
-        lower_ = math::MoveTowards(lower_, kShapes[shape_].lower, dt * 1.5f);
-        swing_ = math::MoveTowards(swing_, kShapes[shape_].swing, dt * 90);
-    }
+    };
+    auto ease = [&](bool jump) {
+        lower_ = jump ? kShapes[shape_].lower : math::MoveTowards(lower_, kShapes[shape_].lower, dt * 1.5f);
+        swing_ = jump ? kShapes[shape_].swing : math::MoveTowards(swing_, kShapes[shape_].swing, dt * 90);
+    };
+    const Vec3 boomBefore = boom_;
+    const float reachBefore = reach_;
+    float share = 1;  // of the boom's length that is clear
     auto place = [&] {
         const Vec3 desired = spot(lower_, swing_);
-        boom_ = snap ? desired : boom_ + (desired - boom_) * math::Clamp01(dt * chaseDamping);
+        boom_ = snap ? desired : boomBefore + (desired - boomBefore) * math::Clamp01(dt * chaseDamping);
         // In front of the first thing in the way at once; back out gently once it has gone.
-        const float free = FreeReach(centre, boom_);
-        reach_ = snap || free < reach_ ? free : reach_ + (free - reach_) * math::Clamp01(dt * pullOutRate);
         const Vec3 d = boom_ - centre;
         const float len = glm::length(d);
+        const float free = FreeReach(centre, boom_);
+        share = len > 1e-3f ? free / len : 1;
+        reach_ = snap || free < reachBefore
+                     ? free
+                     : reachBefore + (free - reachBefore) * math::Clamp01(dt * pullOutRate);
         return len > 1e-3f ? centre + d / len * reach_ : boom_;
     };
+    searchIn_ -= dt;
+    if (snap) choose();
+    ease(snap);
     Vec3 at = place();
-    // Pulled in so far that it would look out of the vehicle's own body: no easing then, the shape
-    // is taken at once.
-    if (!snap && InsideTarget(at) && (lower_ != kShapes[shape_].lower || swing_ != kShapes[shape_].swing)) {
-        lower_ = kShapes[shape_].lower;
-        swing_ = kShapes[shape_].swing;
-        snap = true;
-        at = place();
+    if (!snap) {
+        const bool inside = InsideTarget(at);
+        const bool again = searchIn_ <= 0 && (share < kKeepShare || (shape_ != 0 && clear(0, kBackShare)));
+        if (inside || again) {
+            const int was = shape_;
+            choose();
+            // Inside the vehicle there is no easing: the new shape is taken at once.
+            if (inside &&
+                (shape_ != was || lower_ != kShapes[shape_].lower || swing_ != kShapes[shape_].swing)) {
+                ease(true);
+                snap = true;
+                at = place();
+            }
+        }
     }
     self.SetPosition(at);
     if (glm::length(look - at) > 1e-3f) self.SetRotation(math::LookRotation(look - at));
@@ -303,9 +320,9 @@ void DrivingCamera::PlaceView(float dt, bool snap) {
             // A spot beside the road ahead; once the vehicle has passed well beyond it, a new one.
             const float ahead = cinematicDistance + size.z;
             if (!cinematicPoint_ || math::Distance(*cinematicPoint_, centre) > ahead * 2)
-                cinematicPoint_ = inSight(centre + fwd * ahead +
-                                          glm::cross(Vec3(0, 1, 0), fwd) * (4 + 0.3f * size.z) +
-                                          Vec3(0, 1.5f, 0));
+                cinematicPoint_ =
+                    inSight(centre + fwd * ahead + glm::cross(Vec3(0, 1, 0), fwd) * (4 + 0.3f * size.z) +
+                            Vec3(0, 1.5f, 0));
             lookFrom(*cinematicPoint_);
             break;
         }

@@ -55,7 +55,7 @@ class DrivingCamera : public Component {
     bool useCinematicView = true;
     bool useTopView = true;
     bool useOrbitView = true;
-    Array<Ref<Transform>> fixedPoints;  // fixed view: the nearest one watches the vehicle
+    Array<Ref<Transform>> fixedPoints;    // fixed view: the nearest one watches the vehicle
     float chaseDistance = 3.5f;           // m behind the vehicle's rear ...
     float chaseDistancePerLength = 0.2f;  // ... and this much more per metre of its length
     float chaseHeight = 0.6f;             // m above the vehicle's top ...
@@ -68,7 +68,7 @@ class DrivingCamera : public Component {
     float orbitDistance = 5;              // m from the vehicle's centre, plus 0.7 of its length
     float orbitSpeed = 20;                // degrees per second around the vehicle
     float cinematicDistance = 12;         // m ahead of the vehicle, plus its length
-    std::string cameraChangeKey = "c";  // keyboard key of the view cycle
+    std::string cameraChangeKey = "c";    // keyboard key of the view cycle
 
     // State.
     int cameraMode = 0;    // the view counter (CameraView as int)
@@ -130,6 +130,7 @@ class DrivingCamera : public Component {
     Vec3 boom_{0};
     float reach_ = 0;  // m from the target's centre
     int shape_ = 0;
+    float searchIn_ = 0;  // s until the shapes may be tried again
     float lower_ = 0;  // eased: 0 the spot above, 1 level with the centre
     float swing_ = 0;  // eased, degrees aside
 };

@@ -66,8 +66,8 @@ void Measure(VehicleBox& box, std::vector<const RigidBody*>* bodies, const Trans
     }
     for (const Transform* child : t.Children()) {
         if (!child->Object().ActiveSelf()) continue;
-        Mat4 local = glm::translate(Mat4(1), child->LocalPosition()) * glm::mat4_cast(child->LocalRotation()) *
-                     glm::scale(Mat4(1), child->LocalScale());
+        Mat4 local = glm::translate(Mat4(1), child->LocalPosition()) *
+                     glm::mat4_cast(child->LocalRotation()) * glm::scale(Mat4(1), child->LocalScale());
         Measure(box, bodies, *child, m * local);
     }
 }

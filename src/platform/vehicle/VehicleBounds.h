@@ -13,7 +13,7 @@ class RigidBody;
 class Transform;
 
 struct VehicleBox {
-    Vec3 min{0};         // vehicle frame, unscaled by the vehicle's own scale
+    Vec3 min{0};  // vehicle frame, unscaled by the vehicle's own scale
     Vec3 max{0};
     bool empty = true;  // nothing measured: min and max are meaningless
 

@@ -23,6 +23,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The page size a WAL's header records (big-endian, bytes 8 to 11): a frame is 24 bytes more.
+size_t WalPageSize(const std::string& wal) {
+    std::ifstream in(wal, std::ios::binary);
+    unsigned char h[12] = {};
+    in.read(reinterpret_cast<char*>(h), sizeof h);
+    return size_t(h[8]) << 24 | size_t(h[9]) << 16 | size_t(h[10]) << 8 | h[11];
+}
+
 class StoreRecoveryTest : public test::StoreFolder {
   protected:
     // `body` in a child process, as an unprivileged user when the test runs as root (root writes
@@ -63,10 +71,11 @@ class StoreRecoveryTest : public test::StoreFolder {
 TEST_F(StoreRecoveryTest, ADamagedWalIsKeptAsideAndReportedInOneLine) {
     KilledWriter(20);
     const std::string wal = db + "-wal";
-    ASSERT_GT(fs::file_size(wal), 32u + 20 * (24 + 4096));
+    const size_t frame = 24 + WalPageSize(wal);
+    ASSERT_GT(fs::file_size(wal), 32u + 20 * frame);
     {  // one byte of the eighth frame's page flipped: the commits after it would vanish unnoticed
         std::fstream f(wal, std::ios::binary | std::ios::in | std::ios::out);
-        f.seekp(32 + 7 * (24 + 4096) + 24 + 2000);
+        f.seekp(static_cast<std::streamoff>(32 + 7 * frame + 24 + 500));
         f.put('\x7f');
     }
     std::ifstream in(wal, std::ios::binary);
@@ -156,6 +165,42 @@ TEST_F(StoreRecoveryTest, AFullDiskAtLaunchStillReadsProgressAndSavesOnceSpaceRe
     EXPECT_EQ(reread.GetInt("TotalCash", 200), 1400) << "the write that failed is saved now";
     EXPECT_EQ(reread.GetInt("Sound", 1), 0);
     EXPECT_EQ(reread.GetInt("LevelNo0", 1), 7);
+}
+
+// A directory the store may not write into (so SQLite cannot create the WAL's index) holding a
+// file whose latest commits are only in its WAL: the read-only look still sees them.
+TEST_F(StoreRecoveryTest, AReadOnlyLookSeesTheCommitsOnlyInTheWal) {
+    {  // checkpointed into the file itself by a clean close
+        SqliteStore store(dir);
+        store.SetInt("LevelNo0", 3);
+        store.SetInt("Sound", 0);
+    }
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {  // newer values, then killed: they are in the WAL only
+        SqliteStore store(dir);
+        store.SetInt("LevelNo0", 7);
+        store.SetInt("TotalCash", 900);
+        raise(SIGKILL);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    ASSERT_GT(fs::file_size(db + "-wal"), 32u);
+    fs::remove(db + "-shm");
+    for (const auto& f : {db, db + "-wal"}) fs::permissions(f, fs::perms::owner_read);
+    fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
+    AsUser([&] {
+        const int since = Log::NextIndex();
+        SqliteStore store(dir);
+        const auto lines = LinesWith(since, db);
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_NE(lines[0].find("its values are read"), std::string::npos) << lines[0];
+        EXPECT_EQ(store.GetInt("LevelNo0", 1), 7) << "the commit in the WAL, not the older one in the file";
+        EXPECT_EQ(store.GetInt("TotalCash", 200), 900);
+        EXPECT_EQ(store.GetInt("Sound", 1), 0) << "values only in the file are read too";
+    });
+    EXPECT_FALSE(fs::exists(db + "-shm")) << "the look changed nothing next to the file";
 }
 
 // Fifty writers killed at random moments. Each reports a value on a pipe only after SetInt returned:

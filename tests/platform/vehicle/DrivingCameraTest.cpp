@@ -174,8 +174,8 @@ TEST_F(Camera, ChasePullsInFrontOfObstaclesAndEasesBackOut) {
     auto reach = [&] { return math::Distance(cam.Xform().Position(), cam.TargetCenter()); };
     const float full = reach();
     // A crate riding on the car with a body of its own is the car's load.
-    SceneObject& crate = Box("Crate", car.Xform().Position() + Vec3(0, 1.6f, -1.6f), Vec3(1.2f, 0.8f, 1.2f), false,
-                             &car.Xform());
+    SceneObject& crate = Box("Crate", car.Xform().Position() + Vec3(0, 1.6f, -1.6f), Vec3(1.2f, 0.8f, 1.2f),
+                             false, &car.Xform());
     Body(crate, true);
     SceneObject& fog = Box("Fog", car.Xform().Position() + Vec3(0, 2, -4.5f), Vec3(8, 4, 1), true);
     cam.ReAcquireTarget();
@@ -225,8 +225,8 @@ TEST_F(Camera, ChaseDropsUnderARoof) {
     EXPECT_GT(math::Distance(at, centre), -cam.TargetBox().min.z + 1) << "pressed against the car";
     EXPECT_FALSE(Physics::CheckSphere(S(), at, 0.2f));
     RaycastHit hit;
-    EXPECT_FALSE(Physics::Raycast(S(), at, centre - at, math::Distance(at, centre), hit,
-                                  {.ignoreBody = car.Body()}));
+    EXPECT_FALSE(
+        Physics::Raycast(S(), at, centre - at, math::Distance(at, centre), hit, {.ignoreBody = car.Body()}));
 }
 
 // A new target is taken up at once: the camera jumps behind it.
