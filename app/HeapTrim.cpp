@@ -13,6 +13,12 @@ namespace {
 constexpr int kSettleFrames = 3;
 }  // namespace
 
+void HeapTrim::Configure() {
+#if defined(__GLIBC__)
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
+#endif
+}
+
 void HeapTrim::AfterFrame(const void* scene) {
     if (scene != scene_) {
         scene_ = scene;

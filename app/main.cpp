@@ -101,6 +101,7 @@ bool SaveScreenshot(const std::string& path, int w, int h) {
 
 int main(int argc, char** argv) {
     const auto started = std::chrono::steady_clock::now();
+    ah::HeapTrim::Configure();
     // Where the cold start goes (printed with AH_RENDER_STATS): milliseconds since main() per step.
     std::vector<std::pair<const char*, double>> startup;
     auto stepDone = [&](const char* step) {
