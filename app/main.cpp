@@ -18,6 +18,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "AdScreen.h"
@@ -100,6 +101,12 @@ bool SaveScreenshot(const std::string& path, int w, int h) {
 
 int main(int argc, char** argv) {
     const auto started = std::chrono::steady_clock::now();
+    // Where the cold start goes (printed with AH_RENDER_STATS): milliseconds since main() per step.
+    std::vector<std::pair<const char*, double>> startup;
+    auto stepDone = [&](const char* step) {
+        startup.emplace_back(
+            step, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count());
+    };
     using namespace ah;
     sim::GameOptions opt;
     sim::CommandLineResult cli = sim::ParseGameOptions(argc, argv, opt);
@@ -120,6 +127,7 @@ int main(int argc, char** argv) {
     // SDL falls back to its invisible "offscreen" driver by itself; only an explicit SDL_VIDEODRIVER
     // may choose that.
     bool noDisplay = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0;
+    stepDone("sdl");
     std::string why = noDisplay ? SDL_GetError() : "";
     if (!noDisplay && !SDL_getenv("SDL_VIDEODRIVER")) {
         std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
@@ -136,31 +144,83 @@ int main(int argc, char** argv) {
     // Gamepads are optional (and sound, see OpenAlBackend): the game runs keyboard-only without them.
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
         std::cerr << "autohaul: no gamepads: " << SDL_GetError() << "\n";
+    stepDone("gamepads");
+    // A replay runs on the recording's seed and settings, never on the player's saved progress.
+    std::optional<sim::ReplayHeader> replay;
+    if (!opt.replay.empty()) {
+        std::string error;
+        replay = WindowPlay::ReadHeader(opt.replay, error);
+        if (!replay) {
+            std::cerr << "autohaul: " << opt.replay << ": " << error << "\n";
+            SDL_Quit();
+            return 1;
+        }
+        opt.seed = replay->seed;
+    }
+    if (!opt.seed) opt.seed = static_cast<uint64_t>(SDL_GetPerformanceCounter());
+
+    // What needs no window (the types, the saved progress, sound, the engine and its first scene)
+    // is made on a second thread while this one opens the window and its GL context, which is
+    // most of the cold start (the GL driver loads). Nothing here logs until the two meet.
+    struct Prepared {
+        std::unique_ptr<Store> store;
+        MuteGate* sound = nullptr;
+        std::unique_ptr<Engine> engine;
+        std::unique_ptr<Platform> platform;
+        bool loaded = false;
+        std::vector<std::pair<const char*, double>> steps;  // ms per step
+    } prepared;
+    std::jthread preparing([&] {
+        auto last = std::chrono::steady_clock::now();
+        auto step = [&](const char* name) {
+            auto now = std::chrono::steady_clock::now();
+            prepared.steps.emplace_back(name, std::chrono::duration<double, std::milli>(now - last).count());
+            last = now;
+        };
+        RegisterAllTypes();
+        Random::Seed(opt.seed);
+        step("types");
+        if (replay) {
+            prepared.store = std::make_unique<MemoryStore>();
+            for (auto& [key, value] : replay->store.items()) prepared.store->SetInt(key, value.get<int>());
+        } else {
+            prepared.store = opt.dataDir.empty() ? std::make_unique<SqliteStore>()
+                                                 : std::make_unique<SqliteStore>(opt.dataDir);
+        }
+        step("store");
+        auto gate = std::make_unique<MuteGate>(std::make_unique<OpenAlBackend>());
+        prepared.sound = gate.get();
+        AudioBackend::Install(std::move(gate));
+        step("audio");
+        prepared.engine = std::make_unique<Engine>();
+        prepared.engine->SetAssetsDir(opt.assetsDir);
+        prepared.engine->SetStore(prepared.store.get());
+        prepared.platform = std::make_unique<Platform>(*prepared.engine);
+        ConfigureAdScreen(opt.adSeconds);
+        step("engine");
+        prepared.loaded = prepared.engine->Scenes().LoadSceneNow(opt.scene);
+        step("load");
+    });
+
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    // 4x multisampling where the display offers it; a display without it gets a plain window.
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 1);
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 4);
-    auto createWindow = [&] {
-        return SDL_CreateWindow("Autohaul", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, opt.width,
-                                opt.height,
-                                SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
-                                    (opt.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
-    };
-    SDL_Window* window = createWindow();
-    if (!window) {
-        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
-        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
-        window = createWindow();
-    }
+    // A plain window: the scene is multisampled offscreen (SceneRenderer::SetSamples) from the
+    // second frame on, since a multisampled window visual took a few hundred milliseconds more to
+    // create and the first frame waited for it.
+    SDL_Window* window = SDL_CreateWindow("Autohaul", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, opt.width,
+                                          opt.height,
+                                          SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                                              (opt.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
     if (!window) {
         std::cerr << "autohaul: no window: " << SDL_GetError() << "\n";
         SDL_Quit();
         return 1;
     }
+    stepDone("window");
     SDL_GLContext gl = SDL_GL_CreateContext(window);
+    stepDone("context");
     if (!gl) {
         std::cerr << "autohaul: no OpenGL ES 3 context: " << SDL_GetError() << "\n";
         SDL_DestroyWindow(window);
@@ -170,47 +230,25 @@ int main(int argc, char** argv) {
     FramePacer pacer(window, opt.frames < 0);  // fixed frames (screenshots, tests) run unpaced
     Application::SetOpener([](const std::string& url) { SDL_OpenURL(url.c_str()); });
 
-    RegisterAllTypes();
-    // A replay runs on the recording's seed and settings, never on the player's saved progress.
-    std::optional<sim::ReplayHeader> replay;
-    if (!opt.replay.empty()) {
-        std::string error;
-        replay = WindowPlay::ReadHeader(opt.replay, error);
-        if (!replay) {
-            std::cerr << "autohaul: " << opt.replay << ": " << error << "\n";
-            return 1;
-        }
-        opt.seed = replay->seed;
-    }
-    if (!opt.seed) opt.seed = static_cast<uint64_t>(SDL_GetPerformanceCounter());
-    Random::Seed(opt.seed);
-    std::unique_ptr<Store> store;
-    if (replay) {
-        store = std::make_unique<MemoryStore>();
-        for (auto& [key, value] : replay->store.items()) store->SetInt(key, value.get<int>());
-    } else {
-        store = opt.dataDir.empty() ? std::make_unique<SqliteStore>()
-                                    : std::make_unique<SqliteStore>(opt.dataDir);
-    }
-    auto gate = std::make_unique<MuteGate>(std::make_unique<OpenAlBackend>());
-    MuteGate* sound = gate.get();
-    AudioBackend::Install(std::move(gate));
+    stepDone("pacer");
+    preparing.join();
+    stepDone("join");
+    std::unique_ptr<Store> store = std::move(prepared.store);
+    MuteGate* sound = prepared.sound;
     int status = 0;
     {
-        Engine engine;
-        engine.SetAssetsDir(opt.assetsDir);
-        engine.SetStore(store.get());
-        Platform platform(engine);
+        Engine& engine = *prepared.engine;
         render::SceneRenderer sceneRenderer(opt.assetsDir);
         render::UiRenderer uiRenderer(FindFont(opt.assetsDir), opt.assetsDir);
         render::StatsOverlay statsOverlay;
+        stepDone("renderers");
         // AH_RENDER_STATS=1: one line of the renderer's figures at exit (bench/render_window.sh).
         const bool printStats = std::getenv("AH_RENDER_STATS") != nullptr;
-        double firstFrameMs = -1, drawnMs = 0;
+        double firstFrameMs = -1, sceneFrameMs = -1, drawnMs = 0;
+        int samples = 1;
         long drawnFrames = 0;
         double tickMs = 0, sceneMs = 0, uiMs = 0, swapMs = 0;  // summed over the counted frames
         SdlInputBridge input;
-        ConfigureAdScreen(opt.adSeconds);
         DecorateWindow(window, opt.assetsDir);
         WindowManners manners(window, engine, sound);
         Harness harness(engine);
@@ -234,7 +272,8 @@ int main(int argc, char** argv) {
                 out["ui_fonts"] = ui.fonts;
                 out["ui_fits"] = ui.fits;
             });
-        if (!engine.Scenes().LoadSceneNow(opt.scene)) {
+        stepDone("setup");
+        if (!prepared.loaded) {
             std::cerr << "autohaul: the " << opt.scene << " scene could not be loaded (see the log above)\n";
             status = 1;
         }
@@ -311,7 +350,14 @@ int main(int argc, char** argv) {
                 if (Input::GetKeyDown("f3"))
                     GizmosWayPointShower::showGizmos = !GizmosWayPointShower::showGizmos;
                 sceneEnd = tickEnd;
-                if (Scene* s = engine.ActiveScene()) {
+                // The very first frame shows the menu's screen over its background at once; the 3D
+                // scene (its shaders compiled, its meshes merged and uploaded) follows a frame later.
+                const bool backgroundOnly = frame == 0 && opt.frames != 1;
+                if (Scene* s = engine.ActiveScene(); s && backgroundOnly) {
+                    sceneRenderer.DrawBackground(*s, w, h);
+                    sceneEnd = std::chrono::steady_clock::now();
+                    uiRenderer.Draw(*s, w, h);
+                } else if (s) {
                     sceneRenderer.Draw(*s, w, h);
                     if (GizmosWayPointShower::showGizmos) sceneRenderer.DrawOverlay(OverlayShapes(*s));
                     sceneEnd = std::chrono::steady_clock::now();
@@ -340,11 +386,19 @@ int main(int argc, char** argv) {
             SDL_GL_SwapWindow(window);
             pacer.EndFrame();
             const auto swapEnd = std::chrono::steady_clock::now();
-            if (firstFrameMs < 0)
-                firstFrameMs =
-                    std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started)
-                        .count();
-            else if (frame >= 10) {  // past the first frames' uploads
+            if (firstFrameMs < 0) {
+                using Ms = std::chrono::duration<double, std::milli>;
+                startup.emplace_back("tick", Ms(tickEnd - started).count());
+                startup.emplace_back("scene", Ms(sceneEnd - started).count());
+                startup.emplace_back("ui", Ms(swapStart - started).count());
+                firstFrameMs = Ms(std::chrono::steady_clock::now() - started).count();
+                startup.emplace_back("swap", firstFrameMs);
+                samples = sceneRenderer.SetSamples(4);  // 4x multisampling where the driver offers it
+            } else if (sceneFrameMs < 0) {
+                sceneFrameMs =
+                    std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+            }
+            if (frame >= 10) {  // past the first frames' uploads
                 drawnMs += frameMs;
                 ++drawnFrames;
                 using Ms = std::chrono::duration<double, std::milli>;
@@ -359,20 +413,29 @@ int main(int argc, char** argv) {
         if (!play.Finish()) status = 1;
         if (printStats) {
             const render::RenderStats& st = sceneRenderer.Stats();
-            GLint samples = 0;
-            glGetIntegerv(GL_SAMPLES, &samples);
             std::printf(
-                "render: first_frame_ms %.1f fps %.1f draw_calls %d shadow_draw_calls %d triangles %lld "
+                "render: first_frame_ms %.1f first_scene_frame_ms %.1f fps %.1f draw_calls %d shadow_draw_calls %d triangles %lld "
                 "cpu_ms %.3f texture_mib %.2f buffer_mib %.2f msaa %d tick_ms %.2f scene_ms %.2f ui_ms %.2f "
                 "swap_ms %.2f\n",
-                firstFrameMs, drawnFrames > 0 && drawnMs > 0 ? 1000.0 * drawnFrames / drawnMs : 0.0,
+                firstFrameMs, sceneFrameMs, drawnFrames > 0 && drawnMs > 0 ? 1000.0 * drawnFrames / drawnMs : 0.0,
                 st.drawCalls, st.shadowDrawCalls, static_cast<long long>(st.triangles), st.cpuMs,
                 static_cast<double>(st.textureBytes) / 1048576.0,
                 static_cast<double>(st.bufferBytes) / 1048576.0, samples, tickMs / std::max(drawnFrames, 1L),
                 sceneMs / std::max(drawnFrames, 1L), uiMs / std::max(drawnFrames, 1L),
                 swapMs / std::max(drawnFrames, 1L));
+            std::printf("startup:");
+            double before = 0;
+            for (const auto& [step, at] : startup) {
+                std::printf(" %s %.1f", step, at - before);
+                before = at;
+            }
+            std::printf(" | beside the window:");
+            for (const auto& [step, ms] : prepared.steps) std::printf(" %s %.1f", step, ms);
+            std::printf("\n");
         }
     }
+    prepared.platform.reset();  // the scene goes before the store it may still write to
+    prepared.engine.reset();
     store.reset();  // closed before the process ends, so the saved progress is complete on disk
     AudioBackend::Install(nullptr);
     SDL_GL_DeleteContext(gl);

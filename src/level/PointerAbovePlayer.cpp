@@ -1,6 +1,7 @@
 #include "level/PointerAbovePlayer.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/TriggerTags.h"
 #include "platform/engine/Mesh.h"
@@ -20,20 +21,25 @@ float PointerAbovePlayer::TopOf(const SceneObject& o, float* length) {
     heading.y = 0;
     heading = glm::length(heading) > 1e-3f ? glm::normalize(heading) : Vec3(0, 0, 1);
     float top = origin.y, front = 0, back = 0;
-    // Every frame: walk the renderers in place, one world matrix each.
+    // Every frame: walk the renderers in place. A box's highest corner (and its reach along the
+    // heading) is its centre plus each of its axes' extents turned into world space, whichever
+    // way they point: no need to turn all eight corners.
     o.ForEachComponentInChildren<MeshRenderer>([&](const MeshRenderer& r) {
         if (!r.mesh || !r.IsEnabled()) return;
         const Mesh& m = *r.mesh;
         const Mat4 world = r.Xform().LocalToWorld();
-        for (int i = 0; i < 8; ++i) {
-            Vec4 corner((i & 1) ? m.boundsMax.x : m.boundsMin.x, (i & 2) ? m.boundsMax.y : m.boundsMin.y,
-                        (i & 4) ? m.boundsMax.z : m.boundsMin.z, 1);
-            const Vec3 p(world * corner);
-            top = std::max(top, p.y);
-            const float along = glm::dot(p - origin, heading);
-            front = std::max(front, along);
-            back = std::min(back, along);
+        const Vec3 half = (m.boundsMax - m.boundsMin) * 0.5f;
+        const Vec3 centre(world * Vec4((m.boundsMin + m.boundsMax) * 0.5f, 1));
+        float up = 0, reach = 0;
+        for (int i = 0; i < 3; ++i) {
+            const Vec3 axis = Vec3(world[i]) * half[i];
+            up += std::fabs(axis.y);
+            reach += std::fabs(glm::dot(axis, heading));
         }
+        top = std::max(top, centre.y + up);
+        const float along = glm::dot(centre - origin, heading);
+        front = std::max(front, along + reach);
+        back = std::min(back, along - reach);
     });
     if (length) *length = front - back;
     return top;

@@ -15,39 +15,70 @@ const std::string& Transform::Name() const {
     return owner_->Name();
 }
 
+void Transform::Changed() {
+    ++stamp_;
+    MarkWorldStale();
+}
+
+void Transform::MarkWorldStale() {
+    if (worldStale_) return;  // so is everything below
+    worldStale_ = true;
+    ++worldVersion_;
+    for (Transform* c : children_) c->MarkWorldStale();
+}
+
+// The same arithmetic as composing the chain on every call, done once per change.
+const Transform& Transform::World() const {
+    if (!worldStale_) return *this;
+    Mat4 local = glm::translate(Mat4(1), localPosition_) * glm::mat4_cast(localRotation_) *
+                 glm::scale(Mat4(1), localScale_);
+    if (parent_) {
+        const Transform& p = parent_->World();
+        world_ = p.world_ * local;
+        worldPosition_ = Vec3(p.world_ * Vec4(localPosition_, 1));
+        worldRotation_ = p.worldRotation_ * localRotation_;
+        worldScale_ = p.worldScale_ * localScale_;
+    } else {
+        world_ = local;
+        worldPosition_ = localPosition_;
+        worldRotation_ = localRotation_;
+        worldScale_ = localScale_;
+    }
+    worldStale_ = false;
+    return *this;
+}
+
 void Transform::SetLocalPosition(Vec3 p) {
     localPosition_ = p;
-    ++stamp_;
+    Changed();
 }
 void Transform::SetLocalRotation(Quat q) {
     localRotation_ = glm::normalize(q);
-    ++stamp_;
+    Changed();
 }
 void Transform::SetLocalScale(Vec3 s) {
     localScale_ = s;
-    ++stamp_;
+    Changed();
 }
 
 Mat4 Transform::LocalToWorld() const {
-    Mat4 local = glm::translate(Mat4(1), localPosition_) * glm::mat4_cast(localRotation_) *
-                 glm::scale(Mat4(1), localScale_);
-    return parent_ ? parent_->LocalToWorld() * local : local;
+    return World().world_;
 }
 
 Vec3 Transform::Position() const {
-    return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+    return World().worldPosition_;
 }
 
 Quat Transform::Rotation() const {
-    return parent_ ? parent_->Rotation() * localRotation_ : localRotation_;
+    return World().worldRotation_;
 }
 
 Vec3 Transform::LossyScale() const {
-    return parent_ ? parent_->LossyScale() * localScale_ : localScale_;
+    return World().worldScale_;
 }
 
 Vec3 Transform::TransformPoint(Vec3 p) const {
-    return Vec3(LocalToWorld() * Vec4(p, 1));
+    return Vec3(World().world_ * Vec4(p, 1));
 }
 
 Vec3 Transform::InverseTransformPoint(Vec3 p) const {
@@ -96,6 +127,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         owner_->GetScene().RemoveRoot(*owner_);
     }
     parent_ = parent;
+    MarkWorldStale();
     if (parent_)
         parent_->children_.push_back(this);
     else
@@ -107,7 +139,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         SetLocalScale(Vec3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y,
                            ps.z != 0 ? ws.z / ps.z : ws.z));
     }
-    ++stamp_;
+    Changed();
     owner_->OnParentChanged();
 }
 

@@ -1,5 +1,8 @@
-// Position, rotation and scale of a scene object within the hierarchy. World values are
-// computed from the parent chain on demand; setters keep the other space consistent.
+// Position, rotation and scale of a scene object within the hierarchy. World values are computed
+// from the parent chain when first asked for after a change, then kept: a change marks the
+// transform and everything below it stale (stopping where it already is), so a frame pays for
+// each world pose once, not once per question up the whole chain. Setters keep the other space
+// consistent.
 #pragma once
 
 #include <cstdint>
@@ -69,6 +72,10 @@ class Transform : public Object {
 
     /// Increments whenever this transform's local pose is set (physics uses it to see teleports).
     uint32_t ChangeStamp() const { return stamp_; }
+    /// Changes when the world pose may have changed (this or an ancestor was set or reparented)
+    /// since the world pose was last read: whoever reads the pose after seeing a new value learns
+    /// of every later change by the next one.
+    uint32_t WorldVersion() const { return worldVersion_; }
 
   private:
     friend class SceneObject;
@@ -80,6 +87,17 @@ class Transform : public Object {
     Quat localRotation_{1, 0, 0, 0};
     Vec3 localScale_{1};
     uint32_t stamp_ = 0;
+
+    void Changed();                // the local pose or the parent changed
+    void MarkWorldStale();         // this and, where not stale already, everything below
+    const Transform& World() const;  // brings the cached world pose up to date
+    // Cached world pose, valid while !worldStale_. A stale transform's subtree is stale too.
+    mutable Mat4 world_{1};
+    mutable Vec3 worldPosition_{0};
+    mutable Quat worldRotation_{1, 0, 0, 0};
+    mutable Vec3 worldScale_{1};
+    mutable bool worldStale_ = true;
+    uint32_t worldVersion_ = 1;
 };
 
 }  // namespace ah

@@ -59,7 +59,14 @@ PhysicsWorld& WorldOf(Scene& scene) {
 PhysicsWorld::PhysicsWorld(Scene& scene) : impl_(std::make_unique<Impl>()) {
     Impl& w = *impl_;
     w.scene = &scene;
-    w.config = std::make_unique<btDefaultCollisionConfiguration>();
+    // Bullet's default pools hold 4,096 contact manifolds and as many pair algorithms, written
+    // through up front (4.6 MB a world, and a level load holds two worlds for a moment). The
+    // play-through never has more than 4 manifolds at once; beyond the pool Bullet takes them from
+    // the heap.
+    btDefaultCollisionConstructionInfo pools;
+    pools.m_defaultMaxPersistentManifoldPoolSize = 128;
+    pools.m_defaultMaxCollisionAlgorithmPoolSize = 128;
+    w.config = std::make_unique<btDefaultCollisionConfiguration>(pools);
     w.dispatcher = std::make_unique<btCollisionDispatcher>(w.config.get());
     w.broadphase = std::make_unique<btDbvtBroadphase>();
     w.solver = std::make_unique<btSequentialImpulseConstraintSolver>();
@@ -172,6 +179,14 @@ struct Sync {
     PhysicsWorld::Impl& w;
 
     void FreeRemoved() {
+        // Removals mark the structure dirty; otherwise there is nothing to free.
+        if (!w.structureDirty) {
+            if (w.dispatching == 0 && (!w.deadColliders.empty() || !w.deadBodies.empty())) {
+                w.deadColliders.clear();
+                w.deadBodies.clear();
+            }
+            return;
+        }
         // Colliders first: a body's own objects may ride on it.
         for (auto& c : w.colliders) {
             if (c->collider) continue;
@@ -226,8 +241,18 @@ struct Sync {
                 owner = rb ? rb->State() : nullptr;
             }
             // Below a body only the part of the chain up to the body matters (the body moves).
-            const Transform* stop = owner ? &owner->body->Object().Xform() : nullptr;
-            uint64_t stamp = ChainStamp(col.Object().Xform(), stop);
+            // Static ones (most of them) only need to know whether anything above them moved.
+            const Transform& xf = col.Object().Xform();
+            uint64_t stamp = 0;
+            uint32_t version = 0;
+            bool moved;
+            if (owner) {
+                stamp = ChainStamp(xf, &owner->body->Object().Xform());
+                moved = stamp != c.chainStamp;
+            } else {
+                version = xf.WorldVersion();
+                moved = version != c.worldVersion;
+            }
             ShapeDesc desc = col.Shape();
             if (desc.kind == ShapeDesc::Kind::TriangleMesh && owner && !owner->body->isKinematic) {
                 if (!c.built || c.desc.kind != ShapeDesc::Kind::ConvexHull)
@@ -237,14 +262,15 @@ struct Sync {
             }
             bool rebuild = !c.built || owner != c.owner || desc != c.desc || col.isTrigger != c.trigger ||
                            col.center != c.center;
-            if (stamp != c.chainStamp) {
-                Vec3 scale = col.Object().Xform().LossyScale();
+            if (moved) {
+                Vec3 scale = xf.LossyScale();
                 if (scale != c.scale) rebuild = true;
                 c.scale = scale;
             }
             if (rebuild) Rebuild(c, owner, desc, col);
-            if (stamp != c.chainStamp || rebuild) {
+            if (moved || rebuild) {
                 c.chainStamp = stamp;
+                c.worldVersion = version;
                 UpdateLocal(c, col);
                 if (c.owner && c.childIndex >= 0) c.owner->needsRebuild = true;
                 if (c.object && !c.owner) PlaceStatic(c, col);
@@ -485,7 +511,7 @@ btRigidBody* PhysicsWorld::Impl::BulletBody(RigidBody& body) {
 
 void PhysicsWorld::SyncFromScene() {
     Sync s{*impl_};
-    s.FreeRemoved();
+    s.FreeRemoved();  // cheap when nothing was removed
     s.Colliders();
     s.Bodies();
     s.RidingObjects();

@@ -7,6 +7,7 @@
 
 #include "platform/engine/Camera.h"
 #include "platform/engine/Light.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/Mesh.h"
 #include "platform/engine/Scene.h"
 #include "platform/render/GlShader.h"
@@ -46,8 +47,12 @@ void LookUpSky(const GlShader& s, int loc[5]) {
 
 }  // namespace
 
-SceneRenderer::SceneRenderer(const std::string& assetsDir) : assetsDir_(assetsDir) {
-    textures_ = std::make_unique<GlTextureCache>(assetsDir);
+SceneRenderer::SceneRenderer(const std::string& assetsDir) : assetsDir_(assetsDir) {}
+
+void SceneRenderer::Init() {
+    if (initialised_) return;
+    initialised_ = true;
+    textures_ = std::make_unique<GlTextureCache>(assetsDir_);
     world_ = std::make_unique<GlShader>(shaders::kWorldVertex, shaders::kWorldFragment, "world");
     shadow_ = std::make_unique<GlShader>(shaders::kShadowVertex, shaders::kShadowFragment, "shadow");
     sky_ = std::make_unique<GlShader>(shaders::kSkyVertex, shaders::kSkyFragment, "sky");
@@ -95,6 +100,8 @@ SceneRenderer::SceneRenderer(const std::string& assetsDir) : assetsDir_(assetsDi
 }
 
 SceneRenderer::~SceneRenderer() {
+    FreeTarget();
+    if (!initialised_) return;
     for (auto& [_, m] : meshes_) FreeMesh(m);
     glDeleteBuffers(1, &worldInstances_);
     glDeleteBuffers(1, &shadowInstances_);
@@ -105,8 +112,105 @@ SceneRenderer::~SceneRenderer() {
     if (shadowTex_) glDeleteTextures(1, &shadowTex_);
 }
 
+int SceneRenderer::SetSamples(int samples) {
+    GLint most = 1;
+    glGetIntegerv(GL_MAX_SAMPLES, &most);
+    samples_ = std::clamp(samples, 1, std::max(1, most));
+    if (samples_ == 1) FreeTarget();
+    msaaWidth_ = msaaHeight_ = 0;  // made again at the next Draw
+    return samples_;
+}
+
+void SceneRenderer::FreeTarget() {
+    if (msaaFbo_) glDeleteFramebuffers(1, &msaaFbo_);
+    if (msaaColor_) glDeleteRenderbuffers(1, &msaaColor_);
+    if (msaaDepth_) glDeleteRenderbuffers(1, &msaaDepth_);
+    msaaFbo_ = msaaColor_ = msaaDepth_ = 0;
+    msaaWidth_ = msaaHeight_ = 0;
+}
+
+void SceneRenderer::BindTarget(int width, int height) {
+    target_ = 0;
+    if (samples_ <= 1 || width <= 0 || height <= 0) return;
+    if (width != msaaWidth_ || height != msaaHeight_) {
+        FreeTarget();
+        // A resolve into the window needs the window's own colour format.
+        GLint red = 8, alpha = 0;
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_BACK, GL_FRAMEBUFFER_ATTACHMENT_RED_SIZE, &red);
+        glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_BACK, GL_FRAMEBUFFER_ATTACHMENT_ALPHA_SIZE,
+                                              &alpha);
+        const GLenum format = red <= 5 ? GL_RGB565 : alpha > 0 ? GL_RGBA8 : GL_RGB8;
+        glGenRenderbuffers(1, &msaaColor_);
+        glBindRenderbuffer(GL_RENDERBUFFER, msaaColor_);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, format, width, height);
+        glGenRenderbuffers(1, &msaaDepth_);
+        glBindRenderbuffer(GL_RENDERBUFFER, msaaDepth_);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_DEPTH_COMPONENT24, width, height);
+        glBindRenderbuffer(GL_RENDERBUFFER, 0);
+        glGenFramebuffers(1, &msaaFbo_);
+        glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo_);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msaaColor_);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, msaaDepth_);
+        const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        if (!complete) {  // the driver cannot: draw straight into the window from now on
+            FreeTarget();
+            samples_ = 1;
+            return;
+        }
+        msaaWidth_ = width;
+        msaaHeight_ = height;
+        checkResolve_ = true;
+    }
+    target_ = msaaFbo_;
+    glBindFramebuffer(GL_FRAMEBUFFER, target_);
+}
+
+void SceneRenderer::ResolveTarget() {
+    if (!target_) return;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, target_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    if (checkResolve_) {
+        while (glGetError() != GL_NO_ERROR) {
+        }
+    }
+    glBlitFramebuffer(0, 0, msaaWidth_, msaaHeight_, 0, 0, msaaWidth_, msaaHeight_, GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
+    if (checkResolve_) {  // once per target: a driver that refuses the resolve gets single samples
+        checkResolve_ = false;
+        if (glGetError() != GL_NO_ERROR) {
+            Log::Warning("Multisampling is off: the driver cannot resolve into the window");
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            FreeTarget();
+            samples_ = 1;
+            target_ = 0;
+            return;
+        }
+    }
+    // The samples need not be kept: tiled GPUs then skip writing them back to memory.
+    const GLenum discard[2] = {GL_COLOR_ATTACHMENT0, GL_DEPTH_ATTACHMENT};
+    glInvalidateFramebuffer(GL_READ_FRAMEBUFFER, 2, discard);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    target_ = 0;
+}
+
+void SceneRenderer::DrawBackground(Scene& scene, int width, int height) {
+    Color bg{0.1f, 0.1f, 0.12f, 1};
+    for (Camera* c : scene.FindObjectsOfType<Camera>())
+        if (c->IsEnabled()) {
+            bg = c->backgroundColor;
+            break;
+        }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width, height);
+    glClearColor(bg.r, bg.g, bg.b, 1);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
 bool SceneRenderer::IsValid() const {
-    return world_ && world_->IsValid() && shadow_->IsValid() && sky_->IsValid();
+    return initialised_ && world_ && world_->IsValid() && shadow_->IsValid() && sky_->IsValid();
 }
 
 void SceneRenderer::FreeMesh(GpuMesh& m) {
@@ -223,8 +327,10 @@ void SceneRenderer::EnsureShadowMap() {
 
 void SceneRenderer::Draw(Scene& scene, int width, int height) {
     auto start = std::chrono::steady_clock::now();
+    Init();
     stats_.drawCalls = stats_.shadowDrawCalls = 0;
     stats_.triangles = 0;
+    BindTarget(width, height);
     glViewport(0, 0, width, height);
     haveView_ = false;
     if (plan_.Sync(scene) || uploadedGeneration_ != plan_.Generation()) Rebuild();
@@ -263,10 +369,12 @@ void SceneRenderer::Draw(Scene& scene, int width, int height) {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glActiveTexture(GL_TEXTURE0);
+    ResolveTarget();
     stats_.meshes = static_cast<int>(meshes_.size());
     stats_.textures = textures_->Count();
     stats_.textureBytes = textures_->Bytes() +
-                          (shadowTex_ ? int64_t{4} * shadowSettings_.mapSize * shadowSettings_.mapSize : 0);
+                          (shadowTex_ ? int64_t{4} * shadowSettings_.mapSize * shadowSettings_.mapSize : 0) +
+                          int64_t{8} * samples_ * msaaWidth_ * msaaHeight_;
     stats_.cpuMs =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
@@ -345,7 +453,7 @@ void SceneRenderer::DrawCamera(const Camera& camera, float aspect, bool first, i
         glPolygonOffset(1.5f, 2.f);
         DrawList(shadowList_, shadowInstances_, true);
         glDisable(GL_POLYGON_OFFSET_FILL);
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glBindFramebuffer(GL_FRAMEBUFFER, target_);
         glViewport(0, 0, width, height);
     }
 

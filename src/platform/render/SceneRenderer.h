@@ -2,7 +2,10 @@
 // shadow map fitted to the view, sky and ground ambient light, fog that meets the sky, a sky dome
 // with the sun, textures and vertex colours, all lit in linear space. The draw lists come from
 // the GL-free DrawPlan, rebuilt only when the scene changes; GPU meshes and textures are made
-// once per scene and freed when it goes. OpenGL ES 3; the app owns the GL context.
+// once per scene and freed when it goes. Multisampling, when asked for, renders into an offscreen
+// multisampled target resolved into the window's framebuffer at the end of Draw (so the window
+// itself needs no multisampled visual, which is slow to create on some drivers). OpenGL ES 3; the
+// app owns the GL context.
 #pragma once
 
 #include <cstdint>
@@ -42,7 +45,7 @@ struct RenderStats {
     int shadowDrawCalls = 0;   // of those, the shadow map's
     int64_t triangles = 0;     // triangles submitted, shadow pass included
     double cpuMs = 0;          // time spent in Draw on the CPU, GL calls included
-    int64_t textureBytes = 0;  // pictures with their mip chains, and the shadow map
+    int64_t textureBytes = 0;  // pictures with their mip chains, the shadow map, the multisampled target
     int64_t bufferBytes = 0;   // vertex, index and instance buffers
     int meshes = 0;            // GPU meshes alive (each a vertex array and two buffers)
     int textures = 0;          // pictures alive, the shadow map not counted
@@ -52,15 +55,22 @@ struct RenderStats {
 
 class SceneRenderer {
   public:
-    /// Pictures named by materials are read from `assetsDir`.
+    /// Pictures named by materials are read from `assetsDir`. The shaders and GL objects are made
+    /// at the first Draw, so a first frame drawn without the scene does not wait for them.
     explicit SceneRenderer(const std::string& assetsDir = "");
     ~SceneRenderer();
     SceneRenderer(const SceneRenderer&) = delete;
     SceneRenderer& operator=(const SceneRenderer&) = delete;
 
     bool IsValid() const;
-    /// Draw `scene` into the current framebuffer of `width` x `height` pixels.
+    /// Draw `scene` into the window's framebuffer of `width` x `height` pixels.
     void Draw(Scene& scene, int width, int height);
+    /// Only clear the window's framebuffer to the scene's first camera's background (a first frame
+    /// shown before the scene's shaders and meshes are ready).
+    void DrawBackground(Scene& scene, int width, int height);
+    /// Draw with `samples` per pixel from now on (clamped to what the driver offers; 1: off).
+    /// Returns the count in use.
+    int SetSamples(int samples);
     /// Draw overlay shapes through the view of the last Draw's top camera (no depth test).
     void DrawOverlay(const std::vector<OverlayShape>& shapes);
     const RenderStats& Stats() const { return stats_; }
@@ -77,6 +87,7 @@ class SceneRenderer {
         const GpuMesh* mesh = nullptr;
         unsigned texture = 0;
     };
+    void Init();
     void Rebuild();
     GpuMesh& Upload(const std::shared_ptr<Mesh>& mesh, const std::vector<Color>* colours, bool instanced);
     void FreeMesh(GpuMesh& m);
@@ -84,8 +95,12 @@ class SceneRenderer {
     void DrawCamera(const Camera& camera, float aspect, bool first, int width, int height);
     void DrawList(const render::DrawList& list, unsigned instanceVbo, bool shadowPass);
     void UploadInstances(const render::DrawList& list, unsigned vbo, int64_t& capacity);
+    void BindTarget(int width, int height);
+    void ResolveTarget();
+    void FreeTarget();
 
     std::string assetsDir_;
+    bool initialised_ = false;
     std::unique_ptr<GlTextureCache> textures_;
     std::unique_ptr<GlShader> world_, shadow_, sky_, overlay_;
     DrawPlan plan_;
@@ -97,6 +112,11 @@ class SceneRenderer {
     unsigned worldInstances_ = 0, shadowInstances_ = 0;
     int64_t worldCapacity_ = 0, shadowCapacity_ = 0;  // bytes
     unsigned shadowFbo_ = 0, shadowTex_ = 0;
+    int samples_ = 1;
+    unsigned msaaFbo_ = 0, msaaColor_ = 0, msaaDepth_ = 0;  // the multisampled target
+    int msaaWidth_ = 0, msaaHeight_ = 0;
+    bool checkResolve_ = false;  // the next resolve is the target's first
+    unsigned target_ = 0;  // the framebuffer this frame draws into
     ShadowSettings shadowSettings_;
     unsigned skyVao_ = 0;
     unsigned lineVao_ = 0, lineVbo_ = 0;

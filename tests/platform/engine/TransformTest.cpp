@@ -89,3 +89,69 @@ TEST(TransformTest, ChildLookupsByIndexNameAndPath) {
 }
 
 }  // namespace
+
+namespace {
+
+// The world matrix composed from the locals up the chain, the long way.
+Mat4 Composed(const Transform& t) {
+    Mat4 local = glm::translate(Mat4(1), t.LocalPosition()) * glm::mat4_cast(t.LocalRotation()) *
+                 glm::scale(Mat4(1), t.LocalScale());
+    return t.Parent() ? Composed(*t.Parent()) * local : local;
+}
+
+// World poses are kept between reads: every kind of change above a transform, or to it, shows in
+// what it answers next, and moves its world version on.
+TEST(TransformTest, KeptWorldPosesFollowEveryChangeAbove) {
+    struct Case {
+        const char* name;
+        void (*change)(Transform& a, Transform& b, Transform& c, Transform& other);
+    } cases[] = {
+        {"grandparent moved", [](Transform& a, Transform&, Transform&, Transform&) { a.SetPosition({5, -2, 1}); }},
+        {"grandparent turned", [](Transform& a, Transform&, Transform&, Transform&) { a.SetEulerAngles({0, 90, 10}); }},
+        {"grandparent scaled", [](Transform& a, Transform&, Transform&, Transform&) { a.SetLocalScale({2, 1, 3}); }},
+        {"parent moved", [](Transform&, Transform& b, Transform&, Transform&) { b.SetLocalPosition({0, 4, 0}); }},
+        {"itself turned", [](Transform&, Transform&, Transform& c, Transform&) { c.Rotate({0, 0, 45}); }},
+        {"parent reparented", [](Transform&, Transform& b, Transform&, Transform& o) { b.SetParent(&o, false); }},
+        {"parent to the root", [](Transform&, Transform& b, Transform&, Transform&) { b.SetParent(nullptr, false); }},
+        {"parent moved twice", [](Transform&, Transform& b, Transform&, Transform&) {
+             b.SetLocalPosition({1, 1, 1});
+             b.SetLocalPosition({-1, 2, 0});
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine e;
+        auto s = std::make_unique<Scene>("T");
+        Transform& a = s->CreateObject("A").Xform();
+        Transform& b = s->CreateObject("B", &a).Xform();
+        Transform& leaf = s->CreateObject("C", &b).Xform();
+        Transform& other = s->CreateObject("O").Xform();
+        a.SetPosition({1, 2, 3});
+        a.SetEulerAngles({0, 30, 0});
+        b.SetLocalPosition({0, 1, 2});
+        b.SetLocalScale({1, 2, 1});
+        leaf.SetLocalPosition({3, 0, 0});
+        other.SetPosition({-4, 0, 7});
+        other.SetEulerAngles({20, 0, 0});
+        // Read everything once, so the poses are kept.
+        (void)leaf.LocalToWorld();
+        (void)leaf.Rotation();
+        const uint32_t before = leaf.WorldVersion();
+        EXPECT_EQ(leaf.WorldVersion(), before);  // reading is no change
+
+        c.change(a, b, leaf, other);
+        EXPECT_NE(leaf.WorldVersion(), before);
+        const Mat4 want = Composed(leaf);
+        const Mat4 got = leaf.LocalToWorld();
+        for (int col = 0; col < 4; ++col)
+            for (int row = 0; row < 4; ++row) EXPECT_NEAR(got[col][row], want[col][row], 1e-4f);
+        ExpectNear(leaf.Position(), Vec3(want[3]));
+        ExpectNear(leaf.TransformPoint({0, 0, 1}), Vec3(want * Vec4(0, 0, 1, 1)));
+        ExpectNear(leaf.Forward(), glm::normalize(Vec3(want * Vec4(0, 0, 1, 0))));
+        Vec3 scale(1);
+        for (const Transform* t = &leaf; t; t = t->Parent()) scale *= t->LocalScale();
+        ExpectNear(leaf.LossyScale(), scale);
+    }
+}
+
+}  // namespace
