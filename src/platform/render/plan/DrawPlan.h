@@ -81,7 +81,10 @@ struct DrawList {
 
 class DrawPlan {
   public:
-    static constexpr float kCellSize = 48;  // metres: static scenery merges per look and cell
+    // Metres: static scenery merges per look and cell. Large, since a look costs a draw call in
+    // every cell: at 48 m the busiest view of the dressed city took 797 draw calls in all (726 of
+    // them merged scenery) for 16 % fewer triangles than at 384 m, where it takes 117.
+    static constexpr float kCellSize = 384;
 
     /// Rebuild when the scene changed since the last build; true when it did (uploads are stale).
     bool Sync(Scene& scene);
