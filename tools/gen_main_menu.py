@@ -238,7 +238,7 @@ def main_menu_panel():
                sprite="sprites/promo/promo1.png", anchor=BOTTOM_RIGHT,
                extra=[{"type": "AdsManagingRandom", "randomImage": ref("/Canvas/MMPanel/PromoRotating"),
                        "promImages": [f"sprites/promo/promo{i}.png" for i in range(4)]}]),
-        button("PromoPanel", (-170, 130), (280, 160), "Featured", [call("/AdsManager", "CustomAdsController",
+        button("PromoPanel", (-170, 130), (300, 130), "Featured", [call("/AdsManager", "CustomAdsController",
                "ShowCustomAds")], color=ACCENT, active=False, anchor=BOTTOM_RIGHT, glyph="star"),
     ]
     return panel("MMPanel", [

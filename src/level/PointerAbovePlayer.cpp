@@ -15,34 +15,55 @@ void PointerAbovePlayer::Reflect(TypeBuilder<PointerAbovePlayer>& t) {
         .Field<&PointerAbovePlayer::lengthPerScale>("lengthPerScale");
 }
 
-float PointerAbovePlayer::TopOf(const SceneObject& o, float* length) {
-    const Vec3 origin = o.Xform().Position();
+Vec3 PointerAbovePlayer::Heading(const SceneObject& o) {
     Vec3 heading = o.Xform().Forward();
     heading.y = 0;
-    heading = glm::length(heading) > 1e-3f ? glm::normalize(heading) : Vec3(0, 0, 1);
-    float top = origin.y, front = 0, back = 0;
-    // Every frame: walk the renderers in place. A box's highest corner (and its reach along the
-    // heading) is its centre plus each of its axes' extents turned into world space, whichever
-    // way they point: no need to turn all eight corners.
-    o.ForEachComponentInChildren<MeshRenderer>([&](const MeshRenderer& r) {
-        if (!r.mesh || !r.IsEnabled()) return;
-        const Mesh& m = *r.mesh;
-        const Mat4 world = r.Xform().LocalToWorld();
-        const Vec3 half = (m.boundsMax - m.boundsMin) * 0.5f;
-        const Vec3 centre(world * Vec4((m.boundsMin + m.boundsMax) * 0.5f, 1));
-        float up = 0, reach = 0;
-        for (int i = 0; i < 3; ++i) {
-            const Vec3 axis = Vec3(world[i]) * half[i];
-            up += std::fabs(axis.y);
-            reach += std::fabs(glm::dot(axis, heading));
-        }
-        top = std::max(top, centre.y + up);
-        const float along = glm::dot(centre - origin, heading);
-        front = std::max(front, along + reach);
-        back = std::min(back, along - reach);
-    });
-    if (length) *length = front - back;
-    return top;
+    return glm::length(heading) > 1e-3f ? glm::normalize(heading) : Vec3(0, 0, 1);
+}
+
+// A box's highest corner (and its reach along the heading) is its centre plus each of its axes'
+// extents turned into world space, whichever way they point: no need to turn all eight corners.
+void PointerAbovePlayer::Add(const MeshRenderer& r, Vec3 origin, Vec3 heading, Extent& e) {
+    if (!r.mesh || !r.IsEnabled()) return;
+    const Mesh& m = *r.mesh;
+    const Mat4 world = r.Xform().LocalToWorld();
+    const Vec3 half = (m.boundsMax - m.boundsMin) * 0.5f;
+    const Vec3 centre(world * Vec4((m.boundsMin + m.boundsMax) * 0.5f, 1));
+    float up = 0, reach = 0;
+    for (int i = 0; i < 3; ++i) {
+        const Vec3 axis = Vec3(world[i]) * half[i];
+        up += std::fabs(axis.y);
+        reach += std::fabs(glm::dot(axis, heading));
+    }
+    e.top = std::max(e.top, centre.y + up);
+    const float along = glm::dot(centre - origin, heading);
+    e.front = std::max(e.front, along + reach);
+    e.back = std::min(e.back, along - reach);
+}
+
+float PointerAbovePlayer::TopOf(const SceneObject& o, float* length) {
+    const Vec3 origin = o.Xform().Position(), heading = Heading(o);
+    Extent e{origin.y};
+    o.ForEachComponentInChildren<MeshRenderer>([&](const MeshRenderer& r) { Add(r, origin, heading, e); });
+    if (length) *length = e.front - e.back;
+    return e.top;
+}
+
+float PointerAbovePlayer::TopOfFollowed(const SceneObject& o, float& length) {
+    const uint64_t version = GetScene().StructureVersion();
+    if (&o != listFor_ || version != listVersion_) {
+        renderers_.clear();
+        o.ForEachComponentInChildren<MeshRenderer>([&](const MeshRenderer& r) { renderers_.push_back(&r); }, true);
+        listFor_ = &o;
+        listVersion_ = version;
+    }
+    const Vec3 origin = o.Xform().Position(), heading = Heading(o);
+    Extent e{origin.y};
+    // What TopOf walks: the renderers of active objects, in the same order.
+    for (const MeshRenderer* r : renderers_)
+        if (r->Object().ActiveInHierarchy()) Add(*r, origin, heading, e);
+    length = e.front - e.back;
+    return e.top;
 }
 
 void PointerAbovePlayer::LateUpdate() {
@@ -51,7 +72,7 @@ void PointerAbovePlayer::LateUpdate() {
     if (!followed) followed = GetScene().FindWithTag(Tags::Player);
     if (!followed) return;
     float length = 0;
-    const float want = TopOf(*followed, &length) + clearance;
+    const float want = TopOfFollowed(*followed, length) + clearance;
     const float scale = lengthPerScale > 0 ? std::max(1.f, length / lengthPerScale) : 1.f;
     Xform().SetLocalScale(Vec3(scale));
     if (followed != followed_) {

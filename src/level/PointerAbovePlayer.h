@@ -5,9 +5,13 @@
 // PointerHandler turns it toward the target.
 #pragma once
 
+#include <vector>
+
 #include "platform/engine/Core.h"
 
 namespace ah {
+
+class MeshRenderer;
 
 class PointerAbovePlayer : public Component {
   public:
@@ -23,6 +27,18 @@ class PointerAbovePlayer : public Component {
     static float TopOf(const SceneObject& o, float* length = nullptr);
 
   private:
+    struct Extent {
+        float top, front = 0, back = 0;
+    };
+    static Vec3 Heading(const SceneObject& o);
+    static void Add(const MeshRenderer& r, Vec3 origin, Vec3 heading, Extent& e);
+    // The renderers of what it follows (inactive ones too), found again only when the scene's
+    // structure changes: walking a dressed vehicle's objects every frame costs more than the rest
+    // of the arrow.
+    float TopOfFollowed(const SceneObject& o, float& length);
+    std::vector<const MeshRenderer*> renderers_;
+    const SceneObject* listFor_ = nullptr;
+    uint64_t listVersion_ = 0;
     float height_ = 0;
     const SceneObject* followed_ = nullptr;
 };

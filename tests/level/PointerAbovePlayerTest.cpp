@@ -52,3 +52,52 @@ TEST_F(PointerAboveTest, HoversOverWhatThePlayerControlsAndGrowsWithItsLength) {
 }
 
 }  // namespace ah::test
+
+namespace ah::test {
+
+// Following the same vehicle frame after frame, the arrow keeps up with changes to what is drawn:
+// a load put on, a part switched off or taken away, a part moved under another object.
+TEST_F(PointerAboveTest, FollowsChangesToWhatTheVehicleDraws) {
+    struct Case {
+        const char* name;
+        void (*change)(Scene& s, SceneObject& vehicle, SceneObject& load);
+        float top;  // of the vehicle afterwards
+    } cases[] = {
+        {"a taller load added",
+         [](Scene& s, SceneObject& v, SceneObject&) {
+             SceneObject& extra = s.CreateObject("Extra", &v.Xform());
+             extra.Xform().SetPosition(Vec3(10, 0, 5));
+             extra.AddComponent<MeshRenderer>().mesh = Mesh::Make(Mesh::Shape::Box, Vec3(1, 8, 1));
+         },
+         4},
+        {"the load switched off", [](Scene&, SceneObject&, SceneObject& l) { l.SetActive(false); }, 1.5f},
+        {"the load destroyed", [](Scene& s, SceneObject&, SceneObject& l) { s.Destroy(l); }, 1.5f},
+        {"the load's renderer off",
+         [](Scene&, SceneObject&, SceneObject& l) { l.GetComponent<MeshRenderer>()->SetEnabled(false); },
+         1.5f},
+        {"the load moved to another object",
+         [](Scene& s, SceneObject&, SceneObject& l) { l.Xform().SetParent(&s.Find("/Elsewhere")->Xform()); },
+         1.5f},
+        {"the load raised", [](Scene&, SceneObject&, SceneObject& l) { l.Xform().Translate(Vec3(0, 2, 0), true); },
+         5},
+    };
+    const float clearance = PointerAbovePlayer{}.clearance;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        scene_ = std::make_unique<Scene>("Fixture");
+        SceneObject& vehicle = Shape("Vehicle", Tags::Player, Vec3(10, 0, 5), Vec3(2, 1.5f, 5));
+        SceneObject& load = Make("Load", &vehicle, Vec3(10, 2, 5));  // a 2 m box on top: 1 to 3
+        load.AddComponent<MeshRenderer>().mesh = Mesh::Make(Mesh::Shape::Box, Vec3(1, 2, 1));
+        Make("Elsewhere", nullptr, Vec3(-30, 0, 0));
+        SceneObject& arrow = Make("Arrow", nullptr, Vec3(0, 50, 0));
+        arrow.AddComponent<PointerAbovePlayer>().smoothing = 1000;  // no easing: the height at once
+        Play();
+        Frames(2);
+        EXPECT_NEAR(arrow.Xform().Position().y, 3 + clearance, 1e-3f);
+        c.change(vehicle.GetScene(), vehicle, load);
+        Frames(2);
+        EXPECT_NEAR(arrow.Xform().Position().y, c.top + clearance, 1e-3f);
+    }
+}
+
+}  // namespace ah::test

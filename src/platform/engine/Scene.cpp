@@ -50,6 +50,10 @@ SceneObject& Scene::CreateObject(std::string name, Transform* parent) {
     return o;
 }
 
+void Scene::OnReparented() {
+    structureVersion_ = ++g_structureClock;
+}
+
 void Scene::AddRoot(SceneObject& o) {
     if (std::find(roots_.begin(), roots_.end(), &o) == roots_.end()) roots_.push_back(&o);
 }

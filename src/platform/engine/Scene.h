@@ -34,9 +34,12 @@ class Scene {
     const std::string& Name() const { return name_; }
     /// Awake has run for the scene (it is the running scene or was).
     bool IsLive() const { return live_; }
-    /// Changes whenever a component is added or destroyed; unique across scenes, so a cache built
-    /// for one scene never matches another (the renderer rebuilds its draw lists on a change).
+    /// Changes whenever a component is added or destroyed, or an object is reparented; unique
+    /// across scenes, so a cache built for one scene never matches another (the renderer rebuilds
+    /// its draw lists on a change).
     uint64_t StructureVersion() const { return structureVersion_; }
+    /// An object moved to another parent (Transform::SetParent).
+    void OnReparented();
 
     /// New object at the root or under `parent`. In a live scene it is active at once.
     SceneObject& CreateObject(std::string name, Transform* parent = nullptr);

@@ -227,34 +227,31 @@ void SqliteStore::StartCheckpointer() {
     std::error_code ec;
     auto walSize = fs::file_size(path_ + "-wal", ec);
     if ((ec || walSize <= 32) && WriteWalHeader(db_)) walSize = fs::file_size(path_ + "-wal", ec);
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        walLimitWrites_ = kWalLimitBytes / (pageSize + 24);
-        walDirty_ = !ec && walSize > 32;
-        writesSinceRestart_ = walDirty_ ? static_cast<long>(walSize / uintmax_t(pageSize + 24)) : 0;
-        lastWrite_ = std::chrono::steady_clock::now();
-        checkpointStop_ = false;
-    }
+    walLimitWrites_ = kWalLimitBytes / (pageSize + 24);
+    walDirty_ = !ec && walSize > 32;
+    writesSinceRestart_ = walDirty_ ? static_cast<long>(walSize / uintmax_t(pageSize + 24)) : 0;
+    lastWrite_ = std::chrono::steady_clock::now().time_since_epoch().count();
+    checkpointStop_ = false;
     checkpointer_ = std::thread([this] { CheckpointLoop(); });
 }
 
 void SqliteStore::StopCheckpointer() {
     if (!checkpointer_.joinable()) return;
     {
-        std::lock_guard<std::mutex> lock(mutex_);
+        std::lock_guard<std::mutex> lock(wakeMutex_);
         checkpointStop_ = true;
     }
     checkpointWake_.notify_one();
     checkpointer_.join();
 }
 
-// Called with mutex_ held after each saved write.
+// Called with writeMutex_ held after each saved write.
 void SqliteStore::NoteWrite() {
-    ++writes_;
-    ++writesSinceRestart_;
-    lastWrite_ = std::chrono::steady_clock::now();
-    if (!walDirty_ || writesSinceRestart_ == walLimitWrites_) {
-        walDirty_ = true;
+    writes_.fetch_add(1, std::memory_order_relaxed);
+    const long sinceRestart = writesSinceRestart_.fetch_add(1, std::memory_order_relaxed) + 1;
+    lastWrite_.store(std::chrono::steady_clock::now().time_since_epoch().count(), std::memory_order_relaxed);
+    if (!walDirty_.exchange(true) || sinceRestart == walLimitWrites_) {
+        { std::lock_guard<std::mutex> wake(wakeMutex_); }  // the checkpointer is asleep, or sees the flag
         checkpointWake_.notify_one();
     }
 }
@@ -263,7 +260,7 @@ void SqliteStore::NoteWrite() {
 // the next write starts the WAL again from its beginning and syncs its new header first. Were
 // that write a SetInt, the frame would wait for the fsync; so once the writes pause, this thread
 // checkpoints (passive: never blocking a writer) and, if every frame made it into the file and no
-// write came meanwhile, makes that first write itself, holding mutex_ so no SetInt slips in
+// write came meanwhile, makes that first write itself, holding writeMutex_ so no SetInt slips in
 // between. A SetInt that arrives during it waits for one fsync; one that came during the
 // checkpoint means the WAL is not started again until the next pause.
 void SqliteStore::CheckpointLoop() {
@@ -282,37 +279,41 @@ void SqliteStore::CheckpointLoop() {
 
     using Clock = std::chrono::steady_clock;
     Clock::time_point notBefore{};  // after a round that could not start the WAL again
-    std::unique_lock<std::mutex> lock(mutex_);
+    std::unique_lock<std::mutex> wake(wakeMutex_);
     while (true) {
-        checkpointWake_.wait(lock, [this] { return checkpointStop_ || walDirty_; });
+        checkpointWake_.wait(wake, [this] { return checkpointStop_ || walDirty_; });
         // A pause in the writes, unless the WAL has grown past its limit.
         auto due = [&] {
-            return writesSinceRestart_ >= walLimitWrites_
-                       ? notBefore
-                       : std::max(lastWrite_ + kCheckpointPause, notBefore);
+            if (writesSinceRestart_ >= walLimitWrites_) return notBefore;
+            const Clock::time_point last{Clock::duration(lastWrite_.load(std::memory_order_relaxed))};
+            return std::max(last + kCheckpointPause, notBefore);
         };
-        while (!checkpointStop_ && Clock::now() < due()) checkpointWake_.wait_until(lock, due());
+        while (!checkpointStop_ && Clock::now() < due()) checkpointWake_.wait_until(wake, due());
         if (checkpointStop_) break;
         const bool overLimit = writesSinceRestart_ >= walLimitWrites_;
         const long seen = writes_;
-        lock.unlock();
+        wake.unlock();
         int frames = -1, copied = -1;
         int rc = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &frames, &copied);
-        lock.lock();
-        if (writes_ != seen && overLimit) {
-            // Writes that never pause: catch up while they wait, once per kWalLimitBytes of WAL.
-            rc = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &frames, &copied);
-        }
-        if (rc == SQLITE_OK && frames >= 0 && copied == frames && (writes_ == seen || overLimit)) {
-            if (WriteWalHeader(db)) {
+        bool restarted = false;
+        if (writes_ == seen || overLimit) {
+            std::lock_guard<std::mutex> write(writeMutex_);
+            const bool quiet = writes_ == seen;
+            if (!quiet && overLimit) {
+                // Writes that never pause: catch up while they wait, once per kWalLimitBytes of WAL.
+                rc = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &frames, &copied);
+            }
+            if ((quiet || overLimit) && rc == SQLITE_OK && frames >= 0 && copied == frames &&
+                WriteWalHeader(db)) {
                 walDirty_ = false;
                 writesSinceRestart_ = 0;
-                continue;
+                restarted = true;
             }
         }
-        notBefore = Clock::now() + kCheckpointPause;  // not finished (a reader elsewhere, writes): later
+        wake.lock();
+        if (!restarted) notBefore = Clock::now() + kCheckpointPause;  // a reader elsewhere, or writes: later
     }
-    lock.unlock();
+    wake.unlock();
     sqlite3_close_v2(db);
 }
 
@@ -583,7 +584,7 @@ void SqliteStore::SetInt(const std::string& key, int value) {
     std::string reason;
     bool saved = false;
     {
-        std::lock_guard<std::mutex> lock(mutex_);
+        std::lock_guard<std::mutex> lock(writeMutex_);
         saved = WriteThrough(key, value, reason);
         if (saved) NoteWrite();
     }

@@ -7,6 +7,7 @@
 // writes pause, never inside SetInt, so no write waits for a checkpoint's fsyncs (see CheckpointLoop).
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <map>
@@ -84,17 +85,20 @@ class SqliteStore : public Store {
     bool retry_ = false;                 // the open failed for a reason that may pass: retried
     std::chrono::steady_clock::time_point nextRetry_{};
 
-    // The checkpointer: its own connection and thread. mutex_ guards the fields below and is held
-    // by every write of either connection.
+    // The checkpointer: its own connection and thread. writeMutex_ is held by every write of either
+    // connection; the checkpointer sleeps on wakeMutex_, which a SetInt takes only to wake it (the
+    // first write since the WAL started again, and the write that reaches the limit), so the two
+    // threads share no lock on the usual write.
     std::thread checkpointer_;
-    std::mutex mutex_;
+    std::mutex writeMutex_;
+    std::mutex wakeMutex_;
     std::condition_variable checkpointWake_;
-    bool checkpointStop_ = false;
-    bool walDirty_ = false;        // frames were added since the WAL last started again
-    long writes_ = 0;              // writes so far (tells the checkpointer whether any came meanwhile)
-    long writesSinceRestart_ = 0;  // frames in the WAL, roughly: one per write
-    long walLimitWrites_ = 0;      // kWalLimitBytes in writes, from the file's page size
-    std::chrono::steady_clock::time_point lastWrite_{};
+    bool checkpointStop_ = false;              // under wakeMutex_
+    std::atomic<bool> walDirty_{false};        // frames were added since the WAL last started again
+    std::atomic<long> writes_{0};              // writes so far (did any come during a checkpoint?)
+    std::atomic<long> writesSinceRestart_{0};  // frames in the WAL, roughly: one per write
+    std::atomic<std::chrono::steady_clock::rep> lastWrite_{0};  // when the latest write was made
+    long walLimitWrites_ = 0;  // kWalLimitBytes in writes, from the file's page size; set before the thread
 };
 
 }  // namespace ah

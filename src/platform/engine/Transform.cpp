@@ -140,6 +140,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
                            ps.z != 0 ? ws.z / ps.z : ws.z));
     }
     Changed();
+    owner_->GetScene().OnReparented();
     owner_->OnParentChanged();
 }
 

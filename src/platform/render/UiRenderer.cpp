@@ -422,6 +422,25 @@ const UiRenderer::TextTexture* UiRenderer::TextureFor(const std::string& font, c
     return &(texts_[key] = t);
 }
 
+namespace {
+// The drawn width of the widest word of `s` on one line.
+float WidestWord(TTF_Font* f, const std::string& s) {
+    int widest = 0;
+    size_t start = 0;
+    while (start < s.size()) {
+        size_t end = s.find_first_of(" \n", start);
+        if (end == std::string::npos) end = s.size();
+        if (end > start) {
+            int w = 0, h = 0;
+            if (TTF_SizeUTF8(f, s.substr(start, end - start).c_str(), &w, &h) == 0)
+                widest = std::max(widest, w);
+        }
+        start = end + 1;
+    }
+    return static_cast<float>(widest);
+}
+}  // namespace
+
 void UiRenderer::DrawText(const Text& text, Vec2 min, Vec2 max, float scale, const Look& look) {
     std::string raw = Shown(text);
     int px0 = std::max(6, static_cast<int>(std::lround(static_cast<float>(text.fontSize) * scale)));
@@ -448,7 +467,10 @@ void UiRenderer::DrawText(const Text& text, Vec2 min, Vec2 max, float scale, con
             }
             const TextTexture* t =
                 TextureFor(text.font, s, px, wrap > 0 ? wrap : static_cast<int>(box.x), col);
-            return t ? Vec2(static_cast<float>(t->w), static_cast<float>(t->h)) : Vec2(0);
+            if (!t) return Vec2(0);
+            // The font's wrapping breaks a word wider than the box inside it ("Featu" / "red");
+            // counting the widest word keeps such a size from fitting, so the caption shrinks.
+            return Vec2(std::max(static_cast<float>(t->w), WidestWord(f, s)), static_cast<float>(t->h));
         });
         if (fits_.size() > 4096) fits_.clear();
         fitIt = fits_.emplace(fitKey, std::make_pair(fit.pixelSize, fit.wrap || multiLine)).first;

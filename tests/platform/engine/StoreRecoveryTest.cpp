@@ -168,8 +168,13 @@ TEST_F(StoreRecoveryTest, AFullDiskAtLaunchStillReadsProgressAndSavesOnceSpaceRe
 }
 
 // A directory the store may not write into (so SQLite cannot create the WAL's index) holding a
-// file whose latest commits are only in its WAL: the read-only look still sees them.
-TEST_F(StoreRecoveryTest, AReadOnlyLookSeesTheCommitsOnlyInTheWal) {
+// file whose latest commits are only in its WAL: the read-only look still sees them. With the WAL
+// started again before the kill, its older frames (already in the file) follow the new ones and
+// must not be read over them.
+class ReadOnlyLookTest : public StoreRecoveryTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ReadOnlyLookTest, SeesTheCommitsOnlyInTheWal) {
+    const bool walStartedAgain = GetParam();
     {  // checkpointed into the file itself by a clean close
         SqliteStore store(dir);
         store.SetInt("LevelNo0", 3);
@@ -179,6 +184,10 @@ TEST_F(StoreRecoveryTest, AReadOnlyLookSeesTheCommitsOnlyInTheWal) {
     ASSERT_GE(pid, 0);
     if (pid == 0) {  // newer values, then killed: they are in the WAL only
         SqliteStore store(dir);
+        if (walStartedAgain) {
+            for (int i = 0; i < 40; ++i) store.SetInt("Filler" + std::to_string(i), i);
+            std::this_thread::sleep_for(SqliteStore::kCheckpointPause + std::chrono::milliseconds(300));
+        }
         store.SetInt("LevelNo0", 7);
         store.SetInt("TotalCash", 900);
         raise(SIGKILL);
@@ -199,9 +208,16 @@ TEST_F(StoreRecoveryTest, AReadOnlyLookSeesTheCommitsOnlyInTheWal) {
         EXPECT_EQ(store.GetInt("LevelNo0", 1), 7) << "the commit in the WAL, not the older one in the file";
         EXPECT_EQ(store.GetInt("TotalCash", 200), 900);
         EXPECT_EQ(store.GetInt("Sound", 1), 0) << "values only in the file are read too";
+        if (walStartedAgain) {
+            EXPECT_EQ(store.GetInt("Filler39", -1), 39) << "checkpointed before the WAL started again";
+        }
     });
     EXPECT_FALSE(fs::exists(db + "-shm")) << "the look changed nothing next to the file";
 }
+
+INSTANTIATE_TEST_SUITE_P(Wal, ReadOnlyLookTest, ::testing::Values(false, true), [](const auto& info) {
+    return info.param ? "StartedAgainBeforeTheKill" : "OneGeneration";
+});
 
 // Fifty writers killed at random moments. Each reports a value on a pipe only after SetInt returned:
 // every reported value must be there afterwards, and the file must pass the integrity check.
