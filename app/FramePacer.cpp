@@ -3,7 +3,8 @@
 namespace ah {
 
 double FramePacer::SdlClock::Now() {
-    return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
+    return static_cast<double>(SDL_GetPerformanceCounter()) /
+           static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
 void FramePacer::SdlClock::SleepUntil(double when) {

@@ -106,7 +106,8 @@ int main(int argc, char** argv) {
     std::vector<std::pair<const char*, double>> startup;
     auto stepDone = [&](const char* step) {
         startup.emplace_back(
-            step, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count());
+            step,
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count());
     };
     using namespace ah;
     sim::GameOptions opt;
@@ -210,10 +211,10 @@ int main(int argc, char** argv) {
     // A plain window: the scene is multisampled offscreen (SceneRenderer::SetSamples) from the
     // second frame on, since a multisampled window visual took a few hundred milliseconds more to
     // create and the first frame waited for it.
-    SDL_Window* window = SDL_CreateWindow("Autohaul", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, opt.width,
-                                          opt.height,
-                                          SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
-                                              (opt.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
+    SDL_Window* window =
+        SDL_CreateWindow("Autohaul", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, opt.width, opt.height,
+                         SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                             (opt.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
     if (!window) {
         std::cerr << "autohaul: no window: " << SDL_GetError() << "\n";
         SDL_Quit();
@@ -397,7 +398,8 @@ int main(int argc, char** argv) {
                 samples = sceneRenderer.SetSamples(4);  // 4x multisampling where the driver offers it
             } else if (sceneFrameMs < 0) {
                 sceneFrameMs =
-                    std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+                    std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started)
+                        .count();
             }
             if (frame >= 10) {  // past the first frames' uploads
                 drawnMs += frameMs;
@@ -415,11 +417,13 @@ int main(int argc, char** argv) {
         if (printStats) {
             const render::RenderStats& st = sceneRenderer.Stats();
             std::printf(
-                "render: first_frame_ms %.1f first_scene_frame_ms %.1f fps %.1f draw_calls %d shadow_draw_calls %d triangles %lld "
+                "render: first_frame_ms %.1f first_scene_frame_ms %.1f fps %.1f draw_calls %d "
+                "shadow_draw_calls %d triangles %lld "
                 "cpu_ms %.3f texture_mib %.2f buffer_mib %.2f msaa %d tick_ms %.2f scene_ms %.2f ui_ms %.2f "
                 "swap_ms %.2f\n",
-                firstFrameMs, sceneFrameMs, drawnFrames > 0 && drawnMs > 0 ? 1000.0 * drawnFrames / drawnMs : 0.0,
-                st.drawCalls, st.shadowDrawCalls, static_cast<long long>(st.triangles), st.cpuMs,
+                firstFrameMs, sceneFrameMs,
+                drawnFrames > 0 && drawnMs > 0 ? 1000.0 * drawnFrames / drawnMs : 0.0, st.drawCalls,
+                st.shadowDrawCalls, static_cast<long long>(st.triangles), st.cpuMs,
                 static_cast<double>(st.textureBytes) / 1048576.0,
                 static_cast<double>(st.bufferBytes) / 1048576.0, samples, tickMs / std::max(drawnFrames, 1L),
                 sceneMs / std::max(drawnFrames, 1L), uiMs / std::max(drawnFrames, 1L),

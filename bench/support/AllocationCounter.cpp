@@ -33,7 +33,8 @@ void RecordSite() {
             e.count = 1;
             break;
         }
-        if (e.depth == s.depth && std::equal(s.frames.begin(), s.frames.begin() + s.depth, e.frames.begin())) {
+        if (e.depth == s.depth &&
+            std::equal(s.frames.begin(), s.frames.begin() + s.depth, e.frames.begin())) {
             ++e.count;
             break;
         }

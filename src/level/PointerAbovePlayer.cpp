@@ -53,7 +53,8 @@ float PointerAbovePlayer::TopOfFollowed(const SceneObject& o, float& length) {
     const uint64_t version = GetScene().StructureVersion();
     if (&o != listFor_ || version != listVersion_) {
         renderers_.clear();
-        o.ForEachComponentInChildren<MeshRenderer>([&](const MeshRenderer& r) { renderers_.push_back(&r); }, true);
+        o.ForEachComponentInChildren<MeshRenderer>([&](const MeshRenderer& r) { renderers_.push_back(&r); },
+                                                   true);
         listFor_ = &o;
         listVersion_ = version;
     }

@@ -78,8 +78,8 @@ TEST_F(PointerAboveTest, FollowsChangesToWhatTheVehicleDraws) {
         {"the load moved to another object",
          [](Scene& s, SceneObject&, SceneObject& l) { l.Xform().SetParent(&s.Find("/Elsewhere")->Xform()); },
          1.5f},
-        {"the load raised", [](Scene&, SceneObject&, SceneObject& l) { l.Xform().Translate(Vec3(0, 2, 0), true); },
-         5},
+        {"the load raised",
+         [](Scene&, SceneObject&, SceneObject& l) { l.Xform().Translate(Vec3(0, 2, 0), true); }, 5},
     };
     const float clearance = PointerAbovePlayer{}.clearance;
     for (const Case& c : cases) {

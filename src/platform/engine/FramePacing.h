@@ -21,7 +21,8 @@ class FramePacing {
         virtual void WaitForEvent(double seconds) = 0;
     };
     static constexpr double kHiddenWait = 0.1;  // seconds a hidden window waits per skipped frame
-    static constexpr double kVsyncSlack = 0.002;  // a swap this close to the deadline did wait for the display
+    static constexpr double kVsyncSlack =
+        0.002;  // a swap this close to the deadline did wait for the display
 
     /// `paced` false (fixed frames for screenshots and tests): never sleeps. `refreshHz` is the
     /// display's rate as reported (0 when unknown).

@@ -408,9 +408,9 @@ int Scene::SequenceCount() const {
 
 void Scene::AddInvoke(Component& owner, std::function<void()> call, float delay, float interval,
                       const char* name) {
-    invokes_.push_back(
-        InvokeEntry{&owner, owner.LifeToken(), std::make_shared<const std::function<void()>>(std::move(call)), delay,
-                    interval, name, Time::frameCount()});
+    invokes_.push_back(InvokeEntry{&owner, owner.LifeToken(),
+                                   std::make_shared<const std::function<void()>>(std::move(call)), delay,
+                                   interval, name, Time::frameCount()});
 }
 
 void Scene::CancelInvokes(const Component& owner) {

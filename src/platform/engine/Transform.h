@@ -88,8 +88,8 @@ class Transform : public Object {
     Vec3 localScale_{1};
     uint32_t stamp_ = 0;
 
-    void Changed();                // the local pose or the parent changed
-    void MarkWorldStale();         // this and, where not stale already, everything below
+    void Changed();                  // the local pose or the parent changed
+    void MarkWorldStale();           // this and, where not stale already, everything below
     const Transform& World() const;  // brings the cached world pose up to date
     // Cached world pose, valid while !worldStale_. A stale transform's subtree is stale too.
     mutable Mat4 world_{1};

@@ -70,9 +70,9 @@ struct ColliderState {
     bool trigger = false;
     Vec3 center{0};
     Vec3 scale{1};
-    uint64_t chainStamp = 0;     // riding on a body: stamps from the collider's object up to the body
-    uint32_t worldVersion = 0;   // static: its transform's world version when last placed
-    btTransform local;        // pose relative to the owner body's object (unscaled)
+    uint64_t chainStamp = 0;    // riding on a body: stamps from the collider's object up to the body
+    uint32_t worldVersion = 0;  // static: its transform's world version when last placed
+    btTransform local;          // pose relative to the owner body's object (unscaled)
     std::unique_ptr<btCollisionShape> shape;
     std::vector<std::unique_ptr<btCollisionShape>> extraShapes;  // children of helper compounds
     std::unique_ptr<btTriangleIndexVertexArray> meshArray;

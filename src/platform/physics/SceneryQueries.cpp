@@ -40,7 +40,8 @@ struct Pass : btBroadphaseRayCallback {
         : from(f), to(t), castMin(cmin), castMax(cmax), hit(h) {
         btVector3 dir = (to - from).normalized();
         for (int i = 0; i < 3; ++i) {
-            m_rayDirectionInverse[i] = dir[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[i];
+            m_rayDirectionInverse[i] =
+                dir[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[i];
             m_signs[i] = m_rayDirectionInverse[i] < 0;
         }
         m_lambda_max = dir.dot(to - from);
@@ -70,9 +71,11 @@ void RayTestWorld(btCollisionWorld& world, const btVector3& from, const btVector
         bool Done() const { return result.m_closestHitFraction == btScalar(0); }
         void Test(btCollisionObject* o) {
             if (result.needsCollision(o->getBroadphaseHandle()))
-                btCollisionWorld::rayTestSingle(from, to, o, o->getCollisionShape(), o->getWorldTransform(), result);
+                btCollisionWorld::rayTestSingle(from, to, o, o->getCollisionShape(), o->getWorldTransform(),
+                                                result);
         }
-    } hit{result, btTransform(btQuaternion::getIdentity(), from), btTransform(btQuaternion::getIdentity(), to)};
+    } hit{result, btTransform(btQuaternion::getIdentity(), from),
+          btTransform(btQuaternion::getIdentity(), to)};
     Pass<Hit> pass(from, to, btVector3(0, 0, 0), btVector3(0, 0, 0), hit);
     pass.Run(world);
 }

@@ -41,16 +41,16 @@ struct OverlayShape {
 
 /// What the last frame cost (shown by the F3 overlay and read by the benchmarks).
 struct RenderStats {
-    int drawCalls = 0;         // every draw call of the frame: shadow, world and sky
-    int shadowDrawCalls = 0;   // of those, the shadow map's
-    int64_t triangles = 0;     // triangles submitted, shadow pass included
-    double cpuMs = 0;          // time spent in Draw on the CPU, GL calls included
-    int64_t textureBytes = 0;  // pictures with their mip chains, the shadow map, the multisampled target
-    int64_t bufferBytes = 0;   // vertex, index and instance buffers
-    int meshes = 0;            // GPU meshes alive (each a vertex array and two buffers)
-    int textures = 0;          // pictures alive, the shadow map not counted
-    int64_t rebuilds = 0;      // draw-list builds since the start
-    int64_t uploadedBytes = 0; // mesh bytes sent to the GPU since the start
+    int drawCalls = 0;          // every draw call of the frame: shadow, world and sky
+    int shadowDrawCalls = 0;    // of those, the shadow map's
+    int64_t triangles = 0;      // triangles submitted, shadow pass included
+    double cpuMs = 0;           // time spent in Draw on the CPU, GL calls included
+    int64_t textureBytes = 0;   // pictures with their mip chains, the shadow map, the multisampled target
+    int64_t bufferBytes = 0;    // vertex, index and instance buffers
+    int meshes = 0;             // GPU meshes alive (each a vertex array and two buffers)
+    int textures = 0;           // pictures alive, the shadow map not counted
+    int64_t rebuilds = 0;       // draw-list builds since the start
+    int64_t uploadedBytes = 0;  // mesh bytes sent to the GPU since the start
 };
 
 class SceneRenderer {
@@ -116,7 +116,7 @@ class SceneRenderer {
     unsigned msaaFbo_ = 0, msaaColor_ = 0, msaaDepth_ = 0;  // the multisampled target
     int msaaWidth_ = 0, msaaHeight_ = 0;
     bool checkResolve_ = false;  // the next resolve is the target's first
-    unsigned target_ = 0;  // the framebuffer this frame draws into
+    unsigned target_ = 0;        // the framebuffer this frame draws into
     ShadowSettings shadowSettings_;
     unsigned skyVao_ = 0;
     unsigned lineVao_ = 0, lineVbo_ = 0;

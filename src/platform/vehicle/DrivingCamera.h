@@ -131,8 +131,8 @@ class DrivingCamera : public Component {
     float reach_ = 0;  // m from the target's centre
     int shape_ = 0;
     float searchIn_ = 0;  // s until the shapes may be tried again
-    float lower_ = 0;  // eased: 0 the spot above, 1 level with the centre
-    float swing_ = 0;  // eased, degrees aside
+    float lower_ = 0;     // eased: 0 the spot above, 1 level with the centre
+    float swing_ = 0;     // eased, degrees aside
 };
 
 }  // namespace ah

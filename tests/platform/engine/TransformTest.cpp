@@ -106,14 +106,32 @@ TEST(TransformTest, KeptWorldPosesFollowEveryChangeAbove) {
         const char* name;
         void (*change)(Transform& a, Transform& b, Transform& c, Transform& other);
     } cases[] = {
-        {"grandparent moved", [](Transform& a, Transform&, Transform&, Transform&) { a.SetPosition({5, -2, 1}); }},
-        {"grandparent turned", [](Transform& a, Transform&, Transform&, Transform&) { a.SetEulerAngles({0, 90, 10}); }},
-        {"grandparent scaled", [](Transform& a, Transform&, Transform&, Transform&) { a.SetLocalScale({2, 1, 3}); }},
-        {"parent moved", [](Transform&, Transform& b, Transform&, Transform&) { b.SetLocalPosition({0, 4, 0}); }},
-        {"itself turned", [](Transform&, Transform&, Transform& c, Transform&) { c.Rotate({0, 0, 45}); }},
-        {"parent reparented", [](Transform&, Transform& b, Transform&, Transform& o) { b.SetParent(&o, false); }},
-        {"parent to the root", [](Transform&, Transform& b, Transform&, Transform&) { b.SetParent(nullptr, false); }},
-        {"parent moved twice", [](Transform&, Transform& b, Transform&, Transform&) {
+        {"grandparent moved",
+         [](Transform& a, Transform&, Transform&, Transform&) {
+             a.SetPosition({5, -2, 1});
+         }},
+        {"grandparent turned",
+         [](Transform& a, Transform&, Transform&, Transform&) {
+             a.SetEulerAngles({0, 90, 10});
+         }},
+        {"grandparent scaled",
+         [](Transform& a, Transform&, Transform&, Transform&) {
+             a.SetLocalScale({2, 1, 3});
+         }},
+        {"parent moved",
+         [](Transform&, Transform& b, Transform&, Transform&) {
+             b.SetLocalPosition({0, 4, 0});
+         }},
+        {"itself turned",
+         [](Transform&, Transform&, Transform& c, Transform&) {
+             c.Rotate({0, 0, 45});
+         }},
+        {"parent reparented",
+         [](Transform&, Transform& b, Transform&, Transform& o) { b.SetParent(&o, false); }},
+        {"parent to the root",
+         [](Transform&, Transform& b, Transform&, Transform&) { b.SetParent(nullptr, false); }},
+        {"parent moved twice",
+         [](Transform&, Transform& b, Transform&, Transform&) {
              b.SetLocalPosition({1, 1, 1});
              b.SetLocalPosition({-1, 2, 0});
          }},

@@ -13,14 +13,25 @@ TEST_F(MovedSceneryTest, QueriesAndBodiesMeetItWhereItIsNow) {
         void (*move)(SceneObject& slab, SceneObject& holder, SceneObject& other);
         float top;  // the slab's top afterwards (it starts at 1)
     } cases[] = {
-        {"the slab itself", [](SceneObject& s, SceneObject&, SceneObject&) { s.Xform().SetLocalPosition({0, 4.5f, 0}); },
+        {"the slab itself",
+         [](SceneObject& s, SceneObject&, SceneObject&) {
+             s.Xform().SetLocalPosition({0, 4.5f, 0});
+         },
          5},
-        {"its holder", [](SceneObject&, SceneObject& h, SceneObject&) { h.Xform().SetPosition({0, 3, 0}); }, 4},
-        {"its holder's scale", [](SceneObject&, SceneObject& h, SceneObject&) { h.Xform().SetLocalScale({1, 3, 1}); },
+        {"its holder",
+         [](SceneObject&, SceneObject& h, SceneObject&) {
+             h.Xform().SetPosition({0, 3, 0});
+         },
+         4},
+        {"its holder's scale",
+         [](SceneObject&, SceneObject& h, SceneObject&) {
+             h.Xform().SetLocalScale({1, 3, 1});
+         },
          3},  // the slab (centre 0.5, 1 thick) stretched three times about the holder at 0
-        {"moved under another", [](SceneObject& s, SceneObject&, SceneObject& o) { s.Xform().SetParent(&o.Xform(), false); },
-         9},
-        {"taken to the root where it stands", [](SceneObject& s, SceneObject& h, SceneObject&) {
+        {"moved under another",
+         [](SceneObject& s, SceneObject&, SceneObject& o) { s.Xform().SetParent(&o.Xform(), false); }, 9},
+        {"taken to the root where it stands",
+         [](SceneObject& s, SceneObject& h, SceneObject&) {
              h.Xform().SetPosition({0, 2, 0});
              s.Xform().SetParent(nullptr);
          },

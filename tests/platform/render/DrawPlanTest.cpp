@@ -168,7 +168,11 @@ TEST_F(DrawPlanTest, ARebuildKeepsTheMergedMeshOfEveryBatchWhosePiecesAreAsTheyW
     };
     std::vector<Step> steps = {
         {"a dynamic object added", [&] { Add("Car", tree, Vec3(0, 0, 10)); }, false, false},
-        {"the near piece recoloured", [&] { near.SetColor(Color{0, 1, 0, 1}); }, true, false},
+        {"the near piece recoloured",
+         [&] {
+             near.SetColor(Color{0, 1, 0, 1});
+         },
+         true, false},
         {"the far piece moved", [&] { far.Xform().SetPosition(Vec3(7, 0, 20 + DrawPlan::kCellSize)); }, false,
          true},
     };
