@@ -13,6 +13,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -311,8 +312,16 @@ int main(int argc, char** argv) {
         bool running = status == 0;
         FrameGuard frameGuard;
         HeapTrim heapTrim;
+        int w = 0, h = 0;
+        bool quit = false;
+        // A replay's events take the real ones' way in (the window, a shown ad, the input). Made
+        // once: a closure this size would be copied to the heap every frame.
+        const std::function<void(const SDL_Event&)> deliver = [&](const SDL_Event& e) {
+            if (manners.Handle(e)) quit = true;
+            if (!AdScreenTakes(e, w, h)) input.Handle(e);
+        };
         for (long frame = 0; running; ++frame) {
-            int w = 0, h = 0;
+            w = 0, h = 0;
             SDL_GL_GetDrawableSize(window, &w, &h);
             play.Screen(w, h);
             input.SetWindowSize(w, h);
@@ -336,12 +345,8 @@ int main(int argc, char** argv) {
                 script->BeforeFrame(dt);
                 if (script->Done()) running = false;
             }
-            bool quit = false;
-            // A replay's events take the real ones' way in (the window, a shown ad, the input).
-            dt = play.BeforeTick(dt, [&](const SDL_Event& e) {
-                if (manners.Handle(e)) quit = true;
-                if (!AdScreenTakes(e, w, h)) input.Handle(e);
-            });
+            quit = false;
+            dt = play.BeforeTick(dt, deliver);
             if (quit || play.Finished()) break;  // a finished replay runs no frame past its end
             auto tickStart = std::chrono::steady_clock::now();
             auto tickEnd = tickStart, sceneEnd = tickStart;

@@ -1,22 +1,10 @@
 #include "platform/engine/FrameGuard.h"
 
-#include <exception>
-
 #include "platform/engine/FaultLog.h"
 
 namespace ah {
 
-bool FrameGuard::Run(const std::function<void()>& frame) {
-    std::string fault;
-    try {
-        frame();
-        faultedInARow_ = 0;
-        return true;
-    } catch (const std::exception& e) {
-        fault = e.what();
-    } catch (...) {
-        fault = "unknown exception";
-    }
+bool FrameGuard::Faulted(const std::string& fault) {
     lastFault_ = "Frame failed: " + fault;
     FaultLog::Repeating(lastFault_);
     if (++faultedInARow_ < kMaxFaultedFramesInARow) return true;

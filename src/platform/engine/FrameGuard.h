@@ -4,7 +4,7 @@
 // cannot run: then it quits with the message instead of spinning.
 #pragma once
 
-#include <functional>
+#include <exception>
 #include <string>
 
 namespace ah {
@@ -13,11 +13,24 @@ class FrameGuard {
   public:
     static constexpr int kMaxFaultedFramesInARow = 60;  // about a second of frames
 
-    /// Run one frame. False when the game should quit; QuitMessage() then says why.
-    bool Run(const std::function<void()>& frame);
+    /// Run one frame. False when the game should quit; QuitMessage() then says why. A template,
+    /// so the frame's closure is not copied to the heap every frame.
+    template <class Frame>
+    bool Run(Frame&& frame) {
+        try {
+            frame();
+            faultedInARow_ = 0;
+            return true;
+        } catch (const std::exception& e) {
+            return Faulted(e.what());
+        } catch (...) {
+            return Faulted("unknown exception");
+        }
+    }
     const std::string& QuitMessage() const { return quitMessage_; }
 
   private:
+    bool Faulted(const std::string& fault);
     int faultedInARow_ = 0;
     std::string lastFault_;
     std::string quitMessage_;

@@ -5,6 +5,7 @@
 #include <SDL2/SDL_ttf.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <filesystem>
 #include <vector>
@@ -79,6 +80,22 @@ float Luminance(Color c) {
 }
 
 // One UTF-8 code point from s at i (advancing i); 0xFFFD for a broken sequence.
+// A cache key written into `key` in place: "a|1|2|...", numbers in decimal. The key string is the
+// renderer's own and keeps its capacity, so looking a text up allocates nothing.
+void AppendKeyPart(std::string& key, int v) {
+    char digits[16];
+    auto end = std::to_chars(digits, digits + sizeof digits, v).ptr;
+    key.append(digits, end);
+}
+void AppendKeyPart(std::string& key, const std::string& v) {
+    key += v;
+}
+template <class... Parts>
+void KeyOf(std::string& key, const std::string& first, const Parts&... rest) {
+    key.assign(first);
+    ((key += '|', AppendKeyPart(key, rest)), ...);
+}
+
 uint32_t NextCodePoint(const std::string& s, size_t& i) {
     auto b = static_cast<unsigned char>(s[i++]);
     if (b < 0x80) return b;
@@ -150,10 +167,12 @@ void UiRenderer::Draw(Scene& scene, int width, int height) {
         counters_.clear();
         typing_.clear();
     }
-    std::vector<Canvas*> roots;
-    for (Canvas* c : scene.FindObjectsOfType<Canvas>())
-        if (c->IsEnabled() && Canvas::RootOf(c->Object()) == c) roots.push_back(c);
-    std::stable_sort(roots.begin(), roots.end(),
+    roots_.clear();  // kept between frames: a frame allocates nothing once the UI has been seen
+    for (SceneObject* r : scene.Roots())
+        r->ForEachComponentInChildren<Canvas>([&](Canvas& c) {
+            if (c.IsEnabled() && Canvas::RootOf(c.Object()) == &c) roots_.push_back(&c);
+        });
+    std::stable_sort(roots_.begin(), roots_.end(),
                      [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
     glDisable(GL_DEPTH_TEST);
     glEnable(GL_BLEND);
@@ -161,7 +180,7 @@ void UiRenderer::Draw(Scene& scene, int width, int height) {
     glUseProgram(shader_->Program());
     glUniform2f(uScreen_, static_cast<float>(width), static_cast<float>(height));
     glBindVertexArray(vao_);
-    for (Canvas* c : roots) DrawTree(c->Object(), c->ScaleFactor(), Look{}, 0);
+    for (Canvas* c : roots_) DrawTree(c->Object(), c->ScaleFactor(), Look{}, 0);
     glBindVertexArray(0);
     SweepTexts();
 }
@@ -318,9 +337,10 @@ std::string UiRenderer::FontPath(const std::string& font) {
 }
 
 _TTF_Font* UiRenderer::FontFor(const std::string& font, int px) {
-    std::string key = font + "|" + std::to_string(px);
-    auto it = fonts_.find(key);
+    KeyOf(fontKey_, font, px);
+    auto it = fonts_.find(fontKey_);
     if (it != fonts_.end()) return it->second;
+    const std::string key = fontKey_;  // the lookup below may be for the default font
     std::string path = FontPath(font);
     TTF_Font* f = path.empty() ? nullptr : TTF_OpenFont(path.c_str(), px);
     if (!f && !font.empty()) {
@@ -334,9 +354,15 @@ _TTF_Font* UiRenderer::FontFor(const std::string& font, int px) {
     return fonts_[key] = f;
 }
 
-std::string UiRenderer::WithKnownGlyphs(_TTF_Font* f, const std::string& s) {
-    std::string out;
-    out.reserve(s.size());
+const std::string& UiRenderer::WithKnownGlyphs(_TTF_Font* f, const std::string& s) {
+    bool allKnown = true;
+    for (size_t i = 0; i < s.size() && allKnown;) {
+        uint32_t cp = NextCodePoint(s, i);
+        allKnown = cp == '\n' || (cp != 0xFFFD && TTF_GlyphIsProvided32(f, cp));
+    }
+    if (allKnown) return s;
+    std::string& out = glyphed_;
+    out.clear();
     for (size_t i = 0; i < s.size();) {
         size_t start = i;
         uint32_t cp = NextCodePoint(s, i);
@@ -355,8 +381,10 @@ std::string UiRenderer::WithKnownGlyphs(_TTF_Font* f, const std::string& s) {
     return out;
 }
 
-std::string UiRenderer::Shown(const Text& text) {
-    std::string s = text.text;
+const std::string& UiRenderer::Shown(const Text& text) {
+    if (!text.countUp && !text.cursor) return text.text;
+    std::string& s = shown_;
+    s = text.text;
     if (text.countUp) {
         size_t a = s.find_first_of("0123456789");
         if (a != std::string::npos) {
@@ -383,9 +411,8 @@ std::string UiRenderer::Shown(const Text& text) {
 
 const UiRenderer::TextTexture* UiRenderer::TextureFor(const std::string& font, const std::string& s, int px,
                                                       int wrap, int align) {
-    std::string key =
-        font + "|" + std::to_string(px) + "|" + std::to_string(wrap) + "|" + std::to_string(align) + "|" + s;
-    auto it = texts_.find(key);
+    KeyOf(textKey_, font, px, wrap, align, s);
+    auto it = texts_.find(textKey_);
     if (it != texts_.end()) {
         it->second.used = now_;
         return &it->second;
@@ -419,7 +446,7 @@ const UiRenderer::TextTexture* UiRenderer::TextureFor(const std::string& font, c
             if (o->second.used < oldest->second.used) oldest = o;
         DropText(oldest);
     }
-    return &(texts_[key] = t);
+    return &(texts_[textKey_] = t);
 }
 
 namespace {
@@ -442,19 +469,19 @@ float WidestWord(TTF_Font* f, const std::string& s) {
 }  // namespace
 
 void UiRenderer::DrawText(const Text& text, Vec2 min, Vec2 max, float scale, const Look& look) {
-    std::string raw = Shown(text);
+    const std::string& raw = Shown(text);
     int px0 = std::max(6, static_cast<int>(std::lround(static_cast<float>(text.fontSize) * scale)));
     TTF_Font* base = FontFor(text.font, px0);
     if (!base) return;
-    std::string s = WithKnownGlyphs(base, raw);
+    const std::string& s = WithKnownGlyphs(base, raw);
     int a = static_cast<int>(text.alignment);
     int col = a % 3, row = a / 3;  // row 0 upper, 1 middle, 2 lower
     // A little room at the sides, so captions do not touch their button's edge.
     Vec2 box(std::max(1.f, (max.x - min.x) * 0.94f), std::max(1.f, max.y - min.y));
     bool multiLine = s.find('\n') != std::string::npos;
-    std::string fitKey = text.font + "|" + std::to_string(px0) + "|" + std::to_string(std::lround(box.x)) +
-                         "x" + std::to_string(std::lround(box.y)) + "|" + (text.cursor ? text.text : s);
-    auto fitIt = fits_.find(fitKey);
+    KeyOf(fitKey_, text.font, px0, static_cast<int>(std::lround(box.x)), static_cast<int>(std::lround(box.y)),
+          text.cursor ? text.text : s);
+    auto fitIt = fits_.find(fitKey_);
     if (fitIt == fits_.end()) {
         TextFit fit = FitText(px0, box, [&](int px, int wrap, float& line) -> Vec2 {
             TTF_Font* f = FontFor(text.font, px);
@@ -473,7 +500,7 @@ void UiRenderer::DrawText(const Text& text, Vec2 min, Vec2 max, float scale, con
             return Vec2(std::max(static_cast<float>(t->w), WidestWord(f, s)), static_cast<float>(t->h));
         });
         if (fits_.size() > 4096) fits_.clear();
-        fitIt = fits_.emplace(fitKey, std::make_pair(fit.pixelSize, fit.wrap || multiLine)).first;
+        fitIt = fits_.emplace(fitKey_, std::make_pair(fit.pixelSize, fit.wrap || multiLine)).first;
     }
     auto [px, wrap] = fitIt->second;
     const TextTexture* t = TextureFor(text.font, s, px, wrap ? static_cast<int>(box.x) : 0, col);
@@ -492,11 +519,13 @@ void UiRenderer::DrawText(const Text& text, Vec2 min, Vec2 max, float scale, con
     DrawQuad(Vec2(x, y), Vec2(x + w, y + h), Vec2(0), Vec2(1), c, t->texture);
 }
 
-void UiRenderer::DrawCaption(const std::string& s, Vec2 center, int px, Color c, bool bold) {
-    std::string font = bold ? "DejaVuSans-Bold.ttf" : "";
+void UiRenderer::DrawCaption(std::string_view s, Vec2 center, int px, Color c, bool bold) {
+    static const std::string kBold = "DejaVuSans-Bold.ttf", kPlain;
+    const std::string& font = bold ? kBold : kPlain;
     TTF_Font* f = FontFor(font, px);
     if (!f) return;
-    const TextTexture* t = TextureFor(font, WithKnownGlyphs(f, s), px, 0, 1);
+    caption_.assign(s);  // kept between frames: the ads' captions allocate nothing
+    const TextTexture* t = TextureFor(font, WithKnownGlyphs(f, caption_), px, 0, 1);
     if (!t) return;
     Vec2 half(static_cast<float>(t->w) / 2, static_cast<float>(t->h) / 2);
     Vec2 at(std::round(center.x - half.x), std::round(center.y - half.y));
@@ -505,8 +534,9 @@ void UiRenderer::DrawCaption(const std::string& s, Vec2 center, int px, Color c,
     DrawQuad(at, at + half * 2.f, Vec2(0), Vec2(1), c, t->texture);
 }
 
-void UiRenderer::DrawSprite(const std::string& path, Vec2 min, Vec2 max, Color c, float scale) {
-    const SpriteTex& t = SpriteTexture(path);
+void UiRenderer::DrawSprite(std::string_view path, Vec2 min, Vec2 max, Color c, float scale) {
+    spritePath_.assign(path);
+    const SpriteTex& t = SpriteTexture(spritePath_);
     if (t.texture && t.border != Vec4(0))
         DrawSliced(min, max, t, t.border, scale, c);
     else
@@ -564,7 +594,10 @@ void UiRenderer::DrawAds(const AdOverlayView& v, int width, int height) {
             DrawSprite("sprites/icons/close.png", x.min + inset, x.max - inset, white, s);
         } else {
             DrawSprite("sprites/ui/round_button.png", x.min, x.max, Color{0.2f, 0.22f, 0.26f, 0.9f}, s);
-            DrawCaption(std::to_string(v.closeIn), x.Center(), px(48), white, true);
+            char digits[16];
+            DrawCaption(
+                std::string_view(digits, std::to_chars(digits, digits + sizeof digits, v.closeIn).ptr),
+                x.Center(), px(48), white, true);
         }
     }
     glBindVertexArray(0);

@@ -16,7 +16,9 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/engine/Math.h"
 
@@ -24,6 +26,7 @@ struct _TTF_Font;
 
 namespace ah {
 struct AdOverlayView;
+class Canvas;
 class Image;
 class Scene;
 class SceneObject;
@@ -90,13 +93,13 @@ class UiRenderer {
     void DrawQuad(Vec2 min, Vec2 max, Vec2 uv0, Vec2 uv1, Color c, unsigned texture);
     void DrawSliced(Vec2 min, Vec2 max, const SpriteTex& t, Vec4 border, float scale, Color c);
     void DrawText(const Text& text, Vec2 min, Vec2 max, float scale, const Look& look);
-    void DrawCaption(const std::string& s, Vec2 center, int px, Color c, bool bold);
-    void DrawSprite(const std::string& path, Vec2 min, Vec2 max, Color c, float scale);
-    std::string Shown(const Text& text);
+    void DrawCaption(std::string_view s, Vec2 center, int px, Color c, bool bold);
+    void DrawSprite(std::string_view path, Vec2 min, Vec2 max, Color c, float scale);
+    const std::string& Shown(const Text& text);
     const TextTexture* TextureFor(const std::string& font, const std::string& s, int px, int wrap, int align);
     _TTF_Font* FontFor(const std::string& font, int pixelSize);
     std::string FontPath(const std::string& font);
-    std::string WithKnownGlyphs(_TTF_Font* f, const std::string& s);
+    const std::string& WithKnownGlyphs(_TTF_Font* f, const std::string& s);
     const SpriteTex& SpriteTexture(const std::string& relPath, bool quiet = false);
     Look PanelLook(SceneObject& panel, Vec2 min, Vec2 max);
     void DropText(std::unordered_map<std::string, TextTexture>::iterator it);
@@ -114,7 +117,11 @@ class UiRenderer {
     std::set<uint32_t> glyphsMissing_;                    // logged once each
     std::unordered_map<std::string, _TTF_Font*> fonts_;   // by "file|size"
     std::unordered_map<std::string, TextTexture> texts_;
-    double textsSwept_ = 0;                                       // when unused texts were last dropped
+    double textsSwept_ = 0;  // when unused texts were last dropped
+    // Scratch kept between frames so that a steady frame allocates nothing: the canvases, the
+    // lookup keys, and a text changed for showing (counted up, a cursor, unknown glyphs).
+    std::vector<Canvas*> roots_;
+    std::string fontKey_, textKey_, fitKey_, shown_, glyphed_, caption_, spritePath_;
     std::unordered_map<std::string, std::pair<int, bool>> fits_;  // fitted size and wrap, by text and box
     // Per-scene state, cleared when another scene runs.
     const Scene* scene_ = nullptr;
