@@ -11,54 +11,16 @@
 
 #include <chrono>
 
-#include "AllTypes.h"
-#include "gameplay/KitAdditions.h"
-#include "platform/Platform.h"
-#include "platform/engine/Core.h"
-#include "platform/engine/MemoryStore.h"
-#include "platform/sim/Harness.h"
 #include "platform/vehicle/DrivingCamera.h"
 #include "support/AllocationCounter.h"
+#include "support/BenchGame.h"
 
 namespace {
 
 // Initialization --------------------------------------------------------------------------
 
-struct Level {
-    ah::MemoryStore store;
-    ah::Engine engine;
-    std::unique_ptr<ah::Platform> platform;
-    std::unique_ptr<ah::Harness> harness;
-
-    Level(int mode, int level) {
-        ah::RegisterAllTypes();
-        ah::Log::SetEcho(false);
-        engine.SetStore(&store);
-        engine.SetAssetsDir(AH_SOURCE_DIR "/assets");
-        platform = std::make_unique<ah::Platform>(engine);
-        harness = std::make_unique<ah::Harness>(engine);
-        Do({{"cmd", "pref"}, {"key", "ModeNo"}, {"value", mode}});
-        Do({{"cmd", "pref"}, {"key", "LevelNo" + std::to_string(mode)}, {"value", level}});
-        Do({{"cmd", "load"}, {"scene", "GamePlay"}});
-        const std::string ok = "/Canvas/ObjPanel/Box/OKButton";
-        for (int i = 0; i < 240 && !Active(ok); ++i) Do({{"cmd", "frames"}, {"n", 1}});
-        Do({{"cmd", "click"}, {"path", ok}});
-        Do({{"cmd", "click"}, {"path", "/Canvas/HowToPlayPanel/Buttons"}});
-        Do({{"cmd", "input"}, {"vehicle", {{"throttle", 0.6}, {"steer", 0.2}}}});
-        Do({{"cmd", "frames"}, {"n", 120}});  // rolling, past every Start
-    }
-    ~Level() {
-        ah::Time::SetTimeScale(1);
-        ah::RemoveKitAdditions();
-    }
-    void Do(const ah::Json& c) {
-        ah::Json r = harness->Execute(c);
-        if (!r.value("ok", false)) throw std::runtime_error(c.dump() + " -> " + r.dump());
-    }
-    bool Active(const std::string& path) {
-        ah::SceneObject* o = engine.ActiveScene()->Find(path);
-        return o && o->ActiveInHierarchy();
-    }
+struct Level : ah::bench::BenchGame {
+    Level(int mode, int level) { PlayRolling(mode, level); }
 };
 
 // Update ----------------------------------------------------------------------------------

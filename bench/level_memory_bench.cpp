@@ -14,12 +14,7 @@
 
 #include <fstream>
 
-#include "AllTypes.h"
-#include "gameplay/KitAdditions.h"
-#include "platform/Platform.h"
-#include "platform/engine/Core.h"
-#include "platform/engine/MemoryStore.h"
-#include "platform/sim/Harness.h"
+#include "support/BenchGame.h"
 
 namespace {
 
@@ -47,33 +42,13 @@ Sample Settled() {
     return {ResidentBytes(), HeapInUse()};
 }
 
-struct Game {
-    ah::MemoryStore store;
-    ah::Engine engine;
-    std::unique_ptr<ah::Platform> platform;
-    std::unique_ptr<ah::Harness> harness;
+struct Game : ah::bench::BenchGame {
     int loads = 0;
 
-    Game() {
-        ah::RegisterAllTypes();
-        ah::Log::SetEcho(false);
-        engine.SetStore(&store);
-        engine.SetAssetsDir(AH_SOURCE_DIR "/assets");
-        platform = std::make_unique<ah::Platform>(engine);
-        harness = std::make_unique<ah::Harness>(engine);
-    }
-    ~Game() { ah::RemoveKitAdditions(); }
-    void Do(const ah::Json& c) {
-        ah::Json r = harness->Execute(c);
-        if (!r.value("ok", false)) throw std::runtime_error(c.dump() + " -> " + r.dump());
-    }
     // The next of the 30 levels: 20 of mode 0, then 10 of mode 1.
     void LoadNext() {
         int i = loads++ % 30;
-        int mode = i < 20 ? 0 : 1, level = i < 20 ? i + 1 : i - 19;
-        Do({{"cmd", "pref"}, {"key", "ModeNo"}, {"value", mode}});
-        Do({{"cmd", "pref"}, {"key", "LevelNo" + std::to_string(mode)}, {"value", level}});
-        Do({{"cmd", "load"}, {"scene", "GamePlay"}});
+        Load(i < 20 ? 0 : 1, i < 20 ? i + 1 : i - 19);
         Do({{"cmd", "frames"}, {"n", 3}});
     }
 };
