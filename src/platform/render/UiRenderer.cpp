@@ -156,6 +156,16 @@ UiCacheFigures UiRenderer::CacheFigures() const {
     return f;
 }
 
+// Both UI passes draw flat, blended quads in screen pixels with the one shader.
+void UiRenderer::BeginPass(int width, int height) {
+    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(shader_->Program());
+    glUniform2f(uScreen_, static_cast<float>(width), static_cast<float>(height));
+    glBindVertexArray(vao_);
+}
+
 void UiRenderer::Draw(Scene& scene, int width, int height) {
     if (!shader_->IsValid()) return;
     width_ = width;
@@ -174,12 +184,7 @@ void UiRenderer::Draw(Scene& scene, int width, int height) {
         });
     std::stable_sort(roots_.begin(), roots_.end(),
                      [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
-    glDisable(GL_DEPTH_TEST);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(shader_->Program());
-    glUniform2f(uScreen_, static_cast<float>(width), static_cast<float>(height));
-    glBindVertexArray(vao_);
+    BeginPass(width, height);
     for (Canvas* c : roots_) DrawTree(c->Object(), c->ScaleFactor(), Look{}, 0);
     glBindVertexArray(0);
     SweepTexts();
@@ -548,12 +553,7 @@ void UiRenderer::DrawAds(const AdOverlayView& v, int width, int height) {
     now_ = Time::unscaledTime();
     const float s = v.scale;
     const Color white{1, 1, 1, 1};
-    glDisable(GL_DEPTH_TEST);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(shader_->Program());
-    glUniform2f(uScreen_, static_cast<float>(width), static_cast<float>(height));
-    glBindVertexArray(vao_);
+    BeginPass(width, height);
     auto px = [&](float units) { return std::max(8, static_cast<int>(std::lround(units * s))); };
     if (v.banner) {
         const Rect& r = v.bannerRect;

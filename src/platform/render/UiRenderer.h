@@ -95,6 +95,7 @@ class UiRenderer {
     void DrawText(const Text& text, Vec2 min, Vec2 max, float scale, const Look& look);
     void DrawCaption(std::string_view s, Vec2 center, int px, Color c, bool bold);
     void DrawSprite(std::string_view path, Vec2 min, Vec2 max, Color c, float scale);
+    void BeginPass(int width, int height);
     const std::string& Shown(const Text& text);
     const TextTexture* TextureFor(const std::string& font, const std::string& s, int px, int wrap, int align);
     _TTF_Font* FontFor(const std::string& font, int pixelSize);
