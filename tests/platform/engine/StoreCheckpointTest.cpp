@@ -44,20 +44,6 @@ class StoreCheckpointTest : public test::StoreFolder {
         }
         return false;
     }
-
-    static std::string IntegrityCheck(const std::string& path) {
-        sqlite3* raw = nullptr;
-        std::string verdict = "cannot open";
-        if (sqlite3_open(path.c_str(), &raw) == SQLITE_OK) {
-            sqlite3_stmt* st = nullptr;
-            if (sqlite3_prepare_v2(raw, "PRAGMA integrity_check", -1, &st, nullptr) == SQLITE_OK &&
-                sqlite3_step(st) == SQLITE_ROW)
-                verdict = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-            sqlite3_finalize(st);
-        }
-        sqlite3_close(raw);
-        return verdict;
-    }
 };
 
 TEST_F(StoreCheckpointTest, TheWalStartsAgainAtEachPauseInsteadOfGrowing) {
@@ -122,32 +108,20 @@ TEST_F(StoreCheckpointTest, KillsAroundCheckpointsLoseNoAcknowledgedWrite) {
     std::mt19937 rng(99);
     int acknowledged = 0;
     for (int round = 0; round < 8; ++round) {
-        int fds[2];
-        ASSERT_EQ(pipe(fds), 0);
-        const pid_t pid = fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            close(fds[0]);
-            SqliteStore store(dir);
-            int next = store.GetInt("Counter", 0);
-            for (;;) {
-                for (int burst = 0; burst < 50; ++burst) {
-                    ++next;
-                    store.SetInt("Counter", next);
-                    store.SetInt("Key" + std::to_string(next % 30), next);
-                    if (write(fds[1], &next, sizeof next) != sizeof next) _exit(2);
+        acknowledged =
+            KillWriterAfter(std::chrono::milliseconds(250 + rng() % 600), acknowledged, [&](int fd) {
+                SqliteStore store(dir);
+                int next = store.GetInt("Counter", 0);
+                for (;;) {
+                    for (int burst = 0; burst < 50; ++burst) {
+                        ++next;
+                        store.SetInt("Counter", next);
+                        store.SetInt("Key" + std::to_string(next % 30), next);
+                        if (write(fd, &next, sizeof next) != sizeof next) _exit(2);
+                    }
+                    std::this_thread::sleep_for(SqliteStore::kCheckpointPause + 10ms + 1ms * (next % 7));
                 }
-                std::this_thread::sleep_for(SqliteStore::kCheckpointPause + 10ms + 1ms * (next % 7));
-            }
-        }
-        close(fds[1]);
-        std::this_thread::sleep_for(std::chrono::milliseconds(250 + rng() % 600));
-        kill(pid, SIGKILL);
-        int status = 0;
-        ASSERT_EQ(waitpid(pid, &status, 0), pid);
-        int v = 0;
-        while (read(fds[0], &v, sizeof v) == sizeof v) acknowledged = std::max(acknowledged, v);
-        close(fds[0]);
+            });
 
         EXPECT_EQ(IntegrityCheck(db), "ok") << "round " << round;
         SqliteStore check(dir);

@@ -225,38 +225,18 @@ TEST_F(StoreRecoveryTest, FiftyKillsWhileWritingLoseNoAcknowledgedWrite) {
     std::mt19937 rng(1234);
     int acknowledged = 0;
     for (int round = 0; round < 50; ++round) {
-        int fds[2];
-        ASSERT_EQ(pipe(fds), 0);
-        const pid_t pid = fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            close(fds[0]);
-            SqliteStore store(dir);
-            int next = store.GetInt("Counter", 0);
-            for (;;) {
-                ++next;
-                store.SetInt("Counter", next);
-                store.SetInt("Key" + std::to_string(next % 50), next);
-                if (write(fds[1], &next, sizeof next) != sizeof next) _exit(2);
-            }
-        }
-        close(fds[1]);
-        std::this_thread::sleep_for(std::chrono::microseconds(2000 + rng() % 30000));
-        kill(pid, SIGKILL);
-        int status = 0;
-        ASSERT_EQ(waitpid(pid, &status, 0), pid);
-        int v = 0;
-        while (read(fds[0], &v, sizeof v) == sizeof v) acknowledged = std::max(acknowledged, v);
-        close(fds[0]);
-
-        sqlite3* raw = nullptr;
-        ASSERT_EQ(sqlite3_open(db.c_str(), &raw), SQLITE_OK);
-        sqlite3_stmt* st = nullptr;
-        ASSERT_EQ(sqlite3_prepare_v2(raw, "PRAGMA integrity_check", -1, &st, nullptr), SQLITE_OK);
-        ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
-        EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), "ok") << "round " << round;
-        sqlite3_finalize(st);
-        sqlite3_close(raw);
+        acknowledged =
+            KillWriterAfter(std::chrono::microseconds(2000 + rng() % 30000), acknowledged, [&](int fd) {
+                SqliteStore store(dir);
+                int next = store.GetInt("Counter", 0);
+                for (;;) {
+                    ++next;
+                    store.SetInt("Counter", next);
+                    store.SetInt("Key" + std::to_string(next % 50), next);
+                    if (write(fd, &next, sizeof next) != sizeof next) _exit(2);
+                }
+            });
+        EXPECT_EQ(IntegrityCheck(db), "ok") << "round " << round;
 
         SqliteStore check(dir);
         ASSERT_TRUE(check.IsPersistent());
