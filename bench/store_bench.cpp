@@ -94,19 +94,8 @@ bool Open(benchmark::State& state, const TempDir& dir) {
     return true;
 }
 
-void SetIntBackToBack(benchmark::State& state) {
-    TempDir dir;
-    if (!Open(state, dir)) return;
-    ah::SqliteStore store(dir.path);
-    if (!store.IsPersistent()) return state.SkipWithError("the store did not open");
-    Timings t;
-    t.micros.reserve(200000);
-    int value = 0;
-    for (auto _ : state) t.Time(store, value++);
-    t.Report(state);
-}
-
-void SetIntWithCheckpoints(benchmark::State& state) {
+// Times SetInt on a fresh store; every `burst` writes (0: never) the clock stops for a pause.
+void TimeWrites(benchmark::State& state, int burst) {
     TempDir dir;
     if (!Open(state, dir)) return;
     ah::SqliteStore store(dir.path);
@@ -116,7 +105,7 @@ void SetIntWithCheckpoints(benchmark::State& state) {
     int value = 0;
     for (auto _ : state) {
         t.Time(store, value++);
-        if (value % 500 == 0) {
+        if (burst > 0 && value % burst == 0) {
             state.PauseTiming();
             // Long enough for the checkpointer to notice the pause and finish its fsyncs.
             std::this_thread::sleep_for(ah::SqliteStore::kCheckpointPause + std::chrono::milliseconds(150));
@@ -124,6 +113,13 @@ void SetIntWithCheckpoints(benchmark::State& state) {
         }
     }
     t.Report(state);
+}
+
+void SetIntBackToBack(benchmark::State& state) {
+    TimeWrites(state, 0);
+}
+void SetIntWithCheckpoints(benchmark::State& state) {
+    TimeWrites(state, 500);
 }
 
 }  // namespace
