@@ -400,9 +400,10 @@ def ramp_flares(foot_z):
 
 
 def ramp(name, deck_y, foot_z, thickness=0.2, deck_end=-7.5):
-    """A drive-on ramp (one of the dummy transporter's planes): surface, rails and foot flares."""
-    return obj(name, children=[ramp_surface(deck_y, foot_z, thickness, deck_end)] + ramp_flares(foot_z),
-               active=False)
+    """A drive-on ramp (one of the dummy transporter's planes): surface, rails, foot flares and
+    the point on the ground where a car drives onto it."""
+    return obj(name, children=[ramp_surface(deck_y, foot_z, thickness, deck_end)] + ramp_flares(foot_z) +
+               [obj("Foot", position=[0, 0, foot_z])], active=False)
 
 
 def deck_guides(name, deck_y, front_stop):
@@ -462,7 +463,10 @@ def prefab_dummy_truck():
         # face the ramps so it drives off forwards.
         obj("UnloadStart", children=[obj(f"Car{k}", position=[0, slot_pos(k)[1] + 0.2, slot_pos(k)[2]],
                                          rotation=[0, 180, 0]) for k in range(1, CAR_SLOTS + 1)]),
-        obj("RampFoot", position=RAMP_FOOT),
+        # What the arrow aims at on a loading level: the open ramp's foot, then the slot to fill.
+        obj("LoadTarget", [{"type": "LoadingGuide", "truck": ref("..", "DummyTruckController"),
+                            "rampFeet": [ref("../Planes/UpperRamp/Foot"), ref("../Planes/LowerRamp/Foot")]}],
+            position=RAMP_FOOT),
     ])
 
 
@@ -1099,7 +1103,7 @@ def cameras():
                                              "farClipPlane": 1000}])]),
     ], position=[-300, 5, -330])
     pointer = obj("Pointer", [{"type": "PointerHandler", "PointerObject": ref("/PointerArrow"),
-                               "DestinationPoint": [ref(f"/Vehicles/DummyTruck{t}/RampFoot") for t in range(TRUCKS)],
+                               "DestinationPoint": [ref(f"/Vehicles/DummyTruck{t}/LoadTarget") for t in range(TRUCKS)],
                                "TruckDestinationPoint": [ref(f"/ParkPoints/Truck{j}") for j in range(7)]}])
     return [driver_cam, driving_cam, pointer, pointer_arrow()]
 
