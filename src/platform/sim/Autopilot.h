@@ -25,6 +25,10 @@ class VehicleController;
 
 namespace sim {
 
+/// The scene object a reference field's target belongs to (itself, or the owner of a transform
+/// or component); null for none.
+const SceneObject* ObjectOf(const Object* target);
+
 /// One point of a planned route: where, and the fastest the vehicle may pass it (m/s).
 struct RoutePoint {
     Vec3 p{0};
@@ -37,6 +41,7 @@ struct LevelView {
     std::vector<Ref<SceneObject>> parkPoints;  // every object carrying a park point
     std::vector<Ref<SceneObject>> ramps;       // drive-on ramps (solid boxes named "...Ramp")
     std::vector<Ref<SceneObject>> traffic;     // vehicles that move on their own paths
+    std::vector<Ref<SceneObject>> doors;       // trucks' boarding zones (a TruckInHandler each)
     std::vector<Vec3> nodes;                   // the road graph (empty: no graph, drive direct)
     std::vector<std::vector<int>> links;
     struct Bound {
@@ -83,6 +88,7 @@ class Autopilot {
     bool HandlePanels(Scene& scene);
     bool HandleMenu(Scene& scene);
     bool Shown(const char* method, const Json& arg) const;
+    bool Shown(const char* method, const char* arg) const;  // a string argument, or any (null)
     bool Tap(SceneObject& button);
     bool TapBound(Scene& scene, const char* method, const Json& arg);
     // Route planning (AutopilotRoute.cpp).
@@ -92,7 +98,7 @@ class Autopilot {
     std::vector<Vec3> GraphRoute(const Vec3& from, const Vec3& to) const;
     void Plan(VehicleController& vehicle, SceneObject& park);
     // Driving and walking (AutopilotDrive.cpp).
-    void Walk(Scene& scene, SceneObject& driver);
+    void Walk(SceneObject& driver);
     void Drive(VehicleController& vehicle);
     void Pedals(float throttle, float brake, float steer, float handbrake);
     float PursuitSteer(VehicleController& vehicle, const Vec3& aim, bool reverse) const;

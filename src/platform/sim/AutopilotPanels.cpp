@@ -60,9 +60,17 @@ bool Autopilot::TapCommand(const char* method, const Json& arg) {
 
 bool Autopilot::Shown(const char* method, const Json& arg) const {
     for (auto& b : view_.buttons)
-        if (b.button && b.button->ActiveInHierarchy() && b.method == method &&
-            (arg.is_null() || b.arg == arg))
+        if (b.method == method && b.button && b.button->ActiveInHierarchy() && (arg.is_null() || b.arg == arg))
             return true;
+    return false;
+}
+
+bool Autopilot::Shown(const char* method, const char* arg) const {
+    for (auto& b : view_.buttons) {
+        if (b.method != method || !b.button || !b.button->ActiveInHierarchy()) continue;
+        const std::string* text = b.arg.get_ptr<const std::string*>();
+        if (!arg || (text && *text == arg)) return true;
+    }
     return false;
 }
 
@@ -104,7 +112,7 @@ bool Autopilot::HandlePanels(Scene& scene) {
         --tapCooldown_;
         return true;
     }
-    auto shown = [&](const char* method, const char* arg) { return Shown(method, arg ? Json(arg) : Json()); };
+    auto shown = [&](const char* method, const char* arg) { return Shown(method, arg); };
     if (HandleMenu(scene)) return true;
     // The objective types itself out, then waits for OK with the game stopped; nobody drives
     // before it is read.
@@ -115,8 +123,8 @@ bool Autopilot::HandlePanels(Scene& scene) {
     }
     if (view_.objective)
         if (Component* c = view_.objective->GetComponentByType("ObjectivePanelController")) {
-            Json panel = GetFieldValue(*c, "ObjPanel");
-            if (panel.is_object() && panel.value("activeInHierarchy", false)) {
+            const SceneObject* panel = ObjectOf(GetFieldTarget(*c, "ObjPanel"));
+            if (panel && panel->ActiveInHierarchy()) {
                 phase_ = "objective";
                 return true;
             }
