@@ -87,6 +87,7 @@ class Autopilot {
     // Panels and taps (AutopilotPanels.cpp).
     bool HandlePanels(Scene& scene);
     bool HandleMenu(Scene& scene);
+    void SeeButtons();
     bool Shown(const char* method, const Json& arg) const;
     bool Shown(const char* method, const char* arg) const;  // a string argument, or any (null)
     bool Tap(SceneObject& button);
@@ -112,6 +113,7 @@ class Autopilot {
     const Scene* scene_ = nullptr;  // the scene the view was read from
     Ref<SceneObject> sceneMark_;    // an object of that scene: dead once it unloads
     LevelView view_;
+    std::vector<const LevelView::Bound*> onScreen_;  // buttons shown this frame (SeeButtons)
     float dt_ = 1.f / 60;
     int tapCooldown_ = 0;  // frames to wait after a tap, so its panel can close
     int attractRuns_ = 0;  // levels the attract loop has started (it alternates the modes)
