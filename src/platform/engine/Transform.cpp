@@ -11,6 +11,10 @@ Transform::Transform(SceneObject& owner) : owner_(&owner) {
     ShareLife(owner.LifeToken());
 }
 
+Transform::~Transform() {
+    if (queued_) owner_->GetScene().ForgetMoved(*this);
+}
+
 const std::string& Transform::Name() const {
     return owner_->Name();
 }
@@ -24,7 +28,20 @@ void Transform::MarkWorldStale() {
     if (worldStale_) return;  // so is everything below
     worldStale_ = true;
     ++worldVersion_;
+    if (watchers_ && !queued_) {
+        queued_ = true;
+        owner_->GetScene().QueueMoved(*this);
+    }
     for (Transform* c : children_) c->MarkWorldStale();
+}
+
+void Transform::AddWatcher() {
+    ++watchers_;
+    World();  // a fresh pose: the next change marks it stale, which is what queues it
+}
+
+void Transform::RemoveWatcher() {
+    if (watchers_ > 0) --watchers_;
 }
 
 // The same arithmetic as composing the chain on every call, done once per change.
