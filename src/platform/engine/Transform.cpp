@@ -44,11 +44,16 @@ void Transform::RemoveWatcher() {
     if (watchers_ > 0) --watchers_;
 }
 
-// The same arithmetic as composing the chain on every call, done once per change.
+// The same arithmetic as composing the chain on every call, done once per change. The local
+// matrix is translate * rotate * scale written out: the products with the identity's zeros and
+// ones that composing them would add change no value.
 const Transform& Transform::World() const {
     if (!worldStale_) return *this;
-    Mat4 local = glm::translate(Mat4(1), localPosition_) * glm::mat4_cast(localRotation_) *
-                 glm::scale(Mat4(1), localScale_);
+    Mat4 local = glm::mat4_cast(localRotation_);
+    local[0] *= localScale_.x;
+    local[1] *= localScale_.y;
+    local[2] *= localScale_.z;
+    local[3] = Vec4(localPosition_, 1);
     if (parent_) {
         const Transform& p = parent_->World();
         world_ = p.world_ * local;

@@ -121,6 +121,8 @@ struct PhysicsWorld::Impl {
     std::vector<ColliderState*> changed;
     std::vector<ColliderState*> riders;
     std::vector<Transform*> moved;  // scratch: the scene's moved transforms
+    // The watching colliders by their transform (sorted by address), to find a moved one's.
+    std::vector<std::pair<const Transform*, ColliderState*>> watchers;
     // States removed while events are being sent: the event pairs still point at them, so they
     // are freed only once the dispatch is over (a callback may sync the world, e.g. by a ray cast).
     std::vector<std::unique_ptr<ColliderState>> deadColliders;

@@ -250,10 +250,12 @@ struct Sync {
                 for (ColliderState* c : w.riders)
                     if (c->owner == b.get()) w.ColliderChanged(*c);
         w.scene->TakeMovedTransforms(w.moved);
-        for (Transform* t : w.moved)
-            t->Object().ForEachComponent<Collider>([this](Collider& col) {
-                if (ColliderState* s = col.State(); s && s->watching) w.ColliderChanged(*s);
-            });
+        for (Transform* t : w.moved) {
+            auto at = std::lower_bound(w.watchers.begin(), w.watchers.end(), t,
+                                       [](const auto& e, const Transform* x) { return e.first < x; });
+            for (; at != w.watchers.end() && at->first == t; ++at)
+                if (at->second->collider) w.ColliderChanged(*at->second);
+        }
         // Index, not iterator: nothing below queues more, but the list is the world's.
         for (size_t i = 0; i < w.changed.size(); ++i) {
             ColliderState& c = *w.changed[i];
@@ -266,6 +268,7 @@ struct Sync {
 
     void AllColliders() {
         w.riders.clear();
+        w.watchers.clear();
         w.changed.clear();  // may hold states freed above; every live one is looked at here
         for (auto& cp : w.colliders) {
             ColliderState& c = *cp;
@@ -284,7 +287,9 @@ struct Sync {
                     xf.RemoveWatcher();
                 c.watching = watch;
             }
+            if (watch) w.watchers.emplace_back(&c.collider->Object().Xform(), &c);
         }
+        std::sort(w.watchers.begin(), w.watchers.end());
         // Whatever the pass above read is current; moves from here on queue again.
         w.scene->TakeMovedTransforms(w.moved);
     }
