@@ -1087,13 +1087,14 @@ def driver():
             position=[-0.15, 0.85, 0]),
         obj("LegR", children=[obj("Leg", [box([0.2, 0.8, 0.2], TYRE, "Trousers")], position=[0, -0.4, 0])],
             position=[0.15, 0.85, 0]),
-    ])], tag="Character", active=False, position=world_offset(MODE0_LOAD_SPOT[0], 0, [-7, 0, 4]))
+    ]), obj("CameraTarget", position=[0, 1.2, 0])], tag="Character", active=False, position=world_offset(MODE0_LOAD_SPOT[0], 0, [-7, 0, 4]))
 
 
 def cameras():
     driver_cam = obj("DriverCam", [
         {"type": "Camera", "fieldOfView": 60, "nearClipPlane": 0.1, "farClipPlane": 900},
-        {"type": "MouseOrbitImproved", "target": ref("/Driver"), "distance": 5, "rigidbody": None},
+        # It circles the driver's chest, not the feet, so the head and the arrow over it stay in view.
+        {"type": "MouseOrbitImproved", "target": ref("/Driver/CameraTarget"), "distance": 5, "rigidbody": None},
     ], active=False, position=[0, 3, -5], rotation=[15, 0, 0])
     driving_cam = obj("DrivingCam", [
         {"type": "DrivingCamera", "playerCar": ref("/Vehicles/Truck0"),
