@@ -1219,16 +1219,18 @@ def canvas():
                     [obj("SteerInside", [rect((-300, 100), (300, 300)),
                                          image(WHITE, f"{SPRITE_DIR}/steering_wheel.png", raycast=False)])],
                     active=False)
+    # Each pad is a ring the thumb drags in and a knob that follows the thumb.
+    knob = f"{SKIN}/stick_knob.png"
     on_foot = obj("OnFootControls", [rect(stretch=True)], [
-        obj("MoveStick", [rect((260, 260), (360, 360), (0, 0)), image([1, 1, 1, 0.3]),
+        obj("MoveStick", [rect((260, 260), (360, 360), (0, 0)), image(WHITE, f"{SKIN}/stick_base.png"),
                           {"type": "Joystick", "handle": ref("./Handle", "RectTransform"), "deviceStick": "move"}],
-            [obj("Handle", [rect((0, 0), (140, 140)), image([1, 1, 1, 0.7], raycast=False)])]),
+            [obj("Handle", [rect((0, 0), (150, 150)), image(WHITE, knob, raycast=False)])]),
         # The orbit camera reads the axes by name; this pad on the right provides them.
-        obj("LookPad", [rect((-320, 300), (480, 480), (1, 0)), image([1, 1, 1, 0.12]),
+        obj("LookPad", [rect((-320, 300), (480, 480), (1, 0)), image([1, 1, 1, 0.8], f"{SKIN}/look_pad.png"),
                         {"type": "Joystick", "handle": ref("./Handle", "RectTransform"),
                          "horizontalAxisName": "Horizontal", "verticalAxisName": "Vertical",
                          "deviceStick": "look"}],
-            [obj("Handle", [rect((0, 0), (100, 100)), image([1, 1, 1, 0.4], raycast=False)])]),
+            [obj("Handle", [rect((0, 0), (130, 130)), image([1, 1, 1, 0.8], knob, raycast=False)])]),
     ], active=False)
     objective = obj("ObjPanel", [rect(stretch=True), image([0, 0, 0, 0.6])], [
         obj("Box", [rect((0, 0), (1300, 560)), image(PANEL, f"{SKIN}/panel.png")], [
