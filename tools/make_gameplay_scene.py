@@ -1087,13 +1087,14 @@ def driver():
             position=[-0.15, 0.85, 0]),
         obj("LegR", children=[obj("Leg", [box([0.2, 0.8, 0.2], TYRE, "Trousers")], position=[0, -0.4, 0])],
             position=[0.15, 0.85, 0]),
-    ])], tag="Character", active=False, position=world_offset(MODE0_LOAD_SPOT[0], 0, [-7, 0, 4]))
+    ]), obj("CameraTarget", position=[0, 1.2, 0])], tag="Character", active=False, position=world_offset(MODE0_LOAD_SPOT[0], 0, [-7, 0, 4]))
 
 
 def cameras():
     driver_cam = obj("DriverCam", [
         {"type": "Camera", "fieldOfView": 60, "nearClipPlane": 0.1, "farClipPlane": 900},
-        {"type": "MouseOrbitImproved", "target": ref("/Driver"), "distance": 5, "rigidbody": None},
+        # It circles the driver's chest, not the feet, so the head and the arrow over it stay in view.
+        {"type": "MouseOrbitImproved", "target": ref("/Driver/CameraTarget"), "distance": 5, "rigidbody": None},
     ], active=False, position=[0, 3, -5], rotation=[15, 0, 0])
     driving_cam = obj("DrivingCam", [
         {"type": "DrivingCamera", "playerCar": ref("/Vehicles/Truck0"),
@@ -1218,16 +1219,18 @@ def canvas():
                     [obj("SteerInside", [rect((-300, 100), (300, 300)),
                                          image(WHITE, f"{SPRITE_DIR}/steering_wheel.png", raycast=False)])],
                     active=False)
+    # Each pad is a ring the thumb drags in and a knob that follows the thumb.
+    knob = f"{SKIN}/stick_knob.png"
     on_foot = obj("OnFootControls", [rect(stretch=True)], [
-        obj("MoveStick", [rect((260, 260), (360, 360), (0, 0)), image([1, 1, 1, 0.3]),
+        obj("MoveStick", [rect((260, 260), (360, 360), (0, 0)), image(WHITE, f"{SKIN}/stick_base.png"),
                           {"type": "Joystick", "handle": ref("./Handle", "RectTransform"), "deviceStick": "move"}],
-            [obj("Handle", [rect((0, 0), (140, 140)), image([1, 1, 1, 0.7], raycast=False)])]),
+            [obj("Handle", [rect((0, 0), (150, 150)), image(WHITE, knob, raycast=False)])]),
         # The orbit camera reads the axes by name; this pad on the right provides them.
-        obj("LookPad", [rect((-320, 300), (480, 480), (1, 0)), image([1, 1, 1, 0.12]),
+        obj("LookPad", [rect((-320, 300), (480, 480), (1, 0)), image([1, 1, 1, 0.8], f"{SKIN}/look_pad.png"),
                         {"type": "Joystick", "handle": ref("./Handle", "RectTransform"),
                          "horizontalAxisName": "Horizontal", "verticalAxisName": "Vertical",
                          "deviceStick": "look"}],
-            [obj("Handle", [rect((0, 0), (100, 100)), image([1, 1, 1, 0.4], raycast=False)])]),
+            [obj("Handle", [rect((0, 0), (130, 130)), image([1, 1, 1, 0.8], knob, raycast=False)])]),
     ], active=False)
     objective = obj("ObjPanel", [rect(stretch=True), image([0, 0, 0, 0.6])], [
         obj("Box", [rect((0, 0), (1300, 560)), image(PANEL, f"{SKIN}/panel.png")], [
