@@ -114,7 +114,7 @@ class CameraSightTest : public HarnessRig, public ::testing::WithParamInterface<
             << "the camera follows another vehicle than the one driven";
         const BoxCollider* hull = v.GetComponent<BoxCollider>();
         ASSERT_NE(hull, nullptr);
-        const Vec3 centre = v.Xform().TransformPoint(hull->center);
+        const Vec3 centre = v.Xform().TransformPoint(hull->Center());
         std::vector<const RigidBody*> load;
         for (RigidBody* b : v.GetComponentsInChildren<RigidBody>()) load.push_back(b);
         RayFilter seeThrough;
@@ -142,7 +142,7 @@ class CameraSightTest : public HarnessRig, public ::testing::WithParamInterface<
         // The arrow is turned before it moves over a new vehicle: one frame late at a stage's start.
         if (s.since < 0) s.since = Time::time();
         if (Time::time() - s.since > 0.1f)
-            LookAtTheArrow(s, v, v.Xform().TransformPoint(hull->center + Vec3(0, hull->size.y / 2, 0)).y);
+            LookAtTheArrow(s, v, v.Xform().TransformPoint(hull->Center() + Vec3(0, hull->Size().y / 2, 0)).y);
     }
 };
 

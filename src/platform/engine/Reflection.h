@@ -14,7 +14,8 @@
 // &T::Set>() lets a type answer names it only knows at run time (an animator's parameters). Read
 // and write by name through GetFieldValue / SetFieldValue, which try both. Methods take no
 // argument, or one int, float, bool or string. Values travel as JSON, the currency of the scene
-// loader and the harness. Duplicate names are rejected.
+// loader and the harness. Duplicate names are rejected. A type with a public OnFieldWritten() has
+// it called after each write of one of its fields by name (it may cache what it derives from them).
 #pragma once
 
 #include <concepts>
@@ -596,6 +597,8 @@ class TypeBuilder {
         f.get = [](const Component& c) { return reflect::Codec<V>::Get(At::Of(static_cast<const T&>(c))); };
         f.set = [](Component& c, const Json& j, const RefContext& ctx) {
             reflect::Codec<V>::Set(At::Of(static_cast<T&>(c)), j, ctx);
+            // A type that caches what it derives from its fields hears of every write.
+            if constexpr (requires(T& t) { t.OnFieldWritten(); }) static_cast<T&>(c).OnFieldWritten();
         };
         f.labelText = InternLabel(name);
         f.label = [](Component& c, const char* label) {

@@ -160,7 +160,7 @@ bool Autopilot::Holding(SceneObject& park, const Vec3& at) const {
     // The bar shows at the first touch; stop only once well inside, so the vehicle stays in.
     float inside = 1.5f;
     if (auto* box = park.GetComponent<BoxCollider>())
-        inside = std::max(inside, 0.45f * std::min(box->size.x, box->size.z));
+        inside = std::max(inside, 0.45f * std::min(box->Size().x, box->Size().z));
     return FlatDistance(at, park.Xform().Position()) < inside ||
            (!route_.empty() && route_.size() - 1 - progress_ < 2);
 }
