@@ -146,6 +146,7 @@ struct FieldInfo {
     void (*set)(Component&, const Json&, const RefContext&) = nullptr;  // throws std::invalid_argument
     void (*label)(Component&, const char* label) = nullptr;             // names Refs and Arrays
     void (*validate)(const Component&, std::vector<std::string>&, const std::string&) = nullptr;
+    const Object* (*target)(const Component&) = nullptr;  // a reference field's target (null: not one)
 };
 
 struct MethodInfo {
@@ -607,6 +608,8 @@ class TypeBuilder {
         f.validate = [](const Component& c, std::vector<std::string>& out, const std::string& where) {
             reflect::ValidateValue(At::Of(static_cast<const T&>(c)), out, where);
         };
+        if constexpr (IsRef<V>::value)
+            f.target = [](const Component& c) -> const Object* { return At::Of(static_cast<const T&>(c)).Get(); };
         info_.fields.push_back(std::move(f));
         return *this;
     }
@@ -652,6 +655,10 @@ T& SceneObject::AddComponent() {
 /// Read a field by name: the registered fields, then the type's run-time names. Throws
 /// std::invalid_argument naming the type when it has no such field.
 Json GetFieldValue(const Component& c, const std::string& name);
+/// What a reference field points at, without making its JSON (for readers that poll every
+/// frame): the scene object, transform or component, or null when empty or destroyed. Throws
+/// std::invalid_argument when the type has no such field or it is not a reference.
+const Object* GetFieldTarget(const Component& c, const std::string& name);
 /// Write a field by name (same lookup). Throws std::invalid_argument on an unknown name or a bad value.
 void SetFieldValue(Component& c, const std::string& name, const Json& value, const RefContext& ctx);
 

@@ -14,10 +14,11 @@
 
 namespace ah {
 
-/// One file: its parser owns the document that `root` points into.
+/// One file: `document` holds the tape that `root` points into (the parser's own work buffers
+/// are freed once it is done).
 struct ParsedFile {
     std::string file;  // "prefabs/NAME.json", for messages
-    std::unique_ptr<simdjson::dom::parser> parser;
+    std::unique_ptr<simdjson::dom::document> document;
     simdjson::dom::element root;
     std::string error;  // why it could not be read or parsed; empty when fine
 };

@@ -220,10 +220,11 @@ SceneObject* SceneInstantiator::State::Instance(JsonObject j, Transform* parent,
             Error(file, At(parent, index), "name", "expected a string");
         }
     }
-    std::string at = name ? (parent ? parent->Object().Path() : "") + "/" + *name : At(parent, index);
+    // Only errors name the instance: its path is made when one does.
+    auto at = [&] { return name ? (parent ? parent->Object().Path() : "") + "/" + *name : At(parent, index); };
     auto found = src.docs->prefabs.find(prefabText);
     if (found == src.docs->prefabs.end() || !found->second.error.empty()) {
-        Error(file, at, "prefab " + std::string(prefabText),
+        Error(file, at(), "prefab " + std::string(prefabText),
               found == src.docs->prefabs.end() ? "unknown prefab"
               : found->second.error.rfind("cannot open", 0) == 0
                   ? "unknown prefab (" + found->second.error + ")"
@@ -235,17 +236,17 @@ SceneObject* SceneInstantiator::State::Instance(JsonObject j, Transform* parent,
         if (*m == prefabName) {
             std::string chain;
             for (const std::string* k : origin.prefabs) chain += *k + " -> ";
-            Error(file, at, "prefab " + prefabName, "prefab cycle: " + chain + prefabName);
+            Error(file, at(), "prefab " + prefabName, "prefab cycle: " + chain + prefabName);
             return nullptr;
         }
     }
     if (static_cast<int>(origin.prefabs.size()) >= kMaxPrefabDepth) {
-        Error(file, at, "prefab " + prefabName,
+        Error(file, at(), "prefab " + prefabName,
               "prefabs nested deeper than " + std::to_string(kMaxPrefabDepth));
         return nullptr;
     }
     for (auto [key, value] : j)
-        if (!OneOf(key, kObjectKeys)) Error(file, at, "", "unknown key " + Quoted(key));
+        if (!OneOf(key, kObjectKeys)) Error(file, at(), "", "unknown key " + Quoted(key));
 
     // The prefab's tree, from its own file. Its references stay inside this instance, whose root
     // exists only once built: the field sets made meanwhile get their boundary afterwards.
@@ -454,18 +455,20 @@ bool SceneInstantiator::Step(double budgetMs) {
                std::chrono::duration<double, std::milli>(Clock::now() - start).count() >= budgetMs;
     };
     // Whatever a component's constructor or a codec throws becomes a load error, never a crash.
-    auto guarded = [&](const std::string& path, auto&& work) {
+    // The path is made only then: making one for every object and field set cost 6 % of the
+    // GamePlay scene's build.
+    auto guarded = [&](auto&& pathOf, auto&& work) {
         try {
             work();
         } catch (const std::exception& e) {
-            s.Error(s.src.file, path, "", std::string("unexpected failure: ") + e.what());
+            s.Error(s.src.file, pathOf(), "", std::string("unexpected failure: ") + e.what());
         }
     };
     int sinceCheck = 0;
     while (!s.stack.empty()) {
         PendingObject p = s.stack.back();
         s.stack.pop_back();
-        guarded(State::At(p.parent, p.index), [&] { s.BuildPending(p); });
+        guarded([&] { return State::At(p.parent, p.index); }, [&] { s.BuildPending(p); });
         if (++sinceCheck >= 32) {
             sinceCheck = 0;
             if (outOfTime()) return false;
@@ -473,7 +476,7 @@ bool SceneInstantiator::Step(double budgetMs) {
     }
     while (s.nextFieldSet < s.fieldSets.size()) {
         const FieldSet& fs = s.fieldSets[s.nextFieldSet++];
-        guarded(fs.component->Object().Path(), [&] { s.SetFields(fs); });
+        guarded([&] { return fs.component->Object().Path(); }, [&] { s.SetFields(fs); });
         if (++sinceCheck >= 32) {
             sinceCheck = 0;
             if (outOfTime()) return false;

@@ -75,6 +75,13 @@ Handling HandlingOf(const VehicleController& v) {
 
 }  // namespace
 
+const SceneObject* ObjectOf(const Object* target) {
+    if (auto* o = dynamic_cast<const SceneObject*>(target)) return o;
+    if (auto* t = dynamic_cast<const Transform*>(target)) return &t->Object();
+    if (auto* c = dynamic_cast<const Component*>(target)) return &c->Object();
+    return nullptr;
+}
+
 void Autopilot::ReadLevel(Scene& scene) {
     Reset();
     scene_ = &scene;
@@ -82,6 +89,7 @@ void Autopilot::ReadLevel(Scene& scene) {
         if (!sceneMark_) sceneMark_ = Ref<SceneObject>(&o);
         if (o.GetComponentByType("PointActivityController")) view_.parkPoints.emplace_back(&o);
         if (o.GetComponentByType("WayPointHandler")) view_.traffic.emplace_back(&o);
+        if (o.GetComponentByType("TruckInHandler")) view_.doors.emplace_back(&o);
         const std::string& name = o.Name();
         if (name.size() >= 4 && name.compare(name.size() - 4, 4, "Ramp") == 0 && SolidBox(o))
             view_.ramps.emplace_back(&o);
