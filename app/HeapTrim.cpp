@@ -1,5 +1,6 @@
 #include "HeapTrim.h"
 
+#include <chrono>
 #include <cstdlib>  // the C library's own macros (__GLIBC__)
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -11,14 +12,19 @@ namespace {
 // The new scene's first frames build its draw lists and upload them; the temporaries are gone
 // by then.
 constexpr int kSettleFrames = 3;
-// While a scene runs: what its rebuilds and the driver free between two trims stays resident at
-// most this long. A trim with little to give back takes well under a millisecond.
-constexpr std::chrono::seconds kEvery{5};
+// Blocks from this size up get pages of their own. At 1 MB the heap still took the driver's and
+// the draw lists' blocks of a few hundred kB; freed between live small ones, their pages stayed
+// resident and the heap grew level after level (a 10-minute session: 12 to 21 MB free in the heap
+// at each level's end against 3 to 7 MB at 128 kB). Smaller still costs more than it saves: at
+// 32 kB the driver's per-frame blocks went to the system and back every frame (150 level frames
+// under the software renderer: 4.5 million page faults and 12 s of system time, against 0.2 to
+// 0.7 million and 0.5 to 2 s at 128 kB and 1 MB).
+constexpr int kOwnPagesFrom = 128 * 1024;
 }  // namespace
 
 void HeapTrim::Configure() {
 #if defined(__GLIBC__)
-    mallopt(M_MMAP_THRESHOLD, 1 << 20);
+    mallopt(M_MMAP_THRESHOLD, kOwnPagesFrom);
 #endif
 }
 
@@ -38,19 +44,14 @@ HeapTrim::~HeapTrim() {
 }
 
 void HeapTrim::AfterFrame(const void* scene) {
-    const auto now = std::chrono::steady_clock::now();
-    bool ask = false;
     if (scene != scene_) {
         scene_ = scene;
         framesSinceChange_ = 0;
-    } else if (framesSinceChange_ >= 0 && ++framesSinceChange_ >= kSettleFrames) {
-        framesSinceChange_ = -1;
-        ask = true;
-    } else if (scene && framesSinceChange_ < 0 && now - lastAsked_ >= kEvery) {
-        ask = true;
+        return;
     }
-    if (!ask || !thread_.joinable()) return;
-    lastAsked_ = now;
+    if (framesSinceChange_ < 0 || ++framesSinceChange_ < kSettleFrames) return;
+    framesSinceChange_ = -1;
+    if (!thread_.joinable()) return;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         asked_ = true;

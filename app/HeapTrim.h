@@ -6,7 +6,6 @@
 // of their own, so a frame never waits for one (unless it allocates from an arena being trimmed).
 #pragma once
 
-#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -15,10 +14,10 @@ namespace ah {
 
 class HeapTrim {
   public:
-    /// At start-up: large blocks (a level's merged meshes, vertex buffers, pictures) always get
-    /// pages of their own, given back when freed. Otherwise the C library raises that size each
-    /// time such a block is freed, and the next level's big blocks land in the heap among small
-    /// ones, where their pages cannot go back.
+    /// At start-up: large blocks (a level's merged meshes, vertex buffers, pictures, the driver's
+    /// buffers) always get pages of their own, given back when freed. Otherwise the C library
+    /// raises that size each time such a block is freed, and the next level's big blocks land in
+    /// the heap among small ones, where their pages cannot go back.
     static void Configure();
 
     HeapTrim();
@@ -27,8 +26,8 @@ class HeapTrim {
     HeapTrim& operator=(const HeapTrim&) = delete;
 
     /// After each drawn frame, with the running scene (null without one): a trim once a new scene
-    /// has settled, and one every few seconds while a scene runs. A scene is built before the one
-    /// it replaces is freed, so consecutive scenes never share an address.
+    /// has settled. A scene is built before the one it replaces is freed, so consecutive scenes
+    /// never share an address.
     void AfterFrame(const void* scene);
 
     /// Trims done so far and the longest one (milliseconds), for the memory benchmark.
@@ -40,7 +39,6 @@ class HeapTrim {
 
     const void* scene_ = nullptr;
     int framesSinceChange_ = -1;  // -1: no scene change waiting
-    std::chrono::steady_clock::time_point lastAsked_ = std::chrono::steady_clock::now();
     mutable std::mutex mutex_;
     std::condition_variable wake_;
     bool asked_ = false, stopping_ = false;

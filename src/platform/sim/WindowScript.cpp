@@ -1,5 +1,6 @@
 #include "platform/sim/WindowScript.h"
 
+#include <mutex>
 #include <ostream>
 
 #include "platform/engine/Reflection.h"
@@ -43,6 +44,10 @@ void WindowScript::BeforeFrame(float frameDt) {
                 {"ok", true}, {"mark", named ? c["name"].get<std::string>() : ""}, {"rss_kb", ResidentKb()}};
             AddHeapFigures(reply);
             AddMappingFigures(reply);
+            {
+                std::lock_guard<std::mutex> lock(Assets::CacheMutex());
+                reply["assets_cached"] = Assets::Cache().size();
+            }
             if (c.contains("trim") && c["trim"] == true) reply["rss_trimmed_kb"] = ResidentAfterTrimKb();
             if (figures_) figures_(reply);
         } else {
