@@ -23,13 +23,13 @@ constexpr int kSteps = 100;
 void BuildScene(Scene& s, int scenery) {
     SceneObject& ground = s.CreateObject("Ground");
     ground.Xform().SetPosition(Vec3(0, -0.5f, 0));
-    ground.AddComponent<BoxCollider>().size = Vec3(1000, 1, 1000);
+    ground.AddComponent<BoxCollider>().SetSize(Vec3(1000, 1, 1000));
     for (int i = 0; i < 4; ++i) {
         SceneObject& zone = s.CreateObject("Zone");
         zone.Xform().SetPosition(Vec3(-30 + 20 * i, 1, 20));
         auto& b = zone.AddComponent<BoxCollider>();
-        b.size = Vec3(8, 2, 8);
-        b.isTrigger = true;
+        b.SetSize(Vec3(8, 2, 8));
+        b.SetTrigger(true);
     }
     SceneObject& city = s.CreateObject("City");
     for (int i = 0; i < scenery; ++i) {
@@ -37,15 +37,15 @@ void BuildScene(Scene& s, int scenery) {
         block.Xform().SetPosition(Vec3(-200 + (i % 40) * 10, 0, 60 + (i / 40) * 10));
         SceneObject& wall = s.CreateObject("Wall", &block.Xform());
         wall.Xform().SetLocalPosition(Vec3(0, 2, 0));
-        wall.AddComponent<BoxCollider>().size = Vec3(4, 4, 4);
+        wall.AddComponent<BoxCollider>().SetSize(Vec3(4, 4, 4));
     }
     for (int i = 0; i < 40; ++i) {
         SceneObject& o = s.CreateObject("Crate");
         o.Xform().SetPosition(Vec3(-20 + (i % 8) * 5, 1 + (i / 8) * 1.5f, -20));
         if (i % 2)
-            o.AddComponent<BoxCollider>().size = Vec3(1);
+            o.AddComponent<BoxCollider>().SetSize(Vec3(1));
         else
-            o.AddComponent<SphereCollider>().radius = 0.5f;
+            o.AddComponent<SphereCollider>().SetRadius(0.5f);
         o.AddComponent<RigidBody>().mass = 50;
     }
     for (int v = 0; v < 6; ++v) {
@@ -55,8 +55,8 @@ void BuildScene(Scene& s, int scenery) {
         rb.mass = 1200;
         rb.centerOfMass = Vec3(0, 0.45f, 0);
         auto& body = car.AddComponent<BoxCollider>();
-        body.size = Vec3(1.8f, 0.6f, 4.2f);
-        body.center = Vec3(0, 0.6f, 0);
+        body.SetSize(Vec3(1.8f, 0.6f, 4.2f));
+        body.SetCenter(Vec3(0, 0.6f, 0));
         for (int w = 0; w < 4; ++w) {
             SceneObject& wo = s.CreateObject("Wheel", &car.Xform());
             wo.Xform().SetLocalPosition(Vec3(w % 2 ? 0.8f : -0.8f, 0.35f, w < 2 ? 1.35f : -1.35f));

@@ -103,6 +103,9 @@ void BM_LoadScene5000(benchmark::State& state) {
     const std::string& dir = Assets();
     size_t objects = 0;
     for (auto _ : state) {
+        state.PauseTiming();
+        ForgetSceneSources();  // the first load of a scene: read and parse included
+        state.ResumeTiming();
         SceneLoadResult r = LoadSceneFile(dir, "Big");
         if (!r.scene) {
             state.SkipWithError(r.errors.empty() ? "load failed" : r.errors[0].c_str());
@@ -117,12 +120,25 @@ void BM_LoadScene5000(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadScene5000)->Unit(benchmark::kMillisecond);
 
-// The part a background load runs on the worker thread.
+// The part a background load runs on the worker thread, the first time a scene is read.
 void BM_ReadAndParse5000(benchmark::State& state) {
     const std::string& dir = Assets();
-    for (auto _ : state) benchmark::DoNotOptimize(ReadSceneSource(dir, "Big"));
+    for (auto _ : state) {
+        state.PauseTiming();
+        ForgetSceneSources();
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(ReadSceneSource(dir, "Big"));
+    }
 }
 BENCHMARK(BM_ReadAndParse5000)->Unit(benchmark::kMillisecond);
+
+// The same read once the scene was parsed before: its files are compared with what was kept.
+void BM_ReadAgain5000(benchmark::State& state) {
+    const std::string& dir = Assets();
+    ReadSceneSource(dir, "Big");
+    for (auto _ : state) benchmark::DoNotOptimize(ReadSceneSource(dir, "Big"));
+}
+BENCHMARK(BM_ReadAgain5000)->Unit(benchmark::kMillisecond);
 
 // The part a background load runs on the main thread, in slices.
 void BM_Instantiate5000(benchmark::State& state) {

@@ -69,7 +69,9 @@ def card(size, pos=(0, 0)):
 
 # Corner anchors: the screen's width in canvas units changes with its shape (4:3 is narrower
 # than 16:9, a phone wider), so what sits at the sides is anchored to them.
-BOTTOM_LEFT, BOTTOM_RIGHT, TOP_LEFT, TOP_RIGHT = (0, 0), (1, 0), (0, 1), (1, 1)
+BOTTOM_LEFT, BOTTOM_RIGHT, TOP_LEFT, TOP_RIGHT, TOP = (0, 0), (1, 0), (0, 1), (1, 1), (0.5, 1)
+BANNER_SHARE = 0.4  # the widest the ad banner at the top left gets, as a share of the screen's width
+CASH_ROOM = 360     # canvas units the cash pill takes from the top right corner
 LEFT, RIGHT = (0, 0.5), (1, 0.5)
 
 
@@ -242,7 +244,9 @@ def main_menu_panel():
                "ShowCustomAds")], color=ACCENT, active=False, anchor=BOTTOM_RIGHT, glyph="star"),
     ]
     return panel("MMPanel", [
-        label("AUTOHAUL", 120, pos=(0, 320), box=(1200, 170), color=ACCENT, name="Title", bold=True),
+        # Titles hang from the top edge below the ad banner, so a wide phone's shorter canvas does
+        # not push them up under it.
+        label("AUTOHAUL", 120, pos=(0, -220), box=(1200, 170), color=ACCENT, name="Title", bold=True, anchor=TOP),
         button("PlayBtn", (0, 90), (460, 150), "PLAY", [menu_cmd("play")], color=ACCENT, glyph="play"),
         button("SettingBtn", (-330, -110), (300, 130), "Settings", [menu_cmd("setting")], glyph="settings"),
         button("RateBtn", (0, -110), (300, 130), "Rate us", [menu_cmd("rateus")], glyph="rate"),
@@ -376,10 +380,10 @@ def garage_panel():
 def mode_panel():
     ms = "/Canvas/MSPanel"
     return panel("MSPanel", [
-        label("Choose your work", 70, pos=(0, 380), box=(1200, 110), name="Title", bold=True),
-        button("TruckModeBtn", (-340, 40), (600, 380), "", [call(ms, "ModeSelection", "ModeSelectedBtn", 0)],
+        label("Choose your work", 70, pos=(0, -190), box=(1200, 100), name="Title", bold=True, anchor=TOP),
+        button("TruckModeBtn", (-340, 0), (600, 380), "", [call(ms, "ModeSelection", "ModeSelectedBtn", 0)],
                color=WHITE, sprite="sprites/menu/mode_truck.png", children=mode_caption("Truck mode: 20 levels")),
-        button("HarbourModeBtn", (340, 40), (600, 380), "", [call(ms, "ModeSelection", "ModeSelectedBtn", 1)],
+        button("HarbourModeBtn", (340, 0), (600, 380), "", [call(ms, "ModeSelection", "ModeSelectedBtn", 1)],
                color=WHITE, sprite="sprites/menu/mode_harbour.png", children=mode_caption("Harbour mode: 10 levels")),
         button("BackBtn", (170, 90), (280, 120), "Back", [call(ms, "ModeSelection", "BackBtnMS")], color=GREY,
                anchor=BOTTOM_LEFT, glyph="back"),
@@ -467,7 +471,11 @@ def level_panel():
         "watchVideoPanel": ref(f"{LS}/watchVideoPanel"),
     }
     return panel("LSPanel", [
-        label("Choose a level", 70, pos=(0, 440), box=(1000, 110), name="Title", bold=True),
+        # The tiles need the height: the title shares the top row with the ad banner (at most two
+        # fifths of the width, on the left) and the cash pill, centred in the room between them.
+        obj("Title", [{"type": "RectTransform", "anchorMin": [BANNER_SHARE, 1], "anchorMax": [1, 1],
+                       "anchoredPosition": [(20 - CASH_ROOM) / 2, -68], "sizeDelta": [-20 - CASH_ROOM, 110]},
+                      text("Choose a level", 64, bold=True)]),
         cash_pill(LS),
         obj("LevelBtnParent", [rect((0, 60), (PAGE_WIDTH, 600))], [mode0, mode1]),
         button("LeftBtn", (90, 60), (130, 170), None, [call(LS, "LevelSelectionController", "BtnAction", "left")],
@@ -523,7 +531,8 @@ def custom_ads_panel():
 
 def canvas():
     return obj("Canvas", [{"type": "Canvas", "referenceResolution": [1920, 1080]}, rect(stretch=True)], [
-        obj("bannerBg", [rect((0, 505), (1920, 70), anchor=(0.5, 0.5)), image([0, 0, 0, 0.5], raycast=False)]),
+        obj("bannerBg", [{"type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [1, 1],
+                          "anchoredPosition": [0, -35], "sizeDelta": [0, 70]}, image([0, 0, 0, 0.5], raycast=False)]),
         main_menu_panel(), settings_panel(), exit_panel(), garage_panel(), mode_panel(), level_panel(),
         loading_panel(), custom_ads_panel(),
         panel("Splash", [label("AUTOHAUL", 140, box=(1400, 220), color=ACCENT, name="Title", bold=True),

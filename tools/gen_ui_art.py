@@ -498,6 +498,46 @@ def wheel_pictures():
     c.save("sprites/gameplay/ship_wheel.png")
 
 
+def stick_pictures():
+    """The on-foot touch pads: a ring the thumb drags in, with a knob that follows it. The knob's
+    centre reaches the ring at full tilt, so the ring is drawn at the edge of the pad's square.
+    The walking stick shows chevrons for the four ways; the camera pad curved arrows for turning."""
+    white, ink = PALETTE["white"], PALETTE["ink"]
+    n, m = 256, 128
+
+    def base(c, outline_alpha):
+        c.paint(circle(m, m, 120), ink, alpha=0.34)
+        c.paint(ring(m, m, 118, 4), white, alpha=outline_alpha)
+        c.paint(ring(m, m, 64, 2), white, alpha=0.22)
+
+    c = Canvas(n, n)
+    base(c, 0.9)
+    for angle in (0, 90, 180, 270):
+        a = math.radians(angle)
+        dx, dy = math.cos(a), -math.sin(a)
+        c.paint(union(seg(m + dx * 96 - dy * 14, m + dy * 96 + dx * 14, m + dx * 106, m + dy * 106, 4),
+                      seg(m + dx * 96 + dy * 14, m + dy * 96 - dx * 14, m + dx * 106, m + dy * 106, 4)),
+                white, alpha=0.8)
+    c.save("sprites/ui/stick_base.png")
+
+    c = Canvas(n, n)
+    base(c, 0.7)
+    for a0, a1 in ((35, 145), (215, 325)):
+        c.paint(arc(m, m, 92, a0 + 8, a1 - 8, 4), white, alpha=0.75)
+        for end, turn in ((a0, -90), (a1, 90)):
+            e = math.radians(end)
+            c.paint(arrow_head(m + 92 * math.cos(e), m - 92 * math.sin(e), end + turn, 14), white, alpha=0.75)
+    c.save("sprites/ui/look_pad.png")
+
+    c = Canvas(m, m)
+    c.paint(circle(64, 67, 56), (0, 0, 0), alpha=0.35, soft=5)
+    c.paint(circle(64, 64, 54), white)
+    c.shade(lambda x, y: 1.06 - 0.24 * (y / m))
+    c.paint(ring(64, 64, 52, 3), (0.72, 0.75, 0.8))
+    c.paint(ring(64, 64, 32, 2.5), (0.8, 0.83, 0.88))
+    c.save("sprites/ui/stick_knob.png")
+
+
 def app_icon():
     c = Canvas(128, 128)
     c.paint(rbox(64, 64, 62, 62, 26), PALETTE["accent"])
@@ -521,7 +561,7 @@ def main():
     parser = argparse.ArgumentParser(description="Writes the interface's pictures.")
     parser.add_argument("--out", default=ASSETS, help="folder to write into, in place of assets/ (default)")
     out = parser.parse_args().out
-    jobs = [(skin, (), out), (wheel_pictures, (), out), (app_icon, (), out),
+    jobs = [(skin, (), out), (wheel_pictures, (), out), (stick_pictures, (), out), (app_icon, (), out),
             (mode_picture, ("mode_truck", False), out), (mode_picture, ("mode_harbour", True), out)]
     jobs += [(icons, (k, 8), out) for k in range(8)]
     jobs += [(level_picture, (k,), out) for k in range(1, 21)]

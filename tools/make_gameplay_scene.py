@@ -81,6 +81,7 @@ ASPHALT = [0.22, 0.22, 0.24, 1]
 GRASS = [0.32, 0.5, 0.28, 1]
 CONCRETE = [0.62, 0.62, 0.6, 1]
 GUIDE = [1.0, 0.85, 0.1, 0.5]
+ARROW_RIM = [0.08, 0.09, 0.12, 1]
 TRUCK_PAINT = [[0.85, 0.2, 0.15, 1], [0.15, 0.45, 0.85, 1], [0.3, 0.6, 0.25, 1],
                [0.9, 0.7, 0.1, 1], [0.2, 0.2, 0.22, 1]]
 # The two car sets: the control switcher's Cars / CarsNew and the transporters' DummyCars /
@@ -400,9 +401,10 @@ def ramp_flares(foot_z):
 
 
 def ramp(name, deck_y, foot_z, thickness=0.2, deck_end=-7.5):
-    """A drive-on ramp (one of the dummy transporter's planes): surface, rails and foot flares."""
-    return obj(name, children=[ramp_surface(deck_y, foot_z, thickness, deck_end)] + ramp_flares(foot_z),
-               active=False)
+    """A drive-on ramp (one of the dummy transporter's planes): surface, rails, foot flares and
+    the point on the ground where a car drives onto it."""
+    return obj(name, children=[ramp_surface(deck_y, foot_z, thickness, deck_end)] + ramp_flares(foot_z) +
+               [obj("Foot", position=[0, 0, foot_z])], active=False)
 
 
 def deck_guides(name, deck_y, front_stop):
@@ -462,7 +464,10 @@ def prefab_dummy_truck():
         # face the ramps so it drives off forwards.
         obj("UnloadStart", children=[obj(f"Car{k}", position=[0, slot_pos(k)[1] + 0.2, slot_pos(k)[2]],
                                          rotation=[0, 180, 0]) for k in range(1, CAR_SLOTS + 1)]),
-        obj("RampFoot", position=RAMP_FOOT),
+        # What the arrow aims at on a loading level: the open ramp's foot, then the slot to fill.
+        obj("LoadTarget", [{"type": "LoadingGuide", "truck": ref("..", "DummyTruckController"),
+                            "rampFeet": [ref("../Planes/UpperRamp/Foot"), ref("../Planes/LowerRamp/Foot")]}],
+            position=RAMP_FOOT),
     ])
 
 
@@ -1083,13 +1088,14 @@ def driver():
             position=[-0.15, 0.85, 0]),
         obj("LegR", children=[obj("Leg", [box([0.2, 0.8, 0.2], TYRE, "Trousers")], position=[0, -0.4, 0])],
             position=[0.15, 0.85, 0]),
-    ])], tag="Character", active=False, position=world_offset(MODE0_LOAD_SPOT[0], 0, [-7, 0, 4]))
+    ]), obj("CameraTarget", position=[0, 1.2, 0])], tag="Character", active=False, position=world_offset(MODE0_LOAD_SPOT[0], 0, [-7, 0, 4]))
 
 
 def cameras():
     driver_cam = obj("DriverCam", [
         {"type": "Camera", "fieldOfView": 60, "nearClipPlane": 0.1, "farClipPlane": 900},
-        {"type": "MouseOrbitImproved", "target": ref("/Driver"), "distance": 5, "rigidbody": None},
+        # It circles the driver's chest, not the feet, so the head and the arrow over it stay in view.
+        {"type": "MouseOrbitImproved", "target": ref("/Driver/CameraTarget"), "distance": 5, "rigidbody": None},
     ], active=False, position=[0, 3, -5], rotation=[15, 0, 0])
     driving_cam = obj("DrivingCam", [
         {"type": "DrivingCamera", "playerCar": ref("/Vehicles/Truck0"),
@@ -1099,7 +1105,7 @@ def cameras():
                                              "farClipPlane": 1000}])]),
     ], position=[-300, 5, -330])
     pointer = obj("Pointer", [{"type": "PointerHandler", "PointerObject": ref("/PointerArrow"),
-                               "DestinationPoint": [ref(f"/Vehicles/DummyTruck{t}/RampFoot") for t in range(TRUCKS)],
+                               "DestinationPoint": [ref(f"/Vehicles/DummyTruck{t}/LoadTarget") for t in range(TRUCKS)],
                                "TruckDestinationPoint": [ref(f"/ParkPoints/Truck{j}") for j in range(7)]}])
     return [driver_cam, driving_cam, pointer, pointer_arrow()]
 
@@ -1108,11 +1114,17 @@ def pointer_arrow():
     """The destination arrow: a flat shaft and chevron head along +z (PointerHandler turns +z to
     the target), hovering over whatever the player controls. Flat and wide, so the chase view,
     which looks down on it, sees its outline rather than a tangle of bars; the nose is raised a
-    little, so an arrow pointing straight ahead still shows the camera behind it its face."""
-    thick = 0.14
-    head = [obj(f"Head{i}", [mesh("box", [0.55, thick, 1.7], GUIDE, "Arrow")], position=[0.5 * s, 0, 1.0],
-                rotation=[0, -40 * s, 0]) for i, s in enumerate((-1, 1))]
-    shaft = obj("Shaft", [mesh("box", [0.6, thick, 2.2], GUIDE, "Arrow")], position=[0, 0, -0.6])
+    little, so an arrow pointing straight ahead still shows the camera behind it its face. A dark
+    rim under each piece keeps its outline readable over the yellow ramps and the park points."""
+    thick, rim = 0.14, 0.09
+
+    def piece(name, width, length, **pose):
+        return obj(name, [mesh("box", [width, thick, length], GUIDE, "Arrow")],
+                   [obj("Rim", [mesh("box", [width + 2 * rim, thick * 0.5, length + 2 * rim], ARROW_RIM, "ArrowRim")],
+                        position=[0, -thick * 0.4, 0])], **pose)
+    head = [piece(f"Head{i}", 0.55, 1.7, position=[0.5 * s, 0, 1.0], rotation=[0, -40 * s, 0])
+            for i, s in enumerate((-1, 1))]
+    shaft = piece("Shaft", 0.6, 2.2, position=[0, 0, -0.6])
     return obj("PointerArrow", [{"type": "PointerAbovePlayer"}], [
         obj("Tilt", children=[shaft] + head, rotation=[-12, 0, 0]),
     ], position=[-300, 6, -300])
@@ -1214,16 +1226,18 @@ def canvas():
                     [obj("SteerInside", [rect((-300, 100), (300, 300)),
                                          image(WHITE, f"{SPRITE_DIR}/steering_wheel.png", raycast=False)])],
                     active=False)
+    # Each pad is a ring the thumb drags in and a knob that follows the thumb.
+    knob = f"{SKIN}/stick_knob.png"
     on_foot = obj("OnFootControls", [rect(stretch=True)], [
-        obj("MoveStick", [rect((260, 260), (360, 360), (0, 0)), image([1, 1, 1, 0.3]),
+        obj("MoveStick", [rect((260, 260), (360, 360), (0, 0)), image(WHITE, f"{SKIN}/stick_base.png"),
                           {"type": "Joystick", "handle": ref("./Handle", "RectTransform"), "deviceStick": "move"}],
-            [obj("Handle", [rect((0, 0), (140, 140)), image([1, 1, 1, 0.7], raycast=False)])]),
+            [obj("Handle", [rect((0, 0), (150, 150)), image(WHITE, knob, raycast=False)])]),
         # The orbit camera reads the axes by name; this pad on the right provides them.
-        obj("LookPad", [rect((-320, 300), (480, 480), (1, 0)), image([1, 1, 1, 0.12]),
+        obj("LookPad", [rect((-320, 300), (480, 480), (1, 0)), image([1, 1, 1, 0.8], f"{SKIN}/look_pad.png"),
                         {"type": "Joystick", "handle": ref("./Handle", "RectTransform"),
                          "horizontalAxisName": "Horizontal", "verticalAxisName": "Vertical",
                          "deviceStick": "look"}],
-            [obj("Handle", [rect((0, 0), (100, 100)), image([1, 1, 1, 0.4], raycast=False)])]),
+            [obj("Handle", [rect((0, 0), (130, 130)), image([1, 1, 1, 0.8], knob, raycast=False)])]),
     ], active=False)
     objective = obj("ObjPanel", [rect(stretch=True), image([0, 0, 0, 0.6])], [
         obj("Box", [rect((0, 0), (1300, 560)), image(PANEL, f"{SKIN}/panel.png")], [

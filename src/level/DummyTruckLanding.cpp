@@ -12,7 +12,7 @@ void DummyTruckLanding::OnTriggerEnter(Collider& other) {
     if (!marker.CompareTag(Tags::DummyTruckLand)) return;
     // Kinematic first: a non-convex mesh is only allowed on a body that no longer moves.
     Require(GetComponent<RigidBody>(), "RigidBody").isKinematic = true;
-    Require(GetComponentInChildren<MeshCollider>(true), "MeshCollider").convex = false;
+    Require(GetComponentInChildren<MeshCollider>(true), "MeshCollider").SetConvex(false);
     marker.SetActive(false);
 }
 

@@ -2,6 +2,7 @@
 #include "AllTypes.h"
 #include "level/DummyTruckController.h"
 #include "level/DummyTruckLanding.h"
+#include "level/LoadingGuide.h"
 #include "level/ObjectivePanelController.h"
 #include "level/PointActivityController.h"
 #include "level/PointerAbovePlayer.h"
@@ -29,6 +30,7 @@ void RegisterLevelTypes() {
     r.Add<PointerHandler>("PointerHandler");
     r.Add<PointerAbovePlayer>("PointerAbovePlayer");
     r.Add<RoadGraph>("RoadGraph");
+    r.Add<LoadingGuide>("LoadingGuide");
 }
 
 }  // namespace ah

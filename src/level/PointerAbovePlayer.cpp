@@ -12,7 +12,9 @@ namespace ah {
 void PointerAbovePlayer::Reflect(TypeBuilder<PointerAbovePlayer>& t) {
     t.Field<&PointerAbovePlayer::clearance>("clearance")
         .Field<&PointerAbovePlayer::smoothing>("smoothing")
-        .Field<&PointerAbovePlayer::lengthPerScale>("lengthPerScale");
+        .Field<&PointerAbovePlayer::lengthPerScale>("lengthPerScale")
+        .Field<&PointerAbovePlayer::personScale>("personScale")
+        .Field<&PointerAbovePlayer::personClearance>("personClearance");
 }
 
 Vec3 PointerAbovePlayer::Heading(const SceneObject& o) {
@@ -70,11 +72,13 @@ float PointerAbovePlayer::TopOfFollowed(const SceneObject& o, float& length) {
 void PointerAbovePlayer::LateUpdate() {
     // On foot the driver is the one to guide; else the vehicle being driven.
     SceneObject* followed = GetScene().FindWithTag(Tags::Character);
+    const bool onFoot = followed != nullptr;
     if (!followed) followed = GetScene().FindWithTag(Tags::Player);
     if (!followed) return;
     float length = 0;
-    const float want = TopOfFollowed(*followed, length) + clearance;
-    const float scale = lengthPerScale > 0 ? std::max(1.f, length / lengthPerScale) : 1.f;
+    const float want = TopOfFollowed(*followed, length) + (onFoot ? personClearance : clearance);
+    float scale = lengthPerScale > 0 ? std::max(1.f, length / lengthPerScale) : 1.f;
+    if (onFoot) scale = personScale;
     Xform().SetLocalScale(Vec3(scale));
     if (followed != followed_) {
         height_ = want;  // a new target: no sweep across the map

@@ -2,6 +2,7 @@
 // or the walking driver (tag "Character") while one is on foot. It hovers `clearance` m above
 // the top of what it follows, so the chase view sees it over the roof (and over the cars a
 // transporter carries), and grows with a long vehicle, so it still reads over a truck or a ship;
+// over the driver it is drawn small and just above the head, inside the close on-foot view.
 // PointerHandler turns it toward the target.
 #pragma once
 
@@ -15,9 +16,11 @@ class MeshRenderer;
 
 class PointerAbovePlayer : public Component {
   public:
-    float clearance = 0.6f;     // m between the top of what it follows and the arrow
-    float smoothing = 12;       // 1/s: how fast the height follows a change of load
-    float lengthPerScale = 10;  // m of the followed's length per unit of arrow scale (never below 1)
+    float clearance = 0.6f;        // m between the top of what it follows and the arrow
+    float smoothing = 12;          // 1/s: how fast the height follows a change of load
+    float lengthPerScale = 10;     // m of the followed's length per unit of arrow scale (never below 1)
+    float personScale = 0.4f;      // arrow scale over the walking driver
+    float personClearance = 0.2f;  // m between the driver's head and the arrow
 
     static void Reflect(TypeBuilder<PointerAbovePlayer>& t);
     void LateUpdate() override;

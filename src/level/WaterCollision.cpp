@@ -12,7 +12,7 @@ namespace ah {
 void WaterCollision::Start() {
     // The ship sails on this water: make it a surface rather than a hazard for the whole level.
     if (LevelCatalogue::IsShip(StoredMode(), StoredLevel()))
-        Require(GetComponent<BoxCollider>(), "BoxCollider").isTrigger = false;
+        Require(GetComponent<BoxCollider>(), "BoxCollider").SetTrigger(false);
 }
 
 void WaterCollision::OnTriggerEnter(Collider& other) {

@@ -125,7 +125,7 @@ TEST_F(CarriedCarsTest, DummyTransporterFallsUntilItsLandingMarkerThenStaysPut) 
     RigidBody& body = truck.AddComponent<RigidBody>();
     truck.AddComponent<DummyTruckLanding>();
     auto& mesh = Make("Hull", &truck, Vec3(0, 5, 0)).AddComponent<MeshCollider>();
-    mesh.convex = true;
+    mesh.SetConvex(true);
     mesh.SetMesh(
         {{-1, -1, -1}, {1, -1, -1}, {1, 1, -1}, {-1, 1, -1}, {-1, -1, 1}, {1, -1, 1}, {1, 1, 1}, {-1, 1, 1}},
         {0, 2, 1, 0, 3, 2, 4, 5, 6, 4, 6, 7, 0, 1, 5, 0, 5, 4,
@@ -139,7 +139,7 @@ TEST_F(CarriedCarsTest, DummyTransporterFallsUntilItsLandingMarkerThenStaysPut) 
     EXPECT_LT(truck.Xform().Position().y, 5);
     Steps(100);  // falls about 4 m into the marker
     EXPECT_TRUE(body.isKinematic);
-    EXPECT_FALSE(mesh.convex);
+    EXPECT_FALSE(mesh.Convex());
     EXPECT_FALSE(marker.ActiveSelf());
     EXPECT_TRUE(prop.ActiveSelf());
     float landedAt = truck.Xform().Position().y;

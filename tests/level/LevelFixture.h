@@ -51,8 +51,8 @@ class LevelFixture : public ::testing::Test {
                      SceneObject* parent = nullptr) {
         SceneObject& o = Make(name, parent, at);
         auto& b = o.AddComponent<BoxCollider>();
-        b.size = size;
-        b.isTrigger = trigger;
+        b.SetSize(size);
+        b.SetTrigger(trigger);
         return o;
     }
     /// A body without gravity, so tests place it by teleporting or by velocity.

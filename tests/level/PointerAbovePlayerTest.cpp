@@ -26,12 +26,13 @@ TEST_F(PointerAboveTest, HoversOverWhatThePlayerControlsAndGrowsWithItsLength) {
         bool onFoot;          // a driver walks beside it
         float height, scale;  // where the arrow hovers, how large it is drawn
     };
-    const float clearance = PointerAbovePlayer{}.clearance;
+    const PointerAbovePlayer defaults;
+    const float clearance = defaults.clearance;
     const Case cases[] = {
         {"car", Vec3(1.9f, 1.5f, 4.5f), false, 1.5f + clearance, 1},
         {"loaded truck", Vec3(2.8f, 5.3f, 17), false, 5.3f + clearance, 1.7f},
         {"ship", Vec3(18, 20, 80), false, 20 + clearance, 8},
-        {"driver on foot", Vec3(18, 20, 80), true, 2 + clearance, 1},
+        {"driver on foot", Vec3(18, 20, 80), true, 2 + defaults.personClearance, defaults.personScale},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

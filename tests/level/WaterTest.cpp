@@ -54,7 +54,7 @@ TEST_F(WaterTest, ShipLevelWaterIsSolid) {
         SceneObject& w = Water();
         Play();
         Frames(1);
-        EXPECT_EQ(w.GetComponent<BoxCollider>()->isTrigger, c.trigger) << c.mode << "/" << c.level;
+        EXPECT_EQ(w.GetComponent<BoxCollider>()->IsTrigger(), c.trigger) << c.mode << "/" << c.level;
     }
 }
 

@@ -29,10 +29,11 @@ struct SightCase {
     const char* kind;
     int stages;     // the level's stages: the chase view must be seen in each
     bool countsUp;  // the level counter counts parked cars up (else what is left, down)
+    int truck = 0;  // the equipped truck: whose transporter is loaded
 };
 
 void PrintTo(const SightCase& c, std::ostream* os) {
-    *os << "mode " << c.mode << " level " << c.level << " (" << c.kind << ")";
+    *os << "mode " << c.mode << " level " << c.level << " (" << c.kind << ", truck " << c.truck << ")";
 }
 
 // What the camera showed in one stage.
@@ -68,20 +69,22 @@ class CameraSightTest : public HarnessRig, public ::testing::WithParamInterface<
     }
 
     /// The destination arrow hovers over the vehicle and points, seen from above, where the player
-    /// has to go: on loading levels the foot of the transporter's ramps, else the open park point.
+    /// has to go: on loading levels the transporter's target point (the ramp's foot, then the deck
+    /// slot), else the open park point. It never points away from the park point the stage opened.
     void LookAtTheArrow(StageSight& s, const SceneObject& v, float top) {
         SceneObject* arrow = Find("/PointerArrow");
         ASSERT_NE(arrow, nullptr);
-        Vec3 target;
-        if (std::string(GetParam().kind) != "loading") {
-            SceneObject* park = OpenParkPoint();
-            if (!park) return;  // between two stages
-            target = park->Xform().Position();
-        } else {
-            target = Find("/Vehicles/DummyTruck0/RampFoot")->Xform().Position();
-        }
+        SceneObject* park = OpenParkPoint();
+        if (!park) return;  // between two stages
+        Vec3 target = park->Xform().Position();
+        const Vec3 slot = target;
+        if (std::string(GetParam().kind) == "loading")
+            target = Find("/Vehicles/DummyTruck" + std::to_string(GetParam().truck) + "/LoadTarget")
+                         ->Xform()
+                         .Position();
         const Vec3 at = arrow->Xform().Position(), over = v.Xform().Position();
-        const Vec3 to = Vec3(target.x - at.x, 0, target.z - at.z);
+        const Vec3 to = Vec3(target.x - at.x, 0, target.z - at.z),
+                   toSlot = Vec3(slot.x - at.x, 0, slot.z - at.z);
         Vec3 pointing = arrow->Xform().Forward();
         pointing.y = 0;
         std::ostringstream fault;
@@ -91,6 +94,9 @@ class CameraSightTest : public HarnessRig, public ::testing::WithParamInterface<
                  glm::dot(glm::normalize(pointing), glm::normalize(to)) < std::cos(glm::radians(5.f)))
             fault << "the arrow points along " << pointing.x << " " << pointing.z
                   << ", the target lies along " << to.x << " " << to.z;
+        else if (glm::length(toSlot) > 3 && glm::dot(pointing, toSlot) < 0)
+            fault << "the arrow points along " << pointing.x << " " << pointing.z
+                  << ", away from the park point along " << toSlot.x << " " << toSlot.z;
         if (fault.str().empty()) return;
         ++s.astray;
         if (s.arrow.empty()) s.arrow = "at t " + std::to_string(Time::time()) + " s, " + fault.str();
@@ -108,7 +114,7 @@ class CameraSightTest : public HarnessRig, public ::testing::WithParamInterface<
             << "the camera follows another vehicle than the one driven";
         const BoxCollider* hull = v.GetComponent<BoxCollider>();
         ASSERT_NE(hull, nullptr);
-        const Vec3 centre = v.Xform().TransformPoint(hull->center);
+        const Vec3 centre = v.Xform().TransformPoint(hull->Center());
         std::vector<const RigidBody*> load;
         for (RigidBody* b : v.GetComponentsInChildren<RigidBody>()) load.push_back(b);
         RayFilter seeThrough;
@@ -136,12 +142,13 @@ class CameraSightTest : public HarnessRig, public ::testing::WithParamInterface<
         // The arrow is turned before it moves over a new vehicle: one frame late at a stage's start.
         if (s.since < 0) s.since = Time::time();
         if (Time::time() - s.since > 0.1f)
-            LookAtTheArrow(s, v, v.Xform().TransformPoint(hull->center + Vec3(0, hull->size.y / 2, 0)).y);
+            LookAtTheArrow(s, v, v.Xform().TransformPoint(hull->Center() + Vec3(0, hull->Size().y / 2, 0)).y);
     }
 };
 
 TEST_P(CameraSightTest, TheVehicleStaysInSightAndTheArrowShowsTheWayAtEveryStage) {
     const SightCase& c = GetParam();
+    Do({{"cmd", "pref"}, {"key", "Equiped"}, {"value", c.truck}});
     StartLevel(c.mode, c.level);
     Do({{"cmd", "autopilot"}, {"on", true}, {"goOn", false}});
     std::map<int, StageSight> stages;
@@ -164,15 +171,15 @@ TEST_P(CameraSightTest, TheVehicleStaysInSightAndTheArrowShowsTheWayAtEveryStage
 }
 
 // Both decks loaded and emptied car by car, the loaded truck through the city, the truck into the
-// ship's garage, and the ship itself.
+// ship's garage, and the ship itself; a harbour loading level onto another truck's transporter.
 const SightCase kCases[] = {
     {0, 16, "loading", 6, false}, {0, 18, "unloading", 6, true}, {0, 17, "driving", 1, false},
-    {1, 2, "harbour", 1, false},  {1, 4, "ship", 1, false},
+    {1, 2, "harbour", 1, false},  {1, 4, "ship", 1, false},      {1, 1, "loading", 1, false, 3},
 };
 
 INSTANTIATE_TEST_SUITE_P(Levels, CameraSightTest, ::testing::ValuesIn(kCases), [](const auto& info) {
     return "Mode" + std::to_string(info.param.mode) + "Level" + std::to_string(info.param.level) + "_" +
-           info.param.kind;
+           info.param.kind + (info.param.truck ? "_truck" + std::to_string(info.param.truck) : "");
 });
 
 }  // namespace

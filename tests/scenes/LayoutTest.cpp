@@ -1,7 +1,8 @@
 // Every control a player can tap, on every panel of both shipped scenes, at the screen sizes the
-// game is played at: a 6-inch 1080x2340 phone held sideways, a 16:9 and a 4:3 window. Each must be
-// on screen, at least 48 dp on its short side, at least 8 dp from its neighbours, and reachable
-// (a tap on its centre lands on it, unless a full-screen panel is over it on purpose).
+// game is played at: 19.5:9 and 20:9 phones held sideways, a 16:9 and a 4:3 window. Each must be
+// on screen, at least 48 dp on its short side, at least 8 dp from its neighbours, clear of the ad
+// banner, and reachable (a tap on its centre lands on it, unless a full-screen panel is over it on
+// purpose); every text shown stays on the screen and clear of the banner.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -32,10 +33,11 @@ struct Screen {
     float pxPerDp;
 };
 
-// The phone: 2340x1080 pixels over a 6-inch diagonal is 430 dpi, 2.69 pixels per dp. Windows are
-// taken at the 160 dpi of one pixel per dp.
+// The phones: 2340x1080 pixels over a 6-inch diagonal is 430 dpi, 2.69 pixels per dp; the taller
+// 2400x1080 over 6.5 inches 405 dpi. Windows are taken at the 160 dpi of one pixel per dp.
 const Screen kScreens[] = {
     {"phone 19.5:9", {2340, 1080}, std::hypot(2340.f, 1080.f) / 6.f / 160.f},
+    {"phone 20:9", {2400, 1080}, std::hypot(2400.f, 1080.f) / 6.5f / 160.f},
     {"window 16:9", {1280, 720}, 1.f},
     {"window 4:3", {1024, 768}, 1.f},
 };
@@ -129,7 +131,12 @@ class Layout : public HarnessRig {
                     EXPECT_TRUE(apart) << k.widget->Object().Path() << " is under the ad banner";
                 }
         }
-        // Every text shown keeps its line on the screen (a title pushed off the top of a wide phone).
+        // Every text shown keeps its line on the screen (a title pushed off the top of a wide phone),
+        // and no line of it lies under the ad banner: its box, narrowed to the line's height,
+        // stays clear of the banner (a title's box spans the room it is centred in).
+        const AdOverlayView ad = LocalAdService::Instance()
+                                     ? AdOverlay::View(*LocalAdService::Instance(), s.pixels)
+                                     : AdOverlayView{};
         for (Text* t : engine.ActiveScene()->FindObjectsOfType<Text>()) {
             auto* rt = t->Object().GetComponent<RectTransform>();
             Canvas* canvas = Canvas::RootOf(t->Object());
@@ -143,6 +150,12 @@ class Layout : public HarnessRig {
                 << t->Object().Path() << " \"" << t->text << "\" leaves the screen at the bottom";
             EXPECT_LE(cy + half, s.pixels.y + 0.5f)
                 << t->Object().Path() << " \"" << t->text << "\" leaves the screen at the top";
+            if (!ad.banner) continue;
+            const Rect& b = ad.bannerRect;
+            const float lineTop = std::min(r.max.y, cy + half), lineBottom = std::max(r.min.y, cy - half);
+            EXPECT_TRUE(r.max.x <= b.min.x || r.min.x >= b.max.x || lineTop <= b.min.y ||
+                        lineBottom >= b.max.y)
+                << t->Object().Path() << " \"" << t->text << "\" is under the ad banner";
         }
         if (getenv("AH_LAYOUT_LIST"))
             for (auto& k : shown)

@@ -35,7 +35,7 @@ TEST_P(RampTest, CarClimbsOntoTheDeckAndParks) {
     const Transform& truck = Find("/Vehicles/DummyTruck0")->Xform();
     const Vec3 lane = glm::normalize(Flat(truck.Forward()));
     const Vec3 right(lane.z, 0, -lane.x);
-    const float half = surface->GetComponent<BoxCollider>()->size.z / 2;
+    const float half = surface->GetComponent<BoxCollider>()->Size().z / 2;
     const Vec3 foot = Flat(surface->Xform().Position() - surface->Xform().Forward() * half);
     const Vec3 top = Flat(surface->Xform().Position() + surface->Xform().Forward() * half);
     const Vec3 line = foot + right * c.offset;

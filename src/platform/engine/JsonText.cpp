@@ -28,13 +28,32 @@ bool OutOfRange(const std::string& token) {
     return errno == ERANGE && std::isinf(d);
 }
 
+// The text of the string whose opening quote is at `open`, as the key of a message: escapes
+// reduced to the escaped character, at most 200 characters.
+std::string StringAt(std::string_view text, size_t open) {
+    std::string s;
+    for (size_t i = open + 1; i < text.size() && text[i] != '"'; ++i) {
+        if (text[i] == '\\' && i + 1 < text.size()) ++i;
+        if (s.size() < 200) s.push_back(text[i]);
+    }
+    return s;
+}
+
+// Most numbers cannot be out of range: up to 18 digits fit any integer, and a double overflows
+// only past 308 digits or through its exponent. Only the others are converted.
+bool MayBeOutOfRange(std::string_view token) {
+    return token.size() > 18 || token.find_first_of("eE") != std::string_view::npos;
+}
+
 }  // namespace
 
 bool FindProblem(std::string_view text, int maxDepth, Problem& out) {
+    constexpr size_t kNone = std::string_view::npos;
     int line = 1;
     int depth = 0;
-    std::string lastString;  // the last string read: the key when a ':' follows it
-    std::string key;
+    size_t lastString = kNone;  // opening quote of the last string read: the key when a ':' follows
+    size_t key = kNone;
+    auto keyText = [&] { return key == kNone ? std::string() : StringAt(text, key); };
     size_t i = 0;
     while (i < text.size()) {
         char c = text[i];
@@ -42,11 +61,10 @@ bool FindProblem(std::string_view text, int maxDepth, Problem& out) {
             ++line;
             ++i;
         } else if (c == '"') {
-            lastString.clear();
+            lastString = i;
             for (++i; i < text.size() && text[i] != '"'; ++i) {
                 if (text[i] == '\\' && i + 1 < text.size()) ++i;
                 if (text[i] == '\n') ++line;
-                if (lastString.size() < 200) lastString.push_back(text[i]);
             }
             ++i;
         } else if (c == ':') {
@@ -54,7 +72,7 @@ bool FindProblem(std::string_view text, int maxDepth, Problem& out) {
             ++i;
         } else if (c == '{' || c == '[') {
             if (++depth > maxDepth) {
-                out = {line, key, "nested deeper than " + std::to_string(maxDepth) + " levels"};
+                out = {line, keyText(), "nested deeper than " + std::to_string(maxDepth) + " levels"};
                 return true;
             }
             ++i;
@@ -64,10 +82,12 @@ bool FindProblem(std::string_view text, int maxDepth, Problem& out) {
         } else if (c == '-' || (c >= '0' && c <= '9')) {
             size_t start = i;
             while (i < text.size() && IsNumberChar(text[i])) ++i;
-            std::string token(text.substr(start, i - start));
+            std::string_view view = text.substr(start, i - start);
+            if (!MayBeOutOfRange(view)) continue;
+            std::string token(view);
             if (OutOfRange(token)) {
                 if (token.size() > 40) token = token.substr(0, 40) + "...";
-                out = {line, key, "number out of range: " + token};
+                out = {line, keyText(), "number out of range: " + token};
                 return true;
             }
         } else {

@@ -146,6 +146,13 @@ Json GetFieldValue(const Component& c, const std::string& name) {
     throw std::invalid_argument(c.TypeName() + " has no field " + name);
 }
 
+const Object* GetFieldTarget(const Component& c, const std::string& name) {
+    const FieldInfo* f = c.Type() ? c.Type()->FindField(name) : nullptr;
+    if (!f) throw std::invalid_argument(c.TypeName() + " has no field " + name);
+    if (!f->target) throw std::invalid_argument(c.TypeName() + "." + name + " is not a reference");
+    return f->target(c);
+}
+
 void SetFieldValue(Component& c, const std::string& name, const Json& value, const RefContext& ctx) {
     if (const TypeInfo* t = c.Type()) {
         if (const FieldInfo* f = t->FindField(name)) return f->set(c, value, ctx);

@@ -14,7 +14,8 @@
 // &T::Set>() lets a type answer names it only knows at run time (an animator's parameters). Read
 // and write by name through GetFieldValue / SetFieldValue, which try both. Methods take no
 // argument, or one int, float, bool or string. Values travel as JSON, the currency of the scene
-// loader and the harness. Duplicate names are rejected.
+// loader and the harness. Duplicate names are rejected. A type with a public OnFieldWritten() has
+// it called after each write of one of its fields by name (it may cache what it derives from them).
 #pragma once
 
 #include <concepts>
@@ -145,6 +146,7 @@ struct FieldInfo {
     void (*set)(Component&, const Json&, const RefContext&) = nullptr;  // throws std::invalid_argument
     void (*label)(Component&, const char* label) = nullptr;             // names Refs and Arrays
     void (*validate)(const Component&, std::vector<std::string>&, const std::string&) = nullptr;
+    const Object* (*target)(const Component&) = nullptr;  // a reference field's target (null: not one)
 };
 
 struct MethodInfo {
@@ -596,6 +598,8 @@ class TypeBuilder {
         f.get = [](const Component& c) { return reflect::Codec<V>::Get(At::Of(static_cast<const T&>(c))); };
         f.set = [](Component& c, const Json& j, const RefContext& ctx) {
             reflect::Codec<V>::Set(At::Of(static_cast<T&>(c)), j, ctx);
+            // A type that caches what it derives from its fields hears of every write.
+            if constexpr (requires(T& t) { t.OnFieldWritten(); }) static_cast<T&>(c).OnFieldWritten();
         };
         f.labelText = InternLabel(name);
         f.label = [](Component& c, const char* label) {
@@ -604,6 +608,8 @@ class TypeBuilder {
         f.validate = [](const Component& c, std::vector<std::string>& out, const std::string& where) {
             reflect::ValidateValue(At::Of(static_cast<const T&>(c)), out, where);
         };
+        if constexpr (IsRef<V>::value)
+            f.target = [](const Component& c) -> const Object* { return At::Of(static_cast<const T&>(c)).Get(); };
         info_.fields.push_back(std::move(f));
         return *this;
     }
@@ -649,6 +655,10 @@ T& SceneObject::AddComponent() {
 /// Read a field by name: the registered fields, then the type's run-time names. Throws
 /// std::invalid_argument naming the type when it has no such field.
 Json GetFieldValue(const Component& c, const std::string& name);
+/// What a reference field points at, without making its JSON (for readers that poll every
+/// frame): the scene object, transform or component, or null when empty or destroyed. Throws
+/// std::invalid_argument when the type has no such field or it is not a reference.
+const Object* GetFieldTarget(const Component& c, const std::string& name);
 /// Write a field by name (same lookup). Throws std::invalid_argument on an unknown name or a bad value.
 void SetFieldValue(Component& c, const std::string& name, const Json& value, const RefContext& ctx);
 

@@ -54,6 +54,22 @@ void Scene::OnReparented() {
     structureVersion_ = ++g_structureClock;
 }
 
+void Scene::TakeMovedTransforms(std::vector<Transform*>& out) {
+    out.clear();
+    out.swap(movedTransforms_);
+    std::erase_if(out, [](Transform* t) {
+        t->queued_ = false;
+        if (t->watchers_ == 0) return true;
+        t->World();
+        return false;
+    });
+}
+
+void Scene::ForgetMoved(Transform& t) {
+    std::erase(movedTransforms_, &t);
+    t.queued_ = false;
+}
+
 void Scene::AddRoot(SceneObject& o) {
     if (std::find(roots_.begin(), roots_.end(), &o) == roots_.end()) roots_.push_back(&o);
 }

@@ -63,6 +63,13 @@ class Scene {
     /// Visit every object depth first in hierarchy order.
     void ForEachInHierarchy(const std::function<void(SceneObject&)>& fn) const;
 
+    /// Watched transforms (Transform::AddWatcher) whose world pose may have changed since the last
+    /// call, in the order they changed, handed over in `out` (cleared first). Taking one re-arms
+    /// it: its next change queues it again. One watcher: the physics world.
+    void TakeMovedTransforms(std::vector<Transform*>& out);
+    void QueueMoved(Transform& t) { movedTransforms_.push_back(&t); }
+    void ForgetMoved(Transform& t);
+
     /// Module state attached to this scene, created on first use.
     template <class T>
     T& Extension();
@@ -138,6 +145,7 @@ class Scene {
     bool live_ = false;
     bool unloaded_ = false;
     int64_t nextOrder_ = 0;
+    std::vector<Transform*> movedTransforms_;  // before objects_: outlives them
     std::vector<std::unique_ptr<SceneObject>> objects_;
     std::vector<SceneObject*> roots_;
     std::vector<Component*> components_;  // creation order; null once destroyed

@@ -1,5 +1,6 @@
 #include "platform/engine/SceneLoader.h"
 
+#include <algorithm>
 #include <chrono>
 
 #include "platform/engine/Log.h"
@@ -50,6 +51,12 @@ struct FieldSet {
     const Transform* boundary;
 };
 
+// A field named in a component's entry, with its value.
+struct Given {
+    std::string_view key;
+    Element value;
+};
+
 // A scene object whose entry is still to be built (first pass, depth first).
 struct PendingObject {
     Element json;
@@ -78,6 +85,7 @@ struct SceneInstantiator::State {
     std::vector<std::string> errors;
     std::vector<PendingObject> stack;  // first pass work, top = next
     std::vector<FieldSet> fieldSets;   // second pass work
+    std::vector<Given> given;          // the fields of the entry being set (kept for its capacity)
     size_t nextFieldSet = 0;
     size_t objectsDone = 0;
     size_t objectsTotal = 1;
@@ -220,10 +228,11 @@ SceneObject* SceneInstantiator::State::Instance(JsonObject j, Transform* parent,
             Error(file, At(parent, index), "name", "expected a string");
         }
     }
-    std::string at = name ? (parent ? parent->Object().Path() : "") + "/" + *name : At(parent, index);
+    // Only errors name the instance: its path is made when one does.
+    auto at = [&] { return name ? (parent ? parent->Object().Path() : "") + "/" + *name : At(parent, index); };
     auto found = src.docs->prefabs.find(prefabText);
     if (found == src.docs->prefabs.end() || !found->second.error.empty()) {
-        Error(file, at, "prefab " + std::string(prefabText),
+        Error(file, at(), "prefab " + std::string(prefabText),
               found == src.docs->prefabs.end() ? "unknown prefab"
               : found->second.error.rfind("cannot open", 0) == 0
                   ? "unknown prefab (" + found->second.error + ")"
@@ -235,17 +244,17 @@ SceneObject* SceneInstantiator::State::Instance(JsonObject j, Transform* parent,
         if (*m == prefabName) {
             std::string chain;
             for (const std::string* k : origin.prefabs) chain += *k + " -> ";
-            Error(file, at, "prefab " + prefabName, "prefab cycle: " + chain + prefabName);
+            Error(file, at(), "prefab " + prefabName, "prefab cycle: " + chain + prefabName);
             return nullptr;
         }
     }
     if (static_cast<int>(origin.prefabs.size()) >= kMaxPrefabDepth) {
-        Error(file, at, "prefab " + prefabName,
+        Error(file, at(), "prefab " + prefabName,
               "prefabs nested deeper than " + std::to_string(kMaxPrefabDepth));
         return nullptr;
     }
     for (auto [key, value] : j)
-        if (!OneOf(key, kObjectKeys)) Error(file, at, "", "unknown key " + Quoted(key));
+        if (!OneOf(key, kObjectKeys)) Error(file, at(), "", "unknown key " + Quoted(key));
 
     // The prefab's tree, from its own file. Its references stay inside this instance, whose root
     // exists only once built: the field sets made meanwhile get their boundary afterwards.
@@ -420,18 +429,25 @@ void SceneInstantiator::State::SetFields(const FieldSet& fs) {
         else
             Error(*fs.file, o.Path(), type.name + ".enabled", "expected a bool");
     }
+    // The entry's fields, each with its value as Json (converted when the files were parsed).
+    given.clear();
+    for (auto [key, value] : fs.fields)
+        if (key != "type" && key != "enabled") given.push_back({key, value});
     // Registration order, not file order: a type lists a field before those that refine it.
     for (const FieldInfo& f : type.fields) {
-        if (!doc::Member(fs.fields, f.name, v)) continue;
+        auto it = std::find_if(given.begin(), given.end(), [&](const Given& g) { return g.key == f.name; });
+        if (it == given.end()) continue;
         try {
-            f.set(c, doc::ToJson(v), ctx);
+            if (const Json* value = src.docs->FieldValue(it->key))
+                f.set(c, *value, ctx);
+            else
+                f.set(c, doc::ToJson(it->value), ctx);
         } catch (const std::exception& e) {
             Error(*fs.file, o.Path(), type.name + "." + f.name, e.what());
         }
     }
-    for (auto [key, value] : fs.fields) {
-        if (key == "type" || key == "enabled") continue;
-        std::string name(key);
+    for (const Given& g : given) {
+        std::string name(g.key);
         if (!type.FindField(name)) Error(*fs.file, o.Path(), type.name + "." + name, "unknown field");
     }
 }
@@ -454,18 +470,20 @@ bool SceneInstantiator::Step(double budgetMs) {
                std::chrono::duration<double, std::milli>(Clock::now() - start).count() >= budgetMs;
     };
     // Whatever a component's constructor or a codec throws becomes a load error, never a crash.
-    auto guarded = [&](const std::string& path, auto&& work) {
+    // The path is made only then: making one for every object and field set cost 6 % of the
+    // GamePlay scene's build.
+    auto guarded = [&](auto&& pathOf, auto&& work) {
         try {
             work();
         } catch (const std::exception& e) {
-            s.Error(s.src.file, path, "", std::string("unexpected failure: ") + e.what());
+            s.Error(s.src.file, pathOf(), "", std::string("unexpected failure: ") + e.what());
         }
     };
     int sinceCheck = 0;
     while (!s.stack.empty()) {
         PendingObject p = s.stack.back();
         s.stack.pop_back();
-        guarded(State::At(p.parent, p.index), [&] { s.BuildPending(p); });
+        guarded([&] { return State::At(p.parent, p.index); }, [&] { s.BuildPending(p); });
         if (++sinceCheck >= 32) {
             sinceCheck = 0;
             if (outOfTime()) return false;
@@ -473,7 +491,7 @@ bool SceneInstantiator::Step(double budgetMs) {
     }
     while (s.nextFieldSet < s.fieldSets.size()) {
         const FieldSet& fs = s.fieldSets[s.nextFieldSet++];
-        guarded(fs.component->Object().Path(), [&] { s.SetFields(fs); });
+        guarded([&] { return fs.component->Object().Path(); }, [&] { s.SetFields(fs); });
         if (++sinceCheck >= 32) {
             sinceCheck = 0;
             if (outOfTime()) return false;

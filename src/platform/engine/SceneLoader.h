@@ -43,8 +43,11 @@ struct SceneSource {
     std::vector<std::string> errors;             // read and parse errors of the scene file, one line each
 };
 
-/// Read and parse scenes/NAME.json and its prefabs under `assetsDir`. Never throws.
+/// Read and parse scenes/NAME.json and its prefabs under `assetsDir`. Never throws. The last
+/// sources read are kept and handed out again while their files hold the same bytes.
 SceneSource ReadSceneSource(const std::string& assetsDir, const std::string& name);
+/// Drop the kept sources, so the next read parses afresh (benchmarks of the cold read).
+void ForgetSceneSources();
 /// The same for a scene text held in memory (tests, tools); prefabs still come from `assetsDir`.
 SceneSource ParseSceneSource(const std::string& assetsDir, const std::string& name, const std::string& text,
                              const std::string& file = "");

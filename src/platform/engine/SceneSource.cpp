@@ -4,8 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <mutex>
 
 #include "platform/engine/AssetPath.h"
 #include "platform/engine/JsonText.h"
@@ -68,8 +70,11 @@ bool Parse(const simdjson::padded_string& text, ParsedFile& pf) {
         pf.error = JsonText::Describe(problem);
         return false;
     }
-    pf.parser = std::make_unique<simdjson::dom::parser>();
-    auto err = pf.parser->parse(text).get(pf.root);
+    // The document outlives the parser: the parser's work buffers (four bytes per byte of text)
+    // go as soon as the tape is written.
+    pf.document = std::make_unique<simdjson::dom::document>();
+    simdjson::dom::parser parser;
+    auto err = parser.parse_into_document(*pf.document, text.data(), text.size(), false).get(pf.root);
     if (!err) return true;
     // The fast parser does not say where: ask the other one for the line and column.
     pf.error = std::string("malformed JSON: ") + simdjson::error_message(err);
@@ -79,7 +84,7 @@ bool Parse(const simdjson::padded_string& text, ParsedFile& pf) {
     } catch (const Json::exception& e) {
         pf.error = std::string("malformed JSON: ") + e.what();
     }
-    pf.parser.reset();
+    pf.document.reset();
     return false;
 }
 
@@ -98,7 +103,13 @@ void CollectPrefabNames(doc::Element e, std::vector<std::string>& out) {
     }
 }
 
-void ReadPrefabs(const std::string& assetsDir, SceneDocuments& docs) {
+// The bytes a source was made from, kept so a later load can tell the files are unchanged.
+struct KeptFile {
+    std::string path;
+    simdjson::padded_string text;
+};
+
+void ReadPrefabs(const std::string& assetsDir, SceneDocuments& docs, std::vector<KeptFile>* keep) {
     std::vector<std::string> queue;
     CollectPrefabNames(docs.scene.root, queue);
     while (!queue.empty()) {
@@ -112,12 +123,14 @@ void ReadPrefabs(const std::string& assetsDir, SceneDocuments& docs) {
             continue;
         }
         simdjson::padded_string text;
-        if (!ReadText(assetsDir + "/" + pf.file, text, pf.error) || !Parse(text, pf)) continue;
+        std::string path = assetsDir + "/" + pf.file;
+        if (!ReadText(path, text, pf.error) || !Parse(text, pf)) continue;
         if (pf.root.type() != doc::Kind::OBJECT) {
             pf.error = "a prefab file holds one object";
             continue;
         }
         CollectPrefabNames(pf.root, queue);
+        if (keep) keep->push_back(KeptFile{std::move(path), std::move(text)});
     }
 }
 
@@ -130,17 +143,112 @@ SceneSource Failed(const std::string& name, const std::string& file, const std::
 }
 
 SceneSource FromText(const std::string& assetsDir, const std::string& name,
-                     const simdjson::padded_string& text, const std::string& file) {
+                     const simdjson::padded_string& text, const std::string& file,
+                     std::vector<KeptFile>* keep = nullptr) {
     auto docs = std::make_shared<SceneDocuments>();
     docs->scene.file = file;
     if (!Parse(text, docs->scene)) return Failed(name, file, docs->scene.error);
-    ReadPrefabs(assetsDir, *docs);
+    ReadPrefabs(assetsDir, *docs, keep);
+    doc::CollectFieldValues(docs->scene.root, docs->fieldValues);
+    for (auto& [prefab, pf] : docs->prefabs)
+        if (pf.error.empty()) doc::CollectFieldValues(pf.root, docs->fieldValues);
     SceneSource src;
     src.name = name;
     src.file = file;
     src.assetsDir = assetsDir;
     src.docs = std::move(docs);
     return src;
+}
+
+// True when the file at `path` holds exactly `text`. Read in chunks and compared as it comes,
+// so checking a big scene needs no second copy of it.
+bool SameBytes(const std::string& path, const simdjson::padded_string& text) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct FdCloser {
+        int fd;
+        ~FdCloser() { ::close(fd); }
+    } closer{fd};
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || static_cast<size_t>(st.st_size) != text.size())
+        return false;
+    char chunk[64 * 1024];
+    size_t done = 0;
+    while (done < text.size()) {
+        ssize_t n = ::read(fd, chunk, std::min(sizeof chunk, text.size() - done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0 || std::memcmp(chunk, text.data() + done, static_cast<size_t>(n)) != 0) return false;
+        done += static_cast<size_t>(n);
+    }
+    char more;
+    return ::read(fd, &more, 1) == 0;  // nothing beyond the size it had a moment ago
+}
+
+// Sources kept between loads: every level loads the same GamePlay scene (1.9 MB of text), and
+// its check and parse were a fifth of each level load. An entry is handed out again only while
+// its scene file and every prefab file it read hold the same bytes; a source is immutable, so
+// engines and threads share it freely. Failed reads and parses are never kept.
+class SourceCache {
+  public:
+    static SourceCache& Get() {
+        static SourceCache cache;
+        return cache;
+    }
+
+    bool Find(const std::string& key, SceneSource& out) {
+        std::shared_ptr<const Entry> e;
+        {
+            std::lock_guard lock(mutex_);
+            for (auto& entry : entries_)
+                if (entry->key == key) e = entry;
+        }
+        if (!e) return false;
+        for (const KeptFile& f : e->files)
+            if (!SameBytes(f.path, f.text)) {
+                Drop(key);
+                return false;
+            }
+        std::lock_guard lock(mutex_);
+        auto it = std::find(entries_.begin(), entries_.end(), e);
+        if (it != entries_.end()) std::rotate(it, it + 1, entries_.end());  // most recent last
+        out = e->source;
+        return true;
+    }
+
+    void Keep(const std::string& key, std::vector<KeptFile> files, const SceneSource& source) {
+        auto e = std::make_shared<Entry>(Entry{key, std::move(files), source});
+        std::lock_guard lock(mutex_);
+        std::erase_if(entries_, [&](const auto& x) { return x->key == key; });
+        if (entries_.size() >= kEntries) entries_.erase(entries_.begin());
+        entries_.push_back(std::move(e));
+    }
+
+    void Drop(const std::string& key) {
+        std::lock_guard lock(mutex_);
+        std::erase_if(entries_, [&](const auto& x) { return x->key == key; });
+    }
+
+    void Clear() {
+        std::lock_guard lock(mutex_);
+        entries_.clear();
+    }
+
+  private:
+    static constexpr size_t kEntries = 2;  // the menu and the level; a third scene replaces the older
+    struct Entry {
+        std::string key;
+        std::vector<KeptFile> files;  // the scene file first, then its prefabs
+        SceneSource source;
+    };
+    std::mutex mutex_;
+    std::vector<std::shared_ptr<const Entry>> entries_;  // least recently used first
+};
+
+bool Usable(const SceneSource& src) {
+    if (!src.docs || !src.errors.empty() || !src.docs->scene.error.empty()) return false;
+    for (auto& [name, pf] : src.docs->prefabs)
+        if (!pf.error.empty()) return false;
+    return true;
 }
 
 }  // namespace
@@ -175,6 +283,31 @@ Json ToJson(Element e) {
     return Json();
 }
 
+void CollectFieldValues(Element e, std::unordered_map<const char*, Json>& out) {
+    Object o;
+    if (!AsObject(e, o)) return;
+    auto fieldsOf = [&](Element entry) {
+        Object fields;
+        if (!AsObject(entry, fields)) return;
+        for (auto [key, value] : fields)
+            if (key != "type" && key != "enabled") out.emplace(key.data(), ToJson(value));
+    };
+    Element c;
+    List list;
+    if (Member(o, "components", c) && AsList(c, list))
+        for (Element comp : list) fieldsOf(comp);
+    Object overrides;
+    if (Member(o, "overrides", c) && AsObject(c, overrides))
+        for (auto [path, ov] : overrides) {
+            Object types;
+            if (!AsObject(ov, types)) continue;
+            for (auto [type, fields] : types) fieldsOf(fields);  // pose keys are no objects: skipped
+        }
+    for (const char* key : {"objects", "children"})
+        if (Member(o, key, c) && AsList(c, list))
+            for (Element child : list) CollectFieldValues(child, out);
+}
+
 }  // namespace doc
 
 SceneSource ParseSceneSource(const std::string& assetsDir, const std::string& name, const std::string& text,
@@ -186,10 +319,23 @@ SceneSource ParseSceneSource(const std::string& assetsDir, const std::string& na
 SceneSource ReadSceneSource(const std::string& assetsDir, const std::string& name) {
     std::string file = "scenes/" + name + ".json";
     if (!AssetPath::IsSafe(name)) return Failed(name, file, "bad scene name \"" + name + "\"");
+    std::string path = assetsDir + "/" + file;
+    SceneSource src;
+    if (SourceCache::Get().Find(path, src)) return src;
     simdjson::padded_string text;
     std::string error;
-    if (!ReadText(assetsDir + "/" + file, text, error)) return Failed(name, file, error);
-    return FromText(assetsDir, name, text, file);
+    if (!ReadText(path, text, error)) return Failed(name, file, error);
+    std::vector<KeptFile> files;
+    src = FromText(assetsDir, name, text, file, &files);
+    if (Usable(src)) {
+        files.insert(files.begin(), KeptFile{path, std::move(text)});
+        SourceCache::Get().Keep(path, std::move(files), src);
+    }
+    return src;
+}
+
+void ForgetSceneSources() {
+    SourceCache::Get().Clear();
 }
 
 }  // namespace ah

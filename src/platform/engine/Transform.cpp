@@ -11,6 +11,10 @@ Transform::Transform(SceneObject& owner) : owner_(&owner) {
     ShareLife(owner.LifeToken());
 }
 
+Transform::~Transform() {
+    if (queued_) owner_->GetScene().ForgetMoved(*this);
+}
+
 const std::string& Transform::Name() const {
     return owner_->Name();
 }
@@ -24,14 +28,32 @@ void Transform::MarkWorldStale() {
     if (worldStale_) return;  // so is everything below
     worldStale_ = true;
     ++worldVersion_;
+    if (watchers_ && !queued_) {
+        queued_ = true;
+        owner_->GetScene().QueueMoved(*this);
+    }
     for (Transform* c : children_) c->MarkWorldStale();
 }
 
-// The same arithmetic as composing the chain on every call, done once per change.
+void Transform::AddWatcher() {
+    ++watchers_;
+    World();  // a fresh pose: the next change marks it stale, which is what queues it
+}
+
+void Transform::RemoveWatcher() {
+    if (watchers_ > 0) --watchers_;
+}
+
+// The same arithmetic as composing the chain on every call, done once per change. The local
+// matrix is translate * rotate * scale written out: the products with the identity's zeros and
+// ones that composing them would add change no value.
 const Transform& Transform::World() const {
     if (!worldStale_) return *this;
-    Mat4 local = glm::translate(Mat4(1), localPosition_) * glm::mat4_cast(localRotation_) *
-                 glm::scale(Mat4(1), localScale_);
+    Mat4 local = glm::mat4_cast(localRotation_);
+    local[0] *= localScale_.x;
+    local[1] *= localScale_.y;
+    local[2] *= localScale_.z;
+    local[3] = Vec4(localPosition_, 1);
     if (parent_) {
         const Transform& p = parent_->World();
         world_ = p.world_ * local;

@@ -19,6 +19,7 @@ class SceneObject;
 class Transform : public Object {
   public:
     explicit Transform(SceneObject& owner);
+    ~Transform() override;
 
     SceneObject& Object() const { return *owner_; }
     const std::string& Name() const;
@@ -77,6 +78,13 @@ class Transform : public Object {
     /// of every later change by the next one.
     uint32_t WorldVersion() const { return worldVersion_; }
 
+    /// A watched transform is queued on its scene (Scene::TakeMovedTransforms) when its world pose
+    /// may have changed: set, scaled or reparented, itself or an ancestor. Queued once until taken,
+    /// so a watcher hears of each moved transform once per look, and of no other. Counted: each
+    /// watcher adds itself and removes itself.
+    void AddWatcher();
+    void RemoveWatcher();
+
   private:
     friend class SceneObject;
     friend class Scene;
@@ -97,6 +105,8 @@ class Transform : public Object {
     mutable Quat worldRotation_{1, 0, 0, 0};
     mutable Vec3 worldScale_{1};
     mutable bool worldStale_ = true;
+    bool queued_ = false;  // in the scene's list of moved watched transforms
+    uint16_t watchers_ = 0;
     uint32_t worldVersion_ = 1;
 };
 

@@ -7,10 +7,15 @@ namespace ah {
 
 class BoxCollider : public Collider {
   public:
-    Vec3 size{1};  // full extents, local units
+    /// Full extents, local units.
+    Vec3 Size() const { return size_; }
+    void SetSize(Vec3 size) { Set(size_, size); }
 
     ShapeDesc Shape() const override;
     static void Reflect(TypeBuilder<BoxCollider>& t);
+
+  private:
+    Vec3 size_{1};
 };
 
 }  // namespace ah

@@ -43,6 +43,7 @@ enum FilterGroup : int {
 enum ObjectKind : int { kKindNone = 0, kKindBody = 1, kKindCollider = 2 };
 
 struct BodyState;
+class Transform;
 
 // Queries of our worlds, where static scenery sleeps (so Bullet leaves its bounds alone each
 // step). Awake, scenery sat in Bullet's tree of moving objects with bounds 5 cm (gDbvtMargin)
@@ -72,6 +73,8 @@ struct ColliderState {
     Vec3 scale{1};
     uint64_t chainStamp = 0;    // riding on a body: stamps from the collider's object up to the body
     uint32_t worldVersion = 0;  // static: its transform's world version when last placed
+    bool queued = false;        // in the world's list of colliders to look at in the next sync
+    bool watching = false;      // static: watches its transform (moves queue it)
     btTransform local;          // pose relative to the owner body's object (unscaled)
     std::unique_ptr<btCollisionShape> shape;
     std::vector<std::unique_ptr<btCollisionShape>> extraShapes;  // children of helper compounds
@@ -113,6 +116,13 @@ struct PhysicsWorld::Impl {
     std::unique_ptr<btDiscreteDynamicsWorld> world;
     std::vector<std::unique_ptr<BodyState>> bodies;
     std::vector<std::unique_ptr<ColliderState>> colliders;
+    // A sync looks at these colliders only (all of them after a structural change): those whose
+    // settings changed or whose static transform moved, and every one riding on a body.
+    std::vector<ColliderState*> changed;
+    std::vector<ColliderState*> riders;
+    std::vector<Transform*> moved;  // scratch: the scene's moved transforms
+    // The watching colliders by their transform (sorted by address), to find a moved one's.
+    std::vector<std::pair<const Transform*, ColliderState*>> watchers;
     // States removed while events are being sent: the event pairs still point at them, so they
     // are freed only once the dispatch is over (a callback may sync the world, e.g. by a ray cast).
     std::vector<std::unique_ptr<ColliderState>> deadColliders;
@@ -152,6 +162,12 @@ struct PhysicsWorld::Impl {
         std::vector<EventTarget> targets;
     } eventScratch;
 
+    /// A collider's settings changed (or its static transform moved): look at it in the next sync.
+    void ColliderChanged(ColliderState& c) {
+        if (c.queued) return;
+        c.queued = true;
+        changed.push_back(&c);
+    }
     /// Vehicles (and other actions) riding on a body; removed from the world with the body.
     void AddAction(BodyState& b, btActionInterface* a) {
         world->addAction(a);

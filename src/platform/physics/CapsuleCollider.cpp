@@ -5,16 +5,16 @@ namespace ah {
 ShapeDesc CapsuleCollider::Shape() const {
     ShapeDesc d;
     d.kind = ShapeDesc::Kind::Capsule;
-    d.radius = radius;
-    d.height = height;
-    d.direction = direction;
+    d.radius = radius_;
+    d.height = height_;
+    d.direction = direction_;
     return d;
 }
 
 void CapsuleCollider::Reflect(TypeBuilder<CapsuleCollider>& t) {
-    t.Field<&CapsuleCollider::radius>("radius")
-        .Field<&CapsuleCollider::height>("height")
-        .Field<&CapsuleCollider::direction>("direction");
+    t.Field<&CapsuleCollider::radius_>("radius")
+        .Field<&CapsuleCollider::height_>("height")
+        .Field<&CapsuleCollider::direction_>("direction");
 }
 
 }  // namespace ah

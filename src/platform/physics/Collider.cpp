@@ -31,8 +31,19 @@ RigidBody* Collider::AttachedRigidbody() const {
     return nullptr;
 }
 
+void Collider::SetTrigger(bool trigger) {
+    Set(isTrigger_, trigger);
+}
+void Collider::SetCenter(Vec3 center) {
+    Set(center_, center);
+}
+
+void Collider::SettingsChanged() {
+    if (ColliderState* s = State()) s->world->ColliderChanged(*s);
+}
+
 void Collider::Reflect(TypeBuilder<Collider>& t) {
-    t.Field<&Collider::isTrigger>("isTrigger").Field<&Collider::center>("center");
+    t.Field<&Collider::isTrigger_>("isTrigger").Field<&Collider::center_>("center");
 }
 
 }  // namespace ah

@@ -1,6 +1,8 @@
 // Base of the collider family. A collider belongs to the nearest RigidBody on its object or an
 // ancestor (the body's compound shape); without one it is static scenery. A trigger collider
 // collides with nothing and raises OnTriggerEnter/Stay/Exit instead (PhysicsWorld.h has the rules).
+// Settings sit behind setters: a change tells the world, which then looks at this collider alone
+// in its next step instead of comparing every collider's settings every step.
 #pragma once
 
 #include <memory>
@@ -31,9 +33,6 @@ struct ShapeDesc {
 
 class Collider : public Component {
   public:
-    bool isTrigger = false;  // raises trigger events and collides with nothing
-    Vec3 center{0};          // shape centre in the object's local space
-
     Collider();
     ~Collider() override;
 
@@ -46,7 +45,18 @@ class Collider : public Component {
     void OnDisable() override;
     void OnDestroy() override;
 
+    /// Raises trigger events and collides with nothing.
+    bool IsTrigger() const { return isTrigger_; }
+    void SetTrigger(bool trigger);
+    /// Shape centre in the object's local space.
+    Vec3 Center() const { return center_; }
+    void SetCenter(Vec3 center);
+
     virtual ShapeDesc Shape() const = 0;
+    /// The shape's settings changed: the world rebuilds it before the next step. The setters call
+    /// it; so does every write through reflection (scene loading, the harness).
+    void SettingsChanged();
+    void OnFieldWritten() { SettingsChanged(); }
 
     static void Reflect(TypeBuilder<Collider>& t);
 
@@ -54,8 +64,19 @@ class Collider : public Component {
     ColliderState* State() const { return state_; }
     void SetState(ColliderState* s) { state_ = s; }
 
+  protected:
+    // Derived setters: assign and report in one go, reporting only a real change.
+    template <class V>
+    void Set(V& field, const V& value) {
+        if (field == value) return;
+        field = value;
+        SettingsChanged();
+    }
+
   private:
     ColliderState* state_ = nullptr;  // owned by the world
+    bool isTrigger_ = false;
+    Vec3 center_{0};
 };
 
 }  // namespace ah

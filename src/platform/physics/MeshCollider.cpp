@@ -3,37 +3,43 @@
 namespace ah {
 
 void MeshCollider::SetMesh(std::vector<Vec3> verts, std::vector<int> tris) {
-    vertices.Items() = std::move(verts);
-    triangles.Items() = std::move(tris);
+    vertices_.Items() = std::move(verts);
+    triangles_.Items() = std::move(tris);
+    SettingsChanged();
+}
+
+void MeshCollider::SetSourceMesh(std::shared_ptr<Mesh> mesh) {
+    mesh_ = std::move(mesh);
+    SettingsChanged();
 }
 
 ShapeDesc MeshCollider::Shape() const {
-    // The fields may be replaced at any time (scene loader, game code): a changed mesh gets a
-    // new version so the world rebuilds its shape.
-    if (vertices.empty() && mesh) {
-        if (cachedMesh_ != mesh.get()) {
-            cachedMesh_ = mesh.get();
-            cachedVerts_ = mesh->positions;
-            cachedTris_.assign(mesh->indices.begin(), mesh->indices.end());
+    // Asked again after each change of the settings: a changed mesh gets a new version so the
+    // world rebuilds its shape.
+    if (vertices_.empty() && mesh_) {
+        if (cachedMesh_ != mesh_.get()) {
+            cachedMesh_ = mesh_.get();
+            cachedVerts_ = mesh_->positions;
+            cachedTris_.assign(mesh_->indices.begin(), mesh_->indices.end());
             ++version_;
         }
-    } else if (cachedMesh_ || seenVerts_ != vertices.Items().data() ||
-               seenVertCount_ != vertices.Items().size() || seenTris_ != triangles.Items().data() ||
-               seenTriCount_ != triangles.Items().size()) {
-        // Checked every physics step: compare the arrays' identity, and the contents only then.
-        seenVerts_ = vertices.Items().data();
-        seenVertCount_ = vertices.Items().size();
-        seenTris_ = triangles.Items().data();
-        seenTriCount_ = triangles.Items().size();
-        if (cachedMesh_ || cachedVerts_ != vertices.Items() || cachedTris_ != triangles.Items()) {
+    } else if (cachedMesh_ || seenVerts_ != vertices_.Items().data() ||
+               seenVertCount_ != vertices_.Items().size() || seenTris_ != triangles_.Items().data() ||
+               seenTriCount_ != triangles_.Items().size()) {
+        // Compare the arrays' identity, and the contents only then.
+        seenVerts_ = vertices_.Items().data();
+        seenVertCount_ = vertices_.Items().size();
+        seenTris_ = triangles_.Items().data();
+        seenTriCount_ = triangles_.Items().size();
+        if (cachedMesh_ || cachedVerts_ != vertices_.Items() || cachedTris_ != triangles_.Items()) {
             cachedMesh_ = nullptr;
-            cachedVerts_ = vertices.Items();
-            cachedTris_ = triangles.Items();
+            cachedVerts_ = vertices_.Items();
+            cachedTris_ = triangles_.Items();
             ++version_;
         }
     }
     ShapeDesc d;
-    d.kind = convex ? ShapeDesc::Kind::ConvexHull : ShapeDesc::Kind::TriangleMesh;
+    d.kind = convex_ ? ShapeDesc::Kind::ConvexHull : ShapeDesc::Kind::TriangleMesh;
     d.vertices = &cachedVerts_;
     d.triangles = &cachedTris_;
     d.meshVersion = version_;
@@ -41,10 +47,10 @@ ShapeDesc MeshCollider::Shape() const {
 }
 
 void MeshCollider::Reflect(TypeBuilder<MeshCollider>& t) {
-    t.Field<&MeshCollider::convex>("convex")
-        .Field<&MeshCollider::mesh>("mesh")
-        .Field<&MeshCollider::vertices>("vertices")
-        .Field<&MeshCollider::triangles>("triangles");
+    t.Field<&MeshCollider::convex_>("convex")
+        .Field<&MeshCollider::mesh_>("mesh")
+        .Field<&MeshCollider::vertices_>("vertices")
+        .Field<&MeshCollider::triangles_>("triangles");
 }
 
 }  // namespace ah

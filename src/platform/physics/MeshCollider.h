@@ -12,19 +12,27 @@ namespace ah {
 
 class MeshCollider : public Collider {
   public:
-    bool convex = false;
-    std::shared_ptr<Mesh> mesh;  // the shape, when `vertices` is empty (an OBJ file or a procedural mesh)
-    Array<Vec3> vertices;        // local space; overrides `mesh`
-    Array<int> triangles;        // three vertex indices per triangle; bad indices are dropped
-
-    /// Replace the mesh (the world rebuilds the shape before the next step). A new `mesh`, or new
-    /// arrays (SetMesh, the scene loader), are noticed; editing array elements in place is not.
+    /// The convex hull of the vertices instead of the triangles.
+    bool Convex() const { return convex_; }
+    void SetConvex(bool convex) { Set(convex_, convex); }
+    /// The shape when there are no vertices of its own (an OBJ file or a procedural mesh).
+    const std::shared_ptr<Mesh>& SourceMesh() const { return mesh_; }
+    void SetSourceMesh(std::shared_ptr<Mesh> mesh);
+    /// Its own vertices (local space; they override the source mesh) and three vertex indices
+    /// per triangle (bad indices are dropped).
+    const std::vector<Vec3>& Vertices() const { return vertices_.Items(); }
+    const std::vector<int>& Triangles() const { return triangles_.Items(); }
+    /// Replace the mesh (the world rebuilds the shape before the next step).
     void SetMesh(std::vector<Vec3> verts, std::vector<int> tris);
 
     ShapeDesc Shape() const override;
     static void Reflect(TypeBuilder<MeshCollider>& t);
 
   private:
+    bool convex_ = false;
+    std::shared_ptr<Mesh> mesh_;
+    Array<Vec3> vertices_;
+    Array<int> triangles_;
     mutable std::vector<Vec3> cachedVerts_;
     mutable std::vector<int> cachedTris_;
     mutable uint32_t version_ = 0;

@@ -86,7 +86,10 @@ PhysicsWorld::~PhysicsWorld() {
     }
     for (auto& c : w.colliders) {
         if (c->object) w.world->removeCollisionObject(c->object.get());
-        if (c->collider) c->collider->SetState(nullptr);
+        if (c->collider) {
+            if (c->watching) c->collider->Object().Xform().RemoveWatcher();
+            c->collider->SetState(nullptr);
+        }
     }
 }
 
@@ -163,6 +166,8 @@ void PhysicsWorld::RemoveCollider(Collider& collider) {
     ColliderState* c = collider.State();
     if (!c) return;
     collider.SetState(nullptr);
+    if (c->watching) collider.Object().Xform().RemoveWatcher();
+    c->watching = false;
     c->collider = nullptr;
     // Leaving this way sends no Exit: forget its pairs now.
     auto& tp = impl_->triggerPairs;
@@ -231,50 +236,114 @@ struct Sync {
         return c.desc.kind == ShapeDesc::Kind::TriangleMesh;
     }
 
+    // Looks at the colliders that may have changed: every one after a structural change, else
+    // those whose settings changed or whose static transform moved, and those riding on bodies
+    // (a part of the chain below the body may have been set).
     void Colliders() {
+        if (w.structureDirty) {
+            AllColliders();
+            return;
+        }
+        // A body switching kinematic changes how triangle meshes ride on it.
+        for (auto& b : w.bodies)
+            if (b->body->isKinematic != b->kinematic)
+                for (ColliderState* c : w.riders)
+                    if (c->owner == b.get()) w.ColliderChanged(*c);
+        w.scene->TakeMovedTransforms(w.moved);
+        for (Transform* t : w.moved) {
+            auto at = std::lower_bound(w.watchers.begin(), w.watchers.end(), t,
+                                       [](const auto& e, const Transform* x) { return e.first < x; });
+            for (; at != w.watchers.end() && at->first == t; ++at)
+                if (at->second->collider) w.ColliderChanged(*at->second);
+        }
+        // Index, not iterator: nothing below queues more, but the list is the world's.
+        for (size_t i = 0; i < w.changed.size(); ++i) {
+            ColliderState& c = *w.changed[i];
+            c.queued = false;
+            if (c.collider) Update(c, c.owner, true);
+        }
+        w.changed.clear();
+        for (ColliderState* c : w.riders) Update(*c, c->owner, false);
+    }
+
+    void AllColliders() {
+        w.riders.clear();
+        w.watchers.clear();
+        w.changed.clear();  // may hold states freed above; every live one is looked at here
         for (auto& cp : w.colliders) {
             ColliderState& c = *cp;
-            Collider& col = *c.collider;
-            BodyState* owner = c.owner;
-            if (w.structureDirty) {
-                RigidBody* rb = FindOwnerBody(col);
-                owner = rb ? rb->State() : nullptr;
+            c.queued = false;
+            RigidBody* rb = FindOwnerBody(*c.collider);
+            Update(c, rb ? rb->State() : nullptr, true);
+            if (c.owner) w.riders.push_back(&c);
+            // Static ones hear of their moves from their transform; the rest are looked at
+            // every step.
+            bool watch = c.owner == nullptr;
+            if (watch != c.watching) {
+                Transform& xf = c.collider->Object().Xform();
+                if (watch)
+                    xf.AddWatcher();
+                else
+                    xf.RemoveWatcher();
+                c.watching = watch;
             }
-            // Below a body only the part of the chain up to the body matters (the body moves).
-            // Static ones (most of them) only need to know whether anything above them moved.
-            const Transform& xf = col.Object().Xform();
-            uint64_t stamp = 0;
-            uint32_t version = 0;
-            bool moved;
-            if (owner) {
-                stamp = ChainStamp(xf, &owner->body->Object().Xform());
-                moved = stamp != c.chainStamp;
-            } else {
-                version = xf.WorldVersion();
-                moved = version != c.worldVersion;
-            }
-            ShapeDesc desc = col.Shape();
+            if (watch) w.watchers.emplace_back(&c.collider->Object().Xform(), &c);
+        }
+        std::sort(w.watchers.begin(), w.watchers.end());
+        // Whatever the pass above read is current; moves from here on queue again.
+        w.scene->TakeMovedTransforms(w.moved);
+    }
+
+    // `settings`: the collider's own settings may have changed (else only its place).
+    void Update(ColliderState& c, BodyState* owner, bool settings) {
+        Collider& col = *c.collider;
+        // Below a body only the part of the chain up to the body matters (the body moves).
+        // Static ones only need to know whether anything above them moved.
+        const Transform& xf = col.Object().Xform();
+        uint64_t stamp = 0;
+        uint32_t version = 0;
+        bool moved;
+        if (owner) {
+            stamp = ChainStamp(xf, &owner->body->Object().Xform());
+            moved = stamp != c.chainStamp;
+        } else {
+            version = xf.WorldVersion();
+            moved = version != c.worldVersion;
+        }
+        bool rebuild = !c.built || owner != c.owner;
+        if (!settings && !rebuild && !moved) return;
+        if (settings) rebuild = rebuild || col.IsTrigger() != c.trigger || col.Center() != c.center;
+        ShapeDesc desc;
+        bool haveDesc = false;
+        auto describe = [&] {
+            desc = col.Shape();
             if (desc.kind == ShapeDesc::Kind::TriangleMesh && owner && !owner->body->isKinematic) {
                 if (!c.built || c.desc.kind != ShapeDesc::Kind::ConvexHull)
                     Log::Warning("MeshCollider on " + col.Object().Path() +
                                  ": a non-convex mesh on a dynamic body is simulated as its convex hull");
                 desc.kind = ShapeDesc::Kind::ConvexHull;
             }
-            bool rebuild = !c.built || owner != c.owner || desc != c.desc || col.isTrigger != c.trigger ||
-                           col.center != c.center;
-            if (moved) {
-                Vec3 scale = xf.LossyScale();
-                if (scale != c.scale) rebuild = true;
-                c.scale = scale;
-            }
-            if (rebuild) Rebuild(c, owner, desc, col);
-            if (moved || rebuild) {
-                c.chainStamp = stamp;
-                c.worldVersion = version;
-                UpdateLocal(c, col);
-                if (c.owner && c.childIndex >= 0) c.owner->needsRebuild = true;
-                if (c.object && !c.owner) PlaceStatic(c, col);
-            }
+            haveDesc = true;
+        };
+        if (settings || rebuild) {
+            describe();
+            rebuild = rebuild || desc != c.desc;
+        }
+        if (moved) {
+            Vec3 scale = xf.LossyScale();
+            if (scale != c.scale) rebuild = true;
+            c.scale = scale;
+        }
+        if (rebuild) {
+            if (!haveDesc) describe();
+            Rebuild(c, owner, desc, col);
+        }
+        if (moved || rebuild) {
+            c.chainStamp = stamp;
+            c.worldVersion = version;
+            UpdateLocal(c, col);
+            if (c.owner && c.childIndex >= 0) c.owner->needsRebuild = true;
+            if (c.object && !c.owner) PlaceStatic(c, col);
         }
     }
 
@@ -288,8 +357,8 @@ struct Sync {
         c.owner = owner;
         c.childIndex = -1;
         c.desc = desc;
-        c.trigger = col.isTrigger;
-        c.center = col.center;
+        c.trigger = col.IsTrigger();
+        c.center = col.Center();
         c.scale = col.Object().Xform().LossyScale();
         c.built = true;
         if (!BuildShape(c, desc, c.scale)) {
@@ -334,7 +403,7 @@ struct Sync {
     // Collider pose relative to its body's object, or to the world for static ones.
     void UpdateLocal(ColliderState& c, Collider& col) {
         const Transform& t = col.Object().Xform();
-        Vec3 p = t.TransformPoint(col.center);
+        Vec3 p = t.TransformPoint(col.Center());
         Quat q = t.Rotation();
         if (c.owner) {
             const Transform& bt = c.owner->body->Object().Xform();
@@ -473,8 +542,8 @@ struct Sync {
 
     // Triggers and meshes riding on bodies follow them.
     void RidingObjects() {
-        for (auto& c : w.colliders) {
-            if (!c->object || !c->owner) continue;
+        for (ColliderState* c : w.riders) {
+            if (!c->object) continue;
             Vec3 p;
             Quat q;
             w.BodyObjectPose(*c->owner, p, q);

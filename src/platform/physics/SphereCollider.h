@@ -7,10 +7,15 @@ namespace ah {
 
 class SphereCollider : public Collider {
   public:
-    float radius = 0.5f;  // local units
+    /// Local units.
+    float Radius() const { return radius_; }
+    void SetRadius(float radius) { Set(radius_, radius); }
 
     ShapeDesc Shape() const override;
     static void Reflect(TypeBuilder<SphereCollider>& t);
+
+  private:
+    float radius_ = 0.5f;
 };
 
 }  // namespace ah

@@ -25,6 +25,10 @@ class VehicleController;
 
 namespace sim {
 
+/// The scene object a reference field's target belongs to (itself, or the owner of a transform
+/// or component); null for none.
+const SceneObject* ObjectOf(const Object* target);
+
 /// One point of a planned route: where, and the fastest the vehicle may pass it (m/s).
 struct RoutePoint {
     Vec3 p{0};
@@ -37,6 +41,7 @@ struct LevelView {
     std::vector<Ref<SceneObject>> parkPoints;  // every object carrying a park point
     std::vector<Ref<SceneObject>> ramps;       // drive-on ramps (solid boxes named "...Ramp")
     std::vector<Ref<SceneObject>> traffic;     // vehicles that move on their own paths
+    std::vector<Ref<SceneObject>> doors;       // trucks' boarding zones (a TruckInHandler each)
     std::vector<Vec3> nodes;                   // the road graph (empty: no graph, drive direct)
     std::vector<std::vector<int>> links;
     struct Bound {
@@ -82,7 +87,9 @@ class Autopilot {
     // Panels and taps (AutopilotPanels.cpp).
     bool HandlePanels(Scene& scene);
     bool HandleMenu(Scene& scene);
+    void SeeButtons();
     bool Shown(const char* method, const Json& arg) const;
+    bool Shown(const char* method, const char* arg) const;  // a string argument, or any (null)
     bool Tap(SceneObject& button);
     bool TapBound(Scene& scene, const char* method, const Json& arg);
     // Route planning (AutopilotRoute.cpp).
@@ -92,7 +99,7 @@ class Autopilot {
     std::vector<Vec3> GraphRoute(const Vec3& from, const Vec3& to) const;
     void Plan(VehicleController& vehicle, SceneObject& park);
     // Driving and walking (AutopilotDrive.cpp).
-    void Walk(Scene& scene, SceneObject& driver);
+    void Walk(SceneObject& driver);
     void Drive(VehicleController& vehicle);
     void Pedals(float throttle, float brake, float steer, float handbrake);
     float PursuitSteer(VehicleController& vehicle, const Vec3& aim, bool reverse) const;
@@ -106,6 +113,7 @@ class Autopilot {
     const Scene* scene_ = nullptr;  // the scene the view was read from
     Ref<SceneObject> sceneMark_;    // an object of that scene: dead once it unloads
     LevelView view_;
+    std::vector<const LevelView::Bound*> onScreen_;  // buttons shown this frame (SeeButtons)
     float dt_ = 1.f / 60;
     int tapCooldown_ = 0;  // frames to wait after a tap, so its panel can close
     int attractRuns_ = 0;  // levels the attract loop has started (it alternates the modes)

@@ -52,7 +52,7 @@ void Autopilot::Step(float dt) {
     if (Time::timeScale() == 0) return;  // a panel that is not ours to answer, or a fade
     if (view_.driver && view_.driver->ActiveInHierarchy()) {
         Pedals(0, 0, 0, 0);  // on foot: the truck waits where it stands for the driver to board
-        Walk(*scene, *view_.driver);
+        Walk(*view_.driver);
         return;
     }
     VehicleController* vehicle = DashboardInputHub::CurrentVehicle();
@@ -96,21 +96,19 @@ void Autopilot::Pedals(float throttle, float brake, float steer, float handbrake
                    q(std::clamp(steer, -1.f, 1.f)), q(std::clamp(handbrake, 0.f, 1.f))};
     if (std::equal(in, in + 4, fed_)) return;
     std::copy(in, in + 4, fed_);
-    harness_.Execute(
-        {{"cmd", "input"},
-         {"vehicle", {{"throttle", in[0]}, {"brake", in[1]}, {"steer", in[2]}, {"handbrake", in[3]}}}});
+    harness_.FeedVehicle(in[0], in[1], in[2], in[3]);
 }
 
-void Autopilot::Walk(Scene& scene, SceneObject& driver) {
+void Autopilot::Walk(SceneObject& driver) {
     phase_ = "walk";
     // The door of the nearest truck: the boarding zone that hands the truck over.
     SceneObject* door = nullptr;
     float best = 1e9f;
-    scene.ForEachInHierarchy([&](SceneObject& o) {
-        if (!o.ActiveInHierarchy() || !o.GetComponentByType("TruckInHandler")) return;
-        float d = FlatDistance(driver.Xform().Position(), o.Xform().Position());
-        if (d < best) best = d, door = &o;
-    });
+    for (auto& o : view_.doors) {
+        if (!o || !o->ActiveInHierarchy()) continue;
+        float d = FlatDistance(driver.Xform().Position(), o->Xform().Position());
+        if (d < best) best = d, door = o.Get();
+    }
     if (!door) return;
     Vec3 local =
         driver.Xform().InverseTransformDirection(Flat(door->Xform().Position() - driver.Xform().Position()));
@@ -153,16 +151,16 @@ float Autopilot::PursuitSteer(VehicleController& v, const Vec3& aim, bool revers
 }
 
 bool Autopilot::Holding(SceneObject& park, const Vec3& at) const {
-    Component* c = park.GetComponentByType("PointActivityController");
-    if (!c) return false;
-    Json slider = GetFieldValue(*c, "ProgressSlider");
-    if (!slider.is_object() || !slider.value("activeInHierarchy", false)) return false;
     // The bar shows at the first touch; stop only once well inside, so the vehicle stays in.
     float inside = 1.5f;
     if (auto* box = park.GetComponent<BoxCollider>())
-        inside = std::max(inside, 0.45f * std::min(box->size.x, box->size.z));
-    return FlatDistance(at, park.Xform().Position()) < inside ||
-           (!route_.empty() && route_.size() - 1 - progress_ < 2);
+        inside = std::max(inside, 0.45f * std::min(box->Size().x, box->Size().z));
+    if (FlatDistance(at, park.Xform().Position()) >= inside &&
+        (route_.empty() || route_.size() - 1 - progress_ >= 2))
+        return false;
+    Component* c = park.GetComponentByType("PointActivityController");
+    const SceneObject* slider = c ? ObjectOf(GetFieldTarget(*c, "ProgressSlider")) : nullptr;
+    return slider && slider->ActiveInHierarchy();
 }
 
 void Autopilot::Drive(VehicleController& vehicle) {

@@ -21,6 +21,7 @@ void Autopilot::Reset() {
     scene_ = nullptr;
     sceneMark_ = nullptr;
     view_ = LevelView{};
+    onScreen_.clear();
     outcome_ = Outcome::None;
     phase_ = "idle";
     planFor_ = nullptr;
@@ -58,11 +59,24 @@ bool Autopilot::TapCommand(const char* method, const Json& arg) {
     return TapBound(*scene, method, arg);
 }
 
-bool Autopilot::Shown(const char* method, const Json& arg) const {
+void Autopilot::SeeButtons() {
+    onScreen_.clear();
     for (auto& b : view_.buttons)
-        if (b.button && b.button->ActiveInHierarchy() && b.method == method &&
-            (arg.is_null() || b.arg == arg))
-            return true;
+        if (b.button && b.button->ActiveInHierarchy()) onScreen_.push_back(&b);
+}
+
+bool Autopilot::Shown(const char* method, const Json& arg) const {
+    for (const LevelView::Bound* b : onScreen_)
+        if (b->method == method && b->button && (arg.is_null() || b->arg == arg)) return true;
+    return false;
+}
+
+bool Autopilot::Shown(const char* method, const char* arg) const {
+    for (const LevelView::Bound* b : onScreen_) {
+        if (b->method != method || !b->button) continue;
+        const std::string* text = b->arg.get_ptr<const std::string*>();
+        if (!arg || (text && *text == arg)) return true;
+    }
     return false;
 }
 
@@ -84,8 +98,8 @@ bool Autopilot::HandleMenu(Scene& scene) {
         // The highest level the player has unlocked in this mode.
         int level = store ? store->GetInt(mode == 0 ? "LevelCompleted" : "LevelCompleted1", 1) : 1;
         int count = 0;
-        for (auto& b : view_.buttons)
-            if (b.button && b.button->ActiveInHierarchy() && b.method == "SelectLevel") ++count;
+        for (const LevelView::Bound* b : onScreen_)
+            if (b->button && b->method == "SelectLevel") ++count;
         level = std::clamp(level, 1, std::max(count, 1));
         if (Shown("StartLevel", level)) return TapBound(scene, "StartLevel", level), true;
         if (store && store->GetInt("LevelNo" + std::to_string(mode), 1) != level)
@@ -104,7 +118,8 @@ bool Autopilot::HandlePanels(Scene& scene) {
         --tapCooldown_;
         return true;
     }
-    auto shown = [&](const char* method, const char* arg) { return Shown(method, arg ? Json(arg) : Json()); };
+    auto shown = [&](const char* method, const char* arg) { return Shown(method, arg); };
+    SeeButtons();  // what is on screen this frame; every decision below reads it
     if (HandleMenu(scene)) return true;
     // The objective types itself out, then waits for OK with the game stopped; nobody drives
     // before it is read.
@@ -115,8 +130,8 @@ bool Autopilot::HandlePanels(Scene& scene) {
     }
     if (view_.objective)
         if (Component* c = view_.objective->GetComponentByType("ObjectivePanelController")) {
-            Json panel = GetFieldValue(*c, "ObjPanel");
-            if (panel.is_object() && panel.value("activeInHierarchy", false)) {
+            const SceneObject* panel = ObjectOf(GetFieldTarget(*c, "ObjPanel"));
+            if (panel && panel->ActiveInHierarchy()) {
                 phase_ = "objective";
                 return true;
             }

@@ -35,7 +35,7 @@ Vec3 FlatDir(const Vec3& v) {
 
 const BoxCollider* SolidBox(const SceneObject& o) {
     for (auto& c : o.Components())
-        if (auto* col = dynamic_cast<const BoxCollider*>(c.get()); col && !col->isTrigger) return col;
+        if (auto* col = dynamic_cast<const BoxCollider*>(c.get()); col && !col->IsTrigger()) return col;
     return nullptr;
 }
 
@@ -48,7 +48,7 @@ const BoxCollider* AnyBox(const SceneObject& o) {
 /// The ends of a ramp's driving surface: its higher (top) and lower (foot) end, world space.
 void RampEnds(const SceneObject& ramp, Vec3& top, Vec3& foot) {
     const BoxCollider* c = SolidBox(ramp);
-    float half = c ? c->size.z * 0.5f : 3.f;
+    float half = c ? c->Size().z * 0.5f : 3.f;
     const Transform& t = ramp.Xform();
     Vec3 a = t.TransformPoint(Vec3(0, 0, half)), b = t.TransformPoint(Vec3(0, 0, -half));
     top = a.y > b.y ? a : b;
@@ -75,6 +75,13 @@ Handling HandlingOf(const VehicleController& v) {
 
 }  // namespace
 
+const SceneObject* ObjectOf(const Object* target) {
+    if (auto* o = dynamic_cast<const SceneObject*>(target)) return o;
+    if (auto* t = dynamic_cast<const Transform*>(target)) return &t->Object();
+    if (auto* c = dynamic_cast<const Component*>(target)) return &c->Object();
+    return nullptr;
+}
+
 void Autopilot::ReadLevel(Scene& scene) {
     Reset();
     scene_ = &scene;
@@ -82,6 +89,7 @@ void Autopilot::ReadLevel(Scene& scene) {
         if (!sceneMark_) sceneMark_ = Ref<SceneObject>(&o);
         if (o.GetComponentByType("PointActivityController")) view_.parkPoints.emplace_back(&o);
         if (o.GetComponentByType("WayPointHandler")) view_.traffic.emplace_back(&o);
+        if (o.GetComponentByType("TruckInHandler")) view_.doors.emplace_back(&o);
         const std::string& name = o.Name();
         if (name.size() >= 4 && name.compare(name.size() - 4, 4, "Ramp") == 0 && SolidBox(o))
             view_.ramps.emplace_back(&o);
@@ -227,10 +235,10 @@ void Autopilot::Plan(VehicleController& vehicle, SceneObject& park) {
                 if (ahead < need) backup_ = std::min(need - ahead, 14.f);
             }
         }
-    } else if (!vehicle.floating && box && box->size.z >= 15 && box->size.z > 2 * box->size.x) {
+    } else if (!vehicle.floating && box && box->Size().z >= 15 && box->Size().z > 2 * box->Size().x) {
         // A long park point (a truck's bay, the ship's garage): come in along its axis.
         Vec3 axis = FlatDir(park.Xform().Forward());
-        float reach = box->size.z * 0.5f + 10;
+        float reach = box->Size().z * 0.5f + 10;
         Vec3 a = target - axis * reach, b = target + axis * reach;
         Vec3 approach = FlatDistance(from, a) <= FlatDistance(from, b) ? a : b;
         tail = {{approach, 4, true}};

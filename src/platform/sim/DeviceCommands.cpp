@@ -1,5 +1,6 @@
 // Harness commands on the player's devices: input fed in place of touches, keys and tilt (held
 // until changed), and what the audio sources are doing.
+#include <algorithm>
 #include <cmath>
 
 #include "platform/audio/AudioSource.h"
@@ -7,6 +8,7 @@
 #include "platform/input/Input.h"
 #include "platform/sim/CommandArgs.h"
 #include "platform/sim/Harness.h"
+#include "platform/sim/Replay.h"
 #include "platform/sim/ReplyValues.h"
 
 namespace ah {
@@ -83,6 +85,22 @@ Json Harness::Input(const Json& c) {
     for (auto& name : fedAxes_) held["axes"][name] = ah::Input::FedAxis(name);
     held["tilt"] = ah::Input::Acceleration().x;
     return Tidy(std::move(held));
+}
+
+void Harness::FeedVehicle(float throttle, float brake, float steer, float handbrake) {
+    VehicleFeed feed;
+    feed.throttle = std::clamp(throttle, 0.f, 1.f);
+    feed.brake = std::clamp(brake, 0.f, 1.f);
+    feed.steer = std::clamp(steer, -1.f, 1.f);
+    feed.handbrake = std::clamp(handbrake, 0.f, 1.f);
+    ah::Input::FeedVehicle(feed);
+    if (recorder_)
+        recorder_->Command(frames_, {{"cmd", "input"},
+                                     {"vehicle",
+                                      {{"throttle", feed.throttle},
+                                       {"brake", feed.brake},
+                                       {"steer", feed.steer},
+                                       {"handbrake", feed.handbrake}}}});
 }
 
 Json Harness::Audio(const Json&) {

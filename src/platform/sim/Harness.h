@@ -64,6 +64,9 @@ class Harness {
     /// A frame its owner ticked itself (the windowed game's loop), counted for the recording.
     void FrameTicked() { ++frames_; }
     void SetAutopilot(bool on) { autopilotOn_ = on; }
+    /// Hold the pedals and steering exactly as the "input" command's "vehicle" does, recorded
+    /// as that command; for the autopilot, which changes them most frames. Values are clamped.
+    void FeedVehicle(float throttle, float brake, float steer, float handbrake);
 
   private:
     using Handler = Json (Harness::*)(const Json& command);

@@ -50,7 +50,7 @@ void AddCollider(VehicleBox& box, const Mat4& m, const Collider& c) {
                 for (Vec3 v : *s.vertices) box.Add(Vec3(m * Vec4(v, 1)));
             return;
     }
-    AddBox(box, m, c.center - half, c.center + half);
+    AddBox(box, m, c.Center() - half, c.Center() + half);
 }
 
 void Measure(VehicleBox& box, std::vector<const RigidBody*>* bodies, const Transform& t, const Mat4& m) {
@@ -59,7 +59,7 @@ void Measure(VehicleBox& box, std::vector<const RigidBody*>* bodies, const Trans
         if (auto* r = dynamic_cast<const MeshRenderer*>(comp.get())) {
             if (r->mesh) AddBox(box, m, r->mesh->boundsMin, r->mesh->boundsMax);
         } else if (auto* c = dynamic_cast<const Collider*>(comp.get())) {
-            if (!c->isTrigger) AddCollider(box, m, *c);
+            if (!c->IsTrigger()) AddCollider(box, m, *c);
         } else if (auto* b = dynamic_cast<const RigidBody*>(comp.get()); b && bodies) {
             bodies->push_back(b);
         }

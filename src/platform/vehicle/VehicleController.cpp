@@ -174,15 +174,33 @@ void VehicleController::Update() {
     FlipCheck(Time::deltaTime());
     ApplyLean(Time::deltaTime());
     UpdateBrakeLights();
-    // Visual wheels follow their simulated ones.
+    // Visual wheels follow their simulated ones. The models mostly share one parent: its inverse
+    // is worked out once, with the same arithmetic as SetPosition and SetRotation, and again only
+    // for another parent or once that one has moved.
     if (rig_ && rig_->vehicle && rig_->Valid() && WheelsAlive()) {
+        const Transform* parent = nullptr;
+        uint32_t parentVersion = 0;
+        Mat4 toParent(1);
+        Quat toParentRotation(1, 0, 0, 0);
         for (int i = 0; i < rig_->vehicle->getNumWheels() && i < static_cast<int>(wheels_.size()); ++i) {
             Transform* model = wheels_[i]->model.Get();
             if (!model) continue;
             rig_->vehicle->updateWheelTransform(i, false);
             const btTransform& t = rig_->vehicle->getWheelInfo(i).m_worldTransform;
-            model->SetPosition(FromBt(t.getOrigin()));
-            model->SetRotation(FromBt(t.getRotation()));
+            const Transform* p = model->Parent();
+            if (!p) {
+                model->SetPosition(FromBt(t.getOrigin()));
+                model->SetRotation(FromBt(t.getRotation()));
+                continue;
+            }
+            if (p != parent || p->WorldVersion() != parentVersion) {
+                toParent = glm::inverse(p->LocalToWorld());
+                toParentRotation = glm::inverse(p->Rotation());
+                parent = p;
+                parentVersion = p->WorldVersion();
+            }
+            model->SetLocalPosition(Vec3(toParent * Vec4(FromBt(t.getOrigin()), 1)));
+            model->SetLocalRotation(toParentRotation * FromBt(t.getRotation()));
         }
     }
 }

@@ -109,6 +109,21 @@ TEST_F(ReflectionTest, ReferencesResolveAbsoluteAndRelativeAndReadBackAsPaths) {
     }
 }
 
+// The target read straight from a reference field, as the autopilot polls it every frame: the
+// same object the field's JSON names, null once it is empty or its target destroyed.
+TEST_F(ReflectionTest, AReferenceFieldsTargetReadsWithoutJsonAndGoesNullWhenDestroyed) {
+    EXPECT_EQ(GetFieldTarget(*w, "PausePanel"), nullptr);
+    Set("PausePanel", {{"ref", "/Panel"}});
+    Set("spot", {{"ref", "./Spot"}});
+    EXPECT_EQ(GetFieldTarget(*w, "PausePanel"), panel);
+    EXPECT_EQ(GetFieldTarget(*w, "spot"), &scene->Find("/GM/Spot")->Xform());
+    EXPECT_THROW(GetFieldTarget(*w, "Points"), std::invalid_argument);
+    EXPECT_THROW(GetFieldTarget(*w, "Nowhere"), std::invalid_argument);
+    scene->Destroy(*panel);
+    engine.Tick(1.f / 60);
+    EXPECT_EQ(GetFieldTarget(*w, "PausePanel"), nullptr);
+}
+
 TEST_F(ReflectionTest, BadValuesAreRejectedWithoutChangingTheField) {
     const std::vector<std::pair<std::string, Json>> cases = {
         {"Points", "three"}, {"offset", Json::array({1, 2})},

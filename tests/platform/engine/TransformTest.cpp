@@ -172,4 +172,51 @@ TEST(TransformTest, KeptWorldPosesFollowEveryChangeAbove) {
     }
 }
 
+// A watched transform is queued once when its world pose may have changed (itself or anything
+// above it), and again after each take; unwatched and destroyed ones never come out.
+TEST(TransformTest, WatchedTransformsAreQueuedOncePerMove) {
+    Engine e;
+    auto s = std::make_unique<Scene>("T");
+    Transform& root = s->CreateObject("Root").Xform();
+    Transform& a = s->CreateObject("A", &root).Xform();
+    Transform& b = s->CreateObject("B", &a).Xform();
+    Transform& quiet = s->CreateObject("Quiet", &root).Xform();
+    Transform& other = s->CreateObject("Other").Xform();
+    a.AddWatcher();
+    b.AddWatcher();
+    std::vector<Transform*> moved;
+    auto names = [&] {
+        s->TakeMovedTransforms(moved);
+        std::string out;
+        for (Transform* t : moved) out += (out.empty() ? "" : " ") + t->Name();
+        return out;
+    };
+    EXPECT_EQ(names(), "");
+    root.SetPosition({1, 0, 0});
+    root.SetPosition({2, 0, 0});
+    quiet.SetPosition({0, 5, 0});
+    EXPECT_EQ(names(), "A B");
+    EXPECT_EQ(names(), "");  // nothing moved since
+    b.SetLocalScale({2, 2, 2});
+    EXPECT_EQ(names(), "B");
+    b.SetParent(&other);
+    EXPECT_EQ(names(), "B");
+    other.Rotate({0, 90, 0});
+    root.SetPosition({3, 0, 0});
+    EXPECT_EQ(names(), "B A");
+    // Twice watched, once unwatched: still watched.
+    a.AddWatcher();
+    a.RemoveWatcher();
+    root.SetPosition({4, 0, 0});
+    EXPECT_EQ(names(), "A");
+    a.RemoveWatcher();
+    root.SetPosition({5, 0, 0});
+    EXPECT_EQ(names(), "");
+    // Destroyed while queued: it leaves the queue with its object.
+    other.SetPosition({0, 1, 0});
+    s->Destroy(b.Object());
+    s->FlushDestroys();
+    EXPECT_EQ(names(), "");
+}
+
 }  // namespace

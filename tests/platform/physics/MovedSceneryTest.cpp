@@ -62,7 +62,7 @@ TEST_F(MovedSceneryTest, QueriesAndBodiesMeetItWhereItIsNow) {
         // A ball dropped on it comes to rest on its new top.
         SceneObject& ball = S().CreateObject("Ball");
         ball.Xform().SetPosition(Vec3(1, c.top + 2, 1));
-        ball.AddComponent<SphereCollider>().radius = 0.5f;
+        ball.AddComponent<SphereCollider>().SetRadius(0.5f);
         Body(ball, false, true);
         Steps(150);
         EXPECT_NEAR(ball.Xform().Position().y, c.top + 0.5f, 0.05f);

@@ -54,8 +54,8 @@ class PhysicsFixture : public ::testing::Test {
         SceneObject& o = S().CreateObject(name, parent);
         o.Xform().SetPosition(pos);
         auto& b = o.AddComponent<BoxCollider>();
-        b.size = size;
-        b.isTrigger = trigger;
+        b.SetSize(size);
+        b.SetTrigger(trigger);
         return o;
     }
     RigidBody& Body(SceneObject& o, bool kinematic = false, bool gravity = false) {

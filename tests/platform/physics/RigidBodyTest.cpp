@@ -12,7 +12,7 @@ TEST_F(RigidBodyTest, FallsLandsAndTheTransformFollows) {
     Box("Ground", Vec3(0, -0.5f, 0), Vec3(50, 1, 50));
     SceneObject& ball = S().CreateObject("Ball");
     ball.Xform().SetPosition(Vec3(0, 5, 0));
-    ball.AddComponent<SphereCollider>().radius = 0.5f;
+    ball.AddComponent<SphereCollider>().SetRadius(0.5f);
     auto& log = ball.AddComponent<EventLog>();
     Body(ball, false, true);
     Steps(25);  // 0.5 s: free fall of about 1.2 m
@@ -130,7 +130,7 @@ namespace ah::test {
 TEST_F(RigidBodyTest, MeshAssetAsGround) {
     SceneObject& ground = S().CreateObject("Ground");
     ground.Xform().SetPosition(Vec3(0, -0.5f, 0));
-    ground.AddComponent<MeshCollider>().mesh = Mesh::Make(Mesh::Shape::Box, Vec3(20, 1, 20));
+    ground.AddComponent<MeshCollider>().SetSourceMesh(Mesh::Make(Mesh::Shape::Box, Vec3(20, 1, 20)));
     SceneObject& ball = S().CreateObject("Ball");
     ball.Xform().SetPosition(Vec3(0, 3, 0));
     ball.AddComponent<SphereCollider>();

@@ -153,7 +153,7 @@ TEST_F(TriggerEvents, SwitchesWhileInside) {
     RigidBody& rb = Body(car, true);
     Steps(2);
     ASSERT_EQ(zoneLog.Count("Enter Car"), 1);
-    mesh.convex = true;
+    mesh.SetConvex(true);
     Steps(2);
     rb.isKinematic = false;  // dynamic, no gravity: stays put
     Steps(2);
@@ -163,11 +163,11 @@ TEST_F(TriggerEvents, SwitchesWhileInside) {
     EXPECT_EQ(zoneLog.Count("Exit Car"), 0);
     EXPECT_EQ(zoneLog.Count("Stay Car"), 8);
 
-    zone.GetComponent<BoxCollider>()->isTrigger = false;
+    zone.GetComponent<BoxCollider>()->SetTrigger(false);
     zoneLog.events.clear();
     Steps(3);
     EXPECT_TRUE(zoneLog.events.empty()) << zoneLog.events.front();
-    zone.GetComponent<BoxCollider>()->isTrigger = true;
+    zone.GetComponent<BoxCollider>()->SetTrigger(true);
     Steps(1);
     EXPECT_EQ(zoneLog.Count("Enter Car"), 1);
 }

@@ -188,7 +188,7 @@ TEST_F(VehicleDrive, BoatFloatsAndSteers) {
     ship.Xform().SetPosition(Vec3(0, 3, 0));
     auto& rb = ship.AddComponent<RigidBody>();
     rb.mass = 200000;
-    ship.AddComponent<BoxCollider>().size = Vec3(8, 4, 30);
+    ship.AddComponent<BoxCollider>().SetSize(Vec3(8, 4, 30));
     auto& vc = ship.AddComponent<VehicleController>();
     vc.floating = true;
     vc.waterLevel = 1;

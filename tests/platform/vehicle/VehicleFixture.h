@@ -34,8 +34,8 @@ class VehicleFixture : public PhysicsFixture {
         rb.mass = truck ? 8000 : 1200;
         rb.centerOfMass = Vec3(0, 0.45f, 0);
         auto& body = car.AddComponent<BoxCollider>();
-        body.size = truck ? Vec3(2.4f, 1.4f, 8) : Vec3(1.8f, 0.6f, 4.2f);
-        body.center = Vec3(0, truck ? 1.2f : 0.6f, 0);
+        body.SetSize(truck ? Vec3(2.4f, 1.4f, 8) : Vec3(1.8f, 0.6f, 4.2f));
+        body.SetCenter(Vec3(0, truck ? 1.2f : 0.6f, 0));
         float wx = truck ? 1.05f : 0.8f, wz = truck ? 2.9f : 1.35f, r = truck ? 0.5f : 0.35f;
         for (int i = 0; i < 4; ++i) {
             bool front = i < 2;
