@@ -7,9 +7,14 @@
 namespace ah::math {
 
 Quat Euler(Vec3 d) {
-    Quat qx = glm::angleAxis(d.x * kDeg2Rad, Vec3(1, 0, 0));
-    Quat qy = glm::angleAxis(d.y * kDeg2Rad, Vec3(0, 1, 0));
-    Quat qz = glm::angleAxis(d.z * kDeg2Rad, Vec3(0, 0, 1));
+    // A turn by +0 degrees is exactly the identity (cos 0 = 1, sin +0 = +0): spinners and headings
+    // turn about one axis every frame, and the sines of the other two cost more than the rest.
+    auto about = [](float degrees, Vec3 axis) {
+        return degrees == 0 && !std::signbit(degrees) ? Quat(1, 0, 0, 0) : glm::angleAxis(degrees * kDeg2Rad, axis);
+    };
+    Quat qx = about(d.x, Vec3(1, 0, 0));
+    Quat qy = about(d.y, Vec3(0, 1, 0));
+    Quat qz = about(d.z, Vec3(0, 0, 1));
     return qy * qx * qz;
 }
 
