@@ -7,6 +7,21 @@
 namespace ah::math {
 
 Quat Euler(Vec3 d) {
+    // A turn about one axis (spinning parts every frame): the products with the two identity
+    // turns only add exact zeros, so that axis's own turn is the same quaternion bit for bit.
+    auto none = [](float v) { return v == 0 && !std::signbit(v); };
+    if (none(d.x) && none(d.z) && std::isfinite(d.y)) {
+        Quat q = glm::angleAxis(d.y * kDeg2Rad, Vec3(0, 1, 0));
+        return Quat(q.w, 0.f, q.y, 0.f);
+    }
+    if (none(d.y) && none(d.z) && std::isfinite(d.x)) {
+        Quat q = glm::angleAxis(d.x * kDeg2Rad, Vec3(1, 0, 0));
+        return Quat(q.w, q.x, 0.f, 0.f);
+    }
+    if (none(d.x) && none(d.y) && std::isfinite(d.z)) {
+        Quat q = glm::angleAxis(d.z * kDeg2Rad, Vec3(0, 0, 1));
+        return Quat(q.w, 0.f, 0.f, q.z);
+    }
     Quat qx = glm::angleAxis(d.x * kDeg2Rad, Vec3(1, 0, 0));
     Quat qy = glm::angleAxis(d.y * kDeg2Rad, Vec3(0, 1, 0));
     Quat qz = glm::angleAxis(d.z * kDeg2Rad, Vec3(0, 0, 1));
