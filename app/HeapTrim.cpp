@@ -15,11 +15,11 @@ constexpr int kSettleFrames = 3;
 // Blocks from this size up get pages of their own. At 1 MB the heap still took the driver's and
 // the draw lists' blocks of a few hundred kB; freed between live small ones, their pages stayed
 // resident and the heap grew level after level (a 10-minute session: 12 to 21 MB free in the heap
-// at each level's end against 3 to 7 MB at 128 kB). Smaller still costs more than it saves: at
-// 32 kB the driver's per-frame blocks went to the system and back every frame (150 level frames
-// under the software renderer: 4.5 million page faults and 12 s of system time, against 0.2 to
-// 0.7 million and 0.5 to 2 s at 128 kB and 1 MB).
-constexpr int kOwnPagesFrom = 128 * 1024;
+// at each level's end, against 3 to 7 MB at 128 kB). Below 96 kB it costs more than it saves: the
+// software renderer's per-frame blocks of just over 64 kB then go to the system and back every
+// frame (150 level frames: 4.3 million page faults and 11 s of system time at 64 kB, against 0.16
+// to 0.2 million and 0.5 to 0.6 s at 96 and 128 kB).
+constexpr int kOwnPagesFrom = 96 * 1024;
 }  // namespace
 
 void HeapTrim::Configure() {

@@ -1115,17 +1115,19 @@ def pointer_arrow():
     the target), hovering over whatever the player controls. Flat and wide, so the chase view,
     which looks down on it, sees its outline rather than a tangle of bars; the nose is raised a
     little, so an arrow pointing straight ahead still shows the camera behind it its face. A dark
-    rim under each piece keeps its outline readable over the yellow ramps and the park points."""
+    rim round each piece keeps its outline readable over the yellow ramps and the park points; it
+    lies inside the piece's thickness, so both faces look the same (the arrow is rolled to show
+    the camera a face, and which one does not matter)."""
     thick, rim = 0.14, 0.09
 
     def piece(name, width, length, **pose):
         return obj(name, [mesh("box", [width, thick, length], GUIDE, "Arrow")],
-                   [obj("Rim", [mesh("box", [width + 2 * rim, thick * 0.5, length + 2 * rim], ARROW_RIM, "ArrowRim")],
-                        position=[0, -thick * 0.4, 0])], **pose)
+                   [obj("Rim", [mesh("box", [width + 2 * rim, thick * 0.5, length + 2 * rim], ARROW_RIM,
+                                     "ArrowRim")])], **pose)
     head = [piece(f"Head{i}", 0.55, 1.7, position=[0.5 * s, 0, 1.0], rotation=[0, -40 * s, 0])
             for i, s in enumerate((-1, 1))]
     shaft = piece("Shaft", 0.6, 2.2, position=[0, 0, -0.6])
-    return obj("PointerArrow", [{"type": "PointerAbovePlayer"}], [
+    return obj("PointerArrow", [{"type": "PointerAbovePlayer", "face": ref("./Tilt")}], [
         obj("Tilt", children=[shaft] + head, rotation=[-12, 0, 0]),
     ], position=[-300, 6, -300])
 
