@@ -120,6 +120,9 @@ int main(int argc, char** argv) {
     }
     GizmosWayPointShower::showGizmos = opt.overlay;
     if (opt.verbose) Log::SetEchoLevel(LogLevel::Info);
+    // The game reads its own log only for a script's replies, right after each command: the latest
+    // lines are enough, and their room is made now rather than line by line through a long game.
+    Log::SetKeep(2000);
     std::error_code ec;
     std::string exe = std::filesystem::read_symlink("/proc/self/exe", ec).string();
     if (opt.assetsDir.empty())
@@ -255,6 +258,7 @@ int main(int argc, char** argv) {
         DecorateWindow(window, opt.assetsDir);
         WindowManners manners(window, engine, sound);
         Harness harness(engine);
+        HeapTrim heapTrim;
         std::unique_ptr<WindowScript> script;
         if (!opt.playScript.empty())
             script = std::make_unique<WindowScript>(opt.playScript, harness, std::cout);
@@ -274,6 +278,8 @@ int main(int argc, char** argv) {
                 out["ui_sprite_kb"] = ui.spriteBytes / 1024;
                 out["ui_fonts"] = ui.fonts;
                 out["ui_fits"] = ui.fits;
+                out["heap_trims"] = heapTrim.Trims();
+                out["heap_trim_ms_max"] = heapTrim.LongestMs();
             });
         stepDone("setup");
         if (!prepared.loaded) {
@@ -311,7 +317,6 @@ int main(int argc, char** argv) {
         const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
         bool running = status == 0;
         FrameGuard frameGuard;
-        HeapTrim heapTrim;
         int w = 0, h = 0;
         bool quit = false;
         // A replay's events take the real ones' way in (the window, a shown ad, the input). Made

@@ -45,3 +45,16 @@ echo "  resident after the first level: $((first / 1024)) MB ($first kB)"
 echo "  resident at the end:            $((end / 1024)) MB ($end kB)"
 echo "  growth:                         $(( (end - first) / 1024 )) MB (goal: within 10 MB)"
 echo "  samples every 30 s:             $work/rss.txt; refused commands: $refused"
+# Where it is, at both marks: the main heap, anonymous mappings (large blocks, the other arenas, the
+# driver's own), files (code; shared with other processes), and the allocator's free heap
+# (MB here: thousands of kB).
+python3 - "$work/replies.jsonl" <<'PY'
+import json, sys
+for line in open(sys.argv[1]):
+    m = json.loads(line)
+    if m.get("mark") in ("first level", "end"):
+        k = m.get("rss_by_kind", {})
+        print(f"  {m['mark'] + ':':13} heap {k.get('heap', 0) / 1000:.1f} MB, anonymous {k.get('anon', 0) / 1000:.1f} MB, "
+              f"files {k.get('files', 0) / 1000:.1f} MB; the allocator: in use {m.get('heap_used_kb', 0) / 1000:.1f} MB, "
+              f"free {m.get('heap_free_kb', 0) / 1000:.1f} MB")
+PY

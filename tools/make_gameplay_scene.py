@@ -81,6 +81,7 @@ ASPHALT = [0.22, 0.22, 0.24, 1]
 GRASS = [0.32, 0.5, 0.28, 1]
 CONCRETE = [0.62, 0.62, 0.6, 1]
 GUIDE = [1.0, 0.85, 0.1, 0.5]
+ARROW_RIM = [0.08, 0.09, 0.12, 1]
 TRUCK_PAINT = [[0.85, 0.2, 0.15, 1], [0.15, 0.45, 0.85, 1], [0.3, 0.6, 0.25, 1],
                [0.9, 0.7, 0.1, 1], [0.2, 0.2, 0.22, 1]]
 # The two car sets: the control switcher's Cars / CarsNew and the transporters' DummyCars /
@@ -1113,12 +1114,20 @@ def pointer_arrow():
     """The destination arrow: a flat shaft and chevron head along +z (PointerHandler turns +z to
     the target), hovering over whatever the player controls. Flat and wide, so the chase view,
     which looks down on it, sees its outline rather than a tangle of bars; the nose is raised a
-    little, so an arrow pointing straight ahead still shows the camera behind it its face."""
-    thick = 0.14
-    head = [obj(f"Head{i}", [mesh("box", [0.55, thick, 1.7], GUIDE, "Arrow")], position=[0.5 * s, 0, 1.0],
-                rotation=[0, -40 * s, 0]) for i, s in enumerate((-1, 1))]
-    shaft = obj("Shaft", [mesh("box", [0.6, thick, 2.2], GUIDE, "Arrow")], position=[0, 0, -0.6])
-    return obj("PointerArrow", [{"type": "PointerAbovePlayer"}], [
+    little, so an arrow pointing straight ahead still shows the camera behind it its face. A dark
+    rim round each piece keeps its outline readable over the yellow ramps and the park points; it
+    lies inside the piece's thickness, so both faces look the same (the arrow is rolled to show
+    the camera a face, and which one does not matter)."""
+    thick, rim = 0.14, 0.09
+
+    def piece(name, width, length, **pose):
+        return obj(name, [mesh("box", [width, thick, length], GUIDE, "Arrow")],
+                   [obj("Rim", [mesh("box", [width + 2 * rim, thick * 0.5, length + 2 * rim], ARROW_RIM,
+                                     "ArrowRim")])], **pose)
+    head = [piece(f"Head{i}", 0.55, 1.7, position=[0.5 * s, 0, 1.0], rotation=[0, -40 * s, 0])
+            for i, s in enumerate((-1, 1))]
+    shaft = piece("Shaft", 0.6, 2.2, position=[0, 0, -0.6])
+    return obj("PointerArrow", [{"type": "PointerAbovePlayer", "face": ref("./Tilt")}], [
         obj("Tilt", children=[shaft] + head, rotation=[-12, 0, 0]),
     ], position=[-300, 6, -300])
 

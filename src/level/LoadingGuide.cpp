@@ -35,7 +35,10 @@ void LoadingGuide::Update() {
         const Transform& frame = truck->Xform();
         const Vec3 c = frame.InverseTransformPoint(car->Xform().Position());
         const Vec3 f = frame.InverseTransformPoint(foot->Position());
-        const bool onItsWayUp = std::fabs(c.x - f.x) <= laneHalfWidth && c.z >= f.z - approach;
+        const Vec3 s = frame.InverseTransformPoint(target);
+        // Lined up between the foot and the slot; in front of the cab it has to go round.
+        const bool onItsWayUp =
+            std::fabs(c.x - f.x) <= laneHalfWidth && c.z >= f.z - approach && c.z <= s.z + slotReach;
         if (!onItsWayUp) target = foot->Position();
     }
     Xform().SetPosition(target);
@@ -45,7 +48,8 @@ void LoadingGuide::Reflect(TypeBuilder<LoadingGuide>& t) {
     t.Field<&LoadingGuide::truck>("truck")
         .Field<&LoadingGuide::rampFeet>("rampFeet")
         .Field<&LoadingGuide::laneHalfWidth>("laneHalfWidth")
-        .Field<&LoadingGuide::approach>("approach");
+        .Field<&LoadingGuide::approach>("approach")
+        .Field<&LoadingGuide::slotReach>("slotReach");
 }
 
 }  // namespace ah

@@ -15,6 +15,7 @@ class LoadingGuide : public Component {
     Array<Ref<Transform>> rampFeet;   // the foot of each of the truck's planes, in the same order
     float laneHalfWidth = 2.5f;       // m either side of the ramp's centre line that count as lined up
     float approach = 4;               // m short of the foot from which a lined-up car is on its way up
+    float slotReach = 3;              // m past the slot's centre that still count as on the deck
 
     /// Runs before the pointer, which stands later in the scene, aims at it in the same frame.
     void Update() override;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/TriggerTags.h"
+#include "platform/engine/Camera.h"
 #include "platform/engine/Mesh.h"
 #include "platform/engine/MeshRenderer.h"
 
@@ -14,7 +15,32 @@ void PointerAbovePlayer::Reflect(TypeBuilder<PointerAbovePlayer>& t) {
         .Field<&PointerAbovePlayer::smoothing>("smoothing")
         .Field<&PointerAbovePlayer::lengthPerScale>("lengthPerScale")
         .Field<&PointerAbovePlayer::personScale>("personScale")
-        .Field<&PointerAbovePlayer::personClearance>("personClearance");
+        .Field<&PointerAbovePlayer::personClearance>("personClearance")
+        .Field<&PointerAbovePlayer::face>("face");
+}
+
+void PointerAbovePlayer::Start() {
+    if (Transform* f = face.Get()) faceRest_ = f->LocalRotation();
+}
+
+// The roll about the arrow's axis that brings its face's normal nearest the camera. Both faces
+// look alike, so the roll stays within a quarter turn either way; seen from (nearly) along its
+// axis the arrow stays level, as no roll shows it better and the direction across flips there.
+void PointerAbovePlayer::FaceTheCamera() {
+    Transform* f = face.Get();
+    const Camera* camera = Camera::Main();
+    if (!f || !camera) return;
+    const Transform& arrow = Xform();
+    const Vec3 toCamera = glm::inverse(arrow.Rotation()) * (camera->Xform().Position() - arrow.Position());
+    const float distance = glm::length(toCamera), across = glm::length(Vec2(toCamera));
+    if (distance < 1e-3f) return;
+    // A turn by a about +z takes the face's normal (0, 1, 0) to (-sin a, cos a, 0).
+    float roll = std::atan2(-toCamera.x, toCamera.y);
+    const float half = glm::pi<float>() / 2;
+    if (roll > half) roll -= 2 * half;
+    if (roll < -half) roll += 2 * half;
+    roll *= std::clamp((across / distance - 0.15f) / 0.25f, 0.f, 1.f);
+    f->SetLocalRotation(glm::angleAxis(roll, Vec3(0, 0, 1)) * faceRest_);
 }
 
 Vec3 PointerAbovePlayer::Heading(const SceneObject& o) {
@@ -88,6 +114,7 @@ void PointerAbovePlayer::LateUpdate() {
     }
     Vec3 at = followed->Xform().Position();
     Xform().SetPosition(Vec3(at.x, height_, at.z));
+    FaceTheCamera();
 }
 
 }  // namespace ah

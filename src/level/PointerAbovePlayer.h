@@ -3,7 +3,8 @@
 // the top of what it follows, so the chase view sees it over the roof (and over the cars a
 // transporter carries), and grows with a long vehicle, so it still reads over a truck or a ship;
 // over the driver it is drawn small and just above the head, inside the close on-foot view.
-// PointerHandler turns it toward the target.
+// PointerHandler turns it toward the target; its drawn part (`face`) is then rolled about that
+// axis to show the camera its flat face, since a camera level with a flat arrow sees only its edge.
 #pragma once
 
 #include <vector>
@@ -21,8 +22,10 @@ class PointerAbovePlayer : public Component {
     float lengthPerScale = 10;     // m of the followed's length per unit of arrow scale (never below 1)
     float personScale = 0.4f;      // arrow scale over the walking driver
     float personClearance = 0.2f;  // m between the driver's head and the arrow
+    Ref<Transform> face;           // the drawn part, a child: rolled toward the camera (may be unset)
 
     static void Reflect(TypeBuilder<PointerAbovePlayer>& t);
+    void Start() override;
     void LateUpdate() override;
 
     /// World height of the top of `o`'s drawn meshes (its own and its active children's), and
@@ -39,6 +42,8 @@ class PointerAbovePlayer : public Component {
     // structure changes: walking a dressed vehicle's objects every frame costs more than the rest
     // of the arrow.
     float TopOfFollowed(const SceneObject& o, float& length);
+    void FaceTheCamera();
+    Quat faceRest_{1, 0, 0, 0};  // the face's own rotation in the scene, kept under the roll
     std::vector<const MeshRenderer*> renderers_;
     const SceneObject* listFor_ = nullptr;
     uint64_t listVersion_ = 0;

@@ -18,15 +18,27 @@ void TimerController::Update() {
     TimerObject->SetActive(counting);
     if (!counting) return;
     time -= Time::deltaTime();
-    TimerText->text = Label(time, &minutes, &seconds);
+    // The label changes once a second: formatted again only then (or when someone else wrote it).
+    Split(time, minutes, seconds);
+    Text& text = *TimerText;
+    if (minutes == shownMinutes_ && seconds == shownSeconds_ && text.text == shown_) return;
+    shown_ = Label(time);
+    shownMinutes_ = minutes;
+    shownSeconds_ = seconds;
+    text.text = shown_;
 }
 
-std::string TimerController::Label(float timeLeft, int* minutesOut, int* secondsOut) {
+void TimerController::Split(float timeLeft, int& minutesOut, int& secondsOut) {
     // Minutes and seconds from one whole number, so 59.6 s reads 01:00 and never 00:60.
     double whole = timeLeft > 0 ? std::nearbyint(static_cast<double>(timeLeft)) : 0.0;  // ties to even
     long total = static_cast<long>(std::fmin(whole, 5999999.0));                        // 99999:59 at most
-    int m = static_cast<int>(total / 60);
-    int s = static_cast<int>(total % 60);
+    minutesOut = static_cast<int>(total / 60);
+    secondsOut = static_cast<int>(total % 60);
+}
+
+std::string TimerController::Label(float timeLeft, int* minutesOut, int* secondsOut) {
+    int m = 0, s = 0;
+    Split(timeLeft, m, s);
     if (minutesOut) *minutesOut = m;
     if (secondsOut) *secondsOut = s;
     char buf[32];

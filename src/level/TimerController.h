@@ -29,6 +29,12 @@ class TimerController : public Component {
     static std::string Label(float timeLeft, int* minutesOut = nullptr, int* secondsOut = nullptr);
 
     static void Reflect(TypeBuilder<TimerController>& t);
+
+  private:
+    static void Split(float timeLeft, int& minutesOut, int& secondsOut);
+    std::string shown_;        // the label last written, so an unchanged second is not formatted again
+    int shownMinutes_ = -1;    // what `shown_` reads
+    int shownSeconds_ = -1;
 };
 
 }  // namespace ah

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -109,6 +110,38 @@ TEST(WindowedGame, DrawsTheMainMenuAndQuits) {
     bool varied = false;
     for (size_t i = start + 3; i < bytes.size() && !varied; i += 3) varied = bytes[i] != bytes[start];
     EXPECT_TRUE(varied) << log;
+    std::filesystem::remove_all(dir);
+}
+
+// The menu's texts shrink to fit at many sizes; the UI still holds one open face per font file
+// (the plain and the bold one), not one per size, and keeps the fits of the scene it shows.
+TEST(WindowedGame, TheUiOpensEachFontFileOnceWhateverSizesItsTextsTake) {
+    if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed (scripts/setup installs it)";
+    auto dir = std::filesystem::temp_directory_path() / ("autohaul-fonts-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    {
+        std::ofstream script(dir / "script.jsonl");
+        script << R"({"cmd": "frames", "n": 30})"
+               << "\n"
+               << R"({"cmd": "mark", "name": "menu"})"
+               << "\n";
+    }
+    std::string cmd =
+        "ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1280x720x24' " +
+        std::string(AH_APP_PATH) + " --data-dir " + dir.string() + " --play-script " +
+        (dir / "script.jsonl").string() + " > " + (dir / "replies.jsonl").string() + " 2> " +
+        (dir / "err.txt").string();
+    int rc = std::system(cmd.c_str());
+    std::ifstream replies(dir / "replies.jsonl"), err(dir / "err.txt");
+    std::string errors((std::istreambuf_iterator<char>(err)), std::istreambuf_iterator<char>());
+    ASSERT_EQ(rc, 0) << errors;
+    nlohmann::json mark;
+    for (std::string line; std::getline(replies, line);)
+        if (line.find("\"mark\"") != std::string::npos) mark = nlohmann::json::parse(line, nullptr, false);
+    ASSERT_TRUE(mark.is_object()) << errors;
+    EXPECT_GT(mark.value("ui_texts", 0), 5) << mark.dump();  // the menu's texts were drawn
+    EXPECT_EQ(mark.value("ui_fonts", -1), 2) << mark.dump();
+    EXPECT_GT(mark.value("ui_fits", 0), 0) << mark.dump();
     std::filesystem::remove_all(dir);
 }
 #endif

@@ -3,6 +3,7 @@
 #include "LevelFixture.h"
 #include "core/TriggerTags.h"
 #include "level/PointerAbovePlayer.h"
+#include "platform/engine/Camera.h"
 #include "platform/engine/MeshRenderer.h"
 
 namespace ah::test {
@@ -98,6 +99,51 @@ TEST_F(PointerAboveTest, FollowsChangesToWhatTheVehicleDraws) {
         c.change(vehicle.GetScene(), vehicle, load);
         Frames(2);
         EXPECT_NEAR(arrow.Xform().Position().y, c.top + clearance, 1e-3f);
+    }
+}
+
+}  // namespace ah::test
+
+namespace ah::test {
+
+// The arrow's drawn part is rolled about the arrow's axis to show the camera its face, wherever
+// the camera stands across that axis; from behind, along the axis, it stays level.
+TEST_F(PointerAboveTest, ShowsTheCameraItsFace) {
+    struct Case {
+        const char* name;
+        Vec3 camera;   // relative to the arrow, which points along +x
+        float facing;  // least |cos| between the face's normal and the way to the camera
+        bool level;    // the face's normal stays straight up
+    };
+    const Case cases[] = {
+        {"from the side", Vec3(0, 0, 10), 0.99f, false},
+        {"from the other side, a little above", Vec3(0, 2, -10), 0.99f, false},
+        {"from above", Vec3(0, 10, 0), 0.99f, true},
+        {"from below", Vec3(0, -10, 0), 0.99f, true},
+        {"from behind, along the axis", Vec3(-10, 0.5f, 0.5f), 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        scene_ = std::make_unique<Scene>("Fixture");
+        Shape("Vehicle", Tags::Player, Vec3(10, 0, 5), Vec3(2, 1.5f, 5));
+        SceneObject& arrow = Make("Arrow", nullptr, Vec3(0, 50, 0));
+        SceneObject& face = Make("Face", &arrow, Vec3(0, 50, 0));
+        auto& above = arrow.AddComponent<PointerAbovePlayer>();
+        above.face = face.Xform();
+        arrow.Xform().SetRotation(math::Euler(0, 90, 0));  // +z turned to +x
+        SceneObject& eye = Make("Camera");
+        eye.AddComponent<Camera>();
+        Play();
+        Frames(1);  // the arrow moves over the vehicle
+        eye.Xform().SetPosition(arrow.Xform().Position() + c.camera);
+        Frames(1);
+        const Vec3 normal = face.Xform().Up(), to = glm::normalize(c.camera);
+        const Vec3 across =
+            glm::normalize(to - arrow.Xform().Forward() * glm::dot(to, arrow.Xform().Forward()));
+        EXPECT_GE(std::fabs(glm::dot(normal, across)), c.facing);
+        if (c.level) {
+            EXPECT_NEAR(normal.y, 1, 1e-3f);
+        }
     }
 }
 

@@ -79,3 +79,24 @@ TEST_F(TimerTest, HiddenAndStillUntilTheLevelStartsIt) {
 }
 
 }  // namespace
+
+// The label is written again only when the second changes, so whatever else writes the text, or
+// a time set from outside (a bonus, the harness), must still show on the next frame.
+TEST_F(TimerTest, TheLabelFollowsTheTimeWhateverElseWroteTheTextOrTheTime) {
+    auto& t = MakeTimer(10.2f);
+    Play();
+    Frames(1, 0.1f);
+    EXPECT_EQ(t.TimerText->text, "00:10");
+    t.TimerText->text = "hello";
+    Frames(1, 0.01f);
+    EXPECT_EQ(t.TimerText->text, "00:10");
+    t.seconds = 4;  // a stale display figure written from outside
+    t.time = 4.2f;
+    Frames(1, 0.01f);
+    EXPECT_EQ(t.TimerText->text, "00:04");
+    EXPECT_EQ(t.seconds, 4);
+    t.time = 125;
+    Frames(1, 0.01f);
+    EXPECT_EQ(t.TimerText->text, "02:05");
+    EXPECT_EQ(t.minutes, 2);
+}

@@ -3,6 +3,7 @@
 // in debug builds or with a program's --verbose. Lines are never shown to the player.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,9 @@ class Log {
     static int NextIndex();
     /// Drop the kept lines (indices keep counting).
     static void Clear();
+    /// How many of the latest lines stay in memory (20,000 unless set; 0 keeps none); the oldest go
+    /// first. The room for them is made at once, so a long game's log then allocates nothing.
+    static void SetKeep(size_t lines);
     /// Echo to stderr (on by default; the harness and tests may turn it off).
     static void SetEcho(bool echo);
     /// The least level echoed to stderr (the kept lines are not affected).

@@ -7,9 +7,28 @@
 namespace ah::math {
 
 Quat Euler(Vec3 d) {
-    Quat qx = glm::angleAxis(d.x * kDeg2Rad, Vec3(1, 0, 0));
-    Quat qy = glm::angleAxis(d.y * kDeg2Rad, Vec3(0, 1, 0));
-    Quat qz = glm::angleAxis(d.z * kDeg2Rad, Vec3(0, 0, 1));
+    // Spinners and headings turn about one axis every frame. A turn by +0 degrees is exactly the
+    // identity (cos 0 = 1, sin +0 = +0), and products with identity turns only add exact zeros:
+    // a turn about one axis is that axis's own quaternion, bit for bit, and needs no product.
+    auto none = [](float v) { return v == 0 && !std::signbit(v); };
+    if (none(d.x) && none(d.z) && std::isfinite(d.y)) {
+        Quat q = glm::angleAxis(d.y * kDeg2Rad, Vec3(0, 1, 0));
+        return Quat(q.w, 0.f, q.y, 0.f);
+    }
+    if (none(d.y) && none(d.z) && std::isfinite(d.x)) {
+        Quat q = glm::angleAxis(d.x * kDeg2Rad, Vec3(1, 0, 0));
+        return Quat(q.w, q.x, 0.f, 0.f);
+    }
+    if (none(d.x) && none(d.y) && std::isfinite(d.z)) {
+        Quat q = glm::angleAxis(d.z * kDeg2Rad, Vec3(0, 0, 1));
+        return Quat(q.w, 0.f, 0.f, q.z);
+    }
+    auto about = [](float degrees, Vec3 axis) {
+        return degrees == 0 && !std::signbit(degrees) ? Quat(1, 0, 0, 0) : glm::angleAxis(degrees * kDeg2Rad, axis);
+    };
+    Quat qx = about(d.x, Vec3(1, 0, 0));
+    Quat qy = about(d.y, Vec3(0, 1, 0));
+    Quat qz = about(d.z, Vec3(0, 0, 1));
     return qy * qx * qz;
 }
 

@@ -177,8 +177,17 @@ struct TypeInfo {
 template <class T>
 class TypeBuilder;
 
-// Per-frame hooks a type may override; the scene runs a hook only on the types that do.
-enum HookBit : unsigned { kHookFixedUpdate = 1, kHookUpdate = 2, kHookLateUpdate = 4 };
+// Per-frame hooks a type may override; the scene runs a hook only on the types that do, and the
+// physics world sends trigger and collision calls only to them.
+enum HookBit : unsigned {
+    kHookFixedUpdate = 1,
+    kHookUpdate = 2,
+    kHookLateUpdate = 4,
+    kHookTriggerEnter = 8,
+    kHookTriggerStay = 16,
+    kHookTriggerExit = 32,
+    kHookCollisionEnter = 64,
+};
 
 using HookMethod = void (Component::*)();
 // A hook T leaves as Component's own; one T hides from us (not public) counts as overridden.
@@ -195,11 +204,32 @@ concept KeepsLateUpdate = requires {
     { &T::LateUpdate } -> std::same_as<HookMethod>;
 };
 
+using TriggerMethod = void (Component::*)(Collider&);
+using CollisionMethod = void (Component::*)(const Collision&);
+template <class T>
+concept KeepsTriggerEnter = requires {
+    { &T::OnTriggerEnter } -> std::same_as<TriggerMethod>;
+};
+template <class T>
+concept KeepsTriggerStay = requires {
+    { &T::OnTriggerStay } -> std::same_as<TriggerMethod>;
+};
+template <class T>
+concept KeepsTriggerExit = requires {
+    { &T::OnTriggerExit } -> std::same_as<TriggerMethod>;
+};
+template <class T>
+concept KeepsCollisionEnter = requires {
+    { &T::OnCollisionEnter } -> std::same_as<CollisionMethod>;
+};
+
 /// The HookBits of the hooks T overrides.
 template <class T>
 constexpr unsigned OverriddenHooks() {
     return (KeepsFixedUpdate<T> ? 0u : kHookFixedUpdate) | (KeepsUpdate<T> ? 0u : kHookUpdate) |
-           (KeepsLateUpdate<T> ? 0u : kHookLateUpdate);
+           (KeepsLateUpdate<T> ? 0u : kHookLateUpdate) | (KeepsTriggerEnter<T> ? 0u : kHookTriggerEnter) |
+           (KeepsTriggerStay<T> ? 0u : kHookTriggerStay) | (KeepsTriggerExit<T> ? 0u : kHookTriggerExit) |
+           (KeepsCollisionEnter<T> ? 0u : kHookCollisionEnter);
 }
 
 class Registry {

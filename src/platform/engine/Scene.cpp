@@ -124,15 +124,6 @@ void Scene::Activate() {
     }
 }
 
-void Scene::ForEachInHierarchy(const std::function<void(SceneObject&)>& fn) const {
-    std::function<void(Transform&)> walk = [&](Transform& t) {
-        fn(t.Object());
-        for (size_t i = 0; i < t.children_.size(); ++i) walk(*t.children_[i]);
-    };
-    auto roots = roots_;
-    for (SceneObject* r : roots) walk(r->Xform());
-}
-
 SceneObject* Scene::Find(const std::string& path) const {
     if (path.empty()) return nullptr;
     size_t start = path[0] == '/' ? 1 : 0;

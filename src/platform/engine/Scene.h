@@ -60,8 +60,10 @@ class Scene {
     T* FindObjectOfType(bool includeInactive = false) const;
     template <class T>
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
-    /// Visit every object depth first in hierarchy order.
-    void ForEachInHierarchy(const std::function<void(SceneObject&)>& fn) const;
+    /// Visit every object depth first in hierarchy order: `fn(SceneObject&)`. Roots added during
+    /// the walk are not visited; children added are.
+    template <class F>
+    void ForEachInHierarchy(F&& fn) const;
 
     /// Watched transforms (Transform::AddWatcher) whose world pose may have changed since the last
     /// call, in the order they changed, handed over in `out` (cleared first). Taking one re-arms
@@ -181,6 +183,21 @@ T* Scene::FindObjectOfType(bool includeInactive) const {
     for (SceneObject* r : roots_)
         if (T* t = r->GetComponentInChildren<T>(includeInactive)) return t;
     return nullptr;
+}
+
+namespace detail {
+template <class F>
+void VisitSubtree(Transform& t, F& fn) {
+    fn(t.Object());
+    for (size_t i = 0; i < t.Children().size(); ++i) VisitSubtree(*t.Children()[i], fn);
+}
+}  // namespace detail
+
+// A template, not a std::function: harness look-ups walk thousands of objects every frame.
+template <class F>
+void Scene::ForEachInHierarchy(F&& fn) const {
+    const size_t n = roots_.size();
+    for (size_t i = 0; i < n && i < roots_.size(); ++i) detail::VisitSubtree(roots_[i]->Xform(), fn);
 }
 
 template <class T>

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "platform/engine/Reflection.h"
 
@@ -26,6 +27,16 @@ struct ParsedFile {
 struct SceneDocuments {
     ParsedFile scene;
     std::map<std::string, ParsedFile, std::less<>> prefabs;  // by prefab name, followed through nesting
+    // Component field values (of entries and overrides) made into Json once, when the files are
+    // parsed, so a source built again and again does not convert them each time. Keyed by where
+    // the field's key is stored in its document: every key of a document is stored apart.
+    std::unordered_map<const char*, Json> fieldValues;
+
+    /// The value of the field whose key is `key` (a view into one of these documents), or null.
+    const Json* FieldValue(std::string_view key) const {
+        auto it = fieldValues.find(key.data());
+        return it == fieldValues.end() ? nullptr : &it->second;
+    }
 };
 
 namespace doc {
@@ -54,6 +65,10 @@ inline bool AsString(Element e, std::string_view& out) {
 
 /// The value as a Json, for the field codecs.
 Json ToJson(Element e);
+
+/// Convert the component field values of every object entry under `e` (objects, children,
+/// components, overrides) into `out`.
+void CollectFieldValues(Element e, std::unordered_map<const char*, Json>& out);
 
 }  // namespace doc
 }  // namespace ah

@@ -1,5 +1,6 @@
 #include "platform/engine/SceneLoader.h"
 
+#include <algorithm>
 #include <chrono>
 
 #include "platform/engine/Log.h"
@@ -50,6 +51,12 @@ struct FieldSet {
     const Transform* boundary;
 };
 
+// A field named in a component's entry, with its value.
+struct Given {
+    std::string_view key;
+    Element value;
+};
+
 // A scene object whose entry is still to be built (first pass, depth first).
 struct PendingObject {
     Element json;
@@ -78,6 +85,7 @@ struct SceneInstantiator::State {
     std::vector<std::string> errors;
     std::vector<PendingObject> stack;  // first pass work, top = next
     std::vector<FieldSet> fieldSets;   // second pass work
+    std::vector<Given> given;          // the fields of the entry being set (kept for its capacity)
     size_t nextFieldSet = 0;
     size_t objectsDone = 0;
     size_t objectsTotal = 1;
@@ -421,18 +429,25 @@ void SceneInstantiator::State::SetFields(const FieldSet& fs) {
         else
             Error(*fs.file, o.Path(), type.name + ".enabled", "expected a bool");
     }
+    // The entry's fields, each with its value as Json (converted when the files were parsed).
+    given.clear();
+    for (auto [key, value] : fs.fields)
+        if (key != "type" && key != "enabled") given.push_back({key, value});
     // Registration order, not file order: a type lists a field before those that refine it.
     for (const FieldInfo& f : type.fields) {
-        if (!doc::Member(fs.fields, f.name, v)) continue;
+        auto it = std::find_if(given.begin(), given.end(), [&](const Given& g) { return g.key == f.name; });
+        if (it == given.end()) continue;
         try {
-            f.set(c, doc::ToJson(v), ctx);
+            if (const Json* value = src.docs->FieldValue(it->key))
+                f.set(c, *value, ctx);
+            else
+                f.set(c, doc::ToJson(it->value), ctx);
         } catch (const std::exception& e) {
             Error(*fs.file, o.Path(), type.name + "." + f.name, e.what());
         }
     }
-    for (auto [key, value] : fs.fields) {
-        if (key == "type" || key == "enabled") continue;
-        std::string name(key);
+    for (const Given& g : given) {
+        std::string name(g.key);
         if (!type.FindField(name)) Error(*fs.file, o.Path(), type.name + "." + name, "unknown field");
     }
 }

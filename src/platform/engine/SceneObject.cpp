@@ -75,7 +75,7 @@ Component& SceneObject::AddComponent(std::unique_ptr<Component> c, const TypeInf
     return ref;
 }
 
-Component* SceneObject::GetComponentByType(const std::string& typeName, int index) const {
+Component* SceneObject::GetComponentByType(std::string_view typeName, int index) const {
     int seen = 0;
     for (auto& c : components_) {
         for (const TypeInfo* t = c->Type(); t; t = t->base) {

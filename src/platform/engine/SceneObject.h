@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -70,7 +71,7 @@ class SceneObject : public Object {
     template <class T, class F>
     void ForEachComponent(F&& f) const;
     const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
-    Component* GetComponentByType(const std::string& typeName, int index = 0) const;
+    Component* GetComponentByType(std::string_view typeName, int index = 0) const;
 
     // Engine side.
     void OnParentChanged();

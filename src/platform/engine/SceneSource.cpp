@@ -149,6 +149,9 @@ SceneSource FromText(const std::string& assetsDir, const std::string& name,
     docs->scene.file = file;
     if (!Parse(text, docs->scene)) return Failed(name, file, docs->scene.error);
     ReadPrefabs(assetsDir, *docs, keep);
+    doc::CollectFieldValues(docs->scene.root, docs->fieldValues);
+    for (auto& [prefab, pf] : docs->prefabs)
+        if (pf.error.empty()) doc::CollectFieldValues(pf.root, docs->fieldValues);
     SceneSource src;
     src.name = name;
     src.file = file;
@@ -278,6 +281,31 @@ Json ToJson(Element e) {
             return Json();
     }
     return Json();
+}
+
+void CollectFieldValues(Element e, std::unordered_map<const char*, Json>& out) {
+    Object o;
+    if (!AsObject(e, o)) return;
+    auto fieldsOf = [&](Element entry) {
+        Object fields;
+        if (!AsObject(entry, fields)) return;
+        for (auto [key, value] : fields)
+            if (key != "type" && key != "enabled") out.emplace(key.data(), ToJson(value));
+    };
+    Element c;
+    List list;
+    if (Member(o, "components", c) && AsList(c, list))
+        for (Element comp : list) fieldsOf(comp);
+    Object overrides;
+    if (Member(o, "overrides", c) && AsObject(c, overrides))
+        for (auto [path, ov] : overrides) {
+            Object types;
+            if (!AsObject(ov, types)) continue;
+            for (auto [type, fields] : types) fieldsOf(fields);  // pose keys are no objects: skipped
+        }
+    for (const char* key : {"objects", "children"})
+        if (Member(o, key, c) && AsList(c, list))
+            for (Element child : list) CollectFieldValues(child, out);
 }
 
 }  // namespace doc

@@ -40,12 +40,14 @@ bool Qualifies(const ColliderState& a, const ColliderState& b) {
 // A target of an event call: one component plus its life token (callbacks may destroy things).
 using Target = PhysicsWorld::Impl::EventTarget;
 
-void CollectTargets(const ColliderState& self, std::vector<Target>& out) {
+// Only components whose type has the hook (`hook`, a HookBit): the rest would run an empty call.
+void CollectTargets(const ColliderState& self, unsigned hook, std::vector<Target>& out) {
     out.clear();
     SceneObject& obj = self.collider->Object();
-    auto add = [&out](SceneObject& o) {
+    auto add = [&out, hook](SceneObject& o) {
         if (!o.ActiveInHierarchy()) return;
-        for (auto& c : o.Components()) out.push_back({c.get(), c->LifeToken()});
+        for (auto& c : o.Components())
+            if (!c->Type() || (c->Type()->hooks & hook)) out.push_back({c.get(), c->LifeToken()});
     };
     add(obj);
     if (self.owner && self.owner->body && &self.owner->body->Object() != &obj)
@@ -58,7 +60,11 @@ void Send(ColliderState& self, ColliderState& other, Ev ev, std::vector<Target>&
     if (!self.collider || !other.collider) return;
     Collider* otherCol = other.collider;
     std::shared_ptr<Life> otherLife = otherCol->LifeToken();
-    CollectTargets(self, scratch);
+    CollectTargets(self,
+                   ev == Ev::Enter  ? kHookTriggerEnter
+                   : ev == Ev::Stay ? kHookTriggerStay
+                                    : kHookTriggerExit,
+                   scratch);
     const char* hook = ev == Ev::Enter  ? "OnTriggerEnter"
                        : ev == Ev::Stay ? "OnTriggerStay"
                                         : "OnTriggerExit";
@@ -85,7 +91,7 @@ void SendCollision(ColliderState& self, ColliderState& other, const Collision& b
     Collision c = base;
     c.other = other.collider;
     std::shared_ptr<Life> otherLife = other.collider->LifeToken();
-    CollectTargets(self, scratch);
+    CollectTargets(self, kHookCollisionEnter, scratch);
     for (const Target& t : scratch) {
         if (!t.life->alive || !otherLife->alive || !t.c->Object().ActiveInHierarchy()) continue;
         Scene::Guard(*t.c, "OnCollisionEnter", [&] { t.c->OnCollisionEnter(c); });

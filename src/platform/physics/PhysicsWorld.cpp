@@ -182,6 +182,7 @@ namespace {
 
 struct Sync {
     PhysicsWorld::Impl& w;
+    bool beforeStep = false;  // Bullet steps right after this sync
 
     void FreeRemoved() {
         // Removals mark the structure dirty; otherwise there is nothing to free.
@@ -343,7 +344,7 @@ struct Sync {
             c.worldVersion = version;
             UpdateLocal(c, col);
             if (c.owner && c.childIndex >= 0) c.owner->needsRebuild = true;
-            if (c.object && !c.owner) PlaceStatic(c, col);
+            if (c.object && !c.owner) PlaceStatic(c);
         }
     }
 
@@ -420,9 +421,13 @@ struct Sync {
         c.object->setInterpolationWorldTransform(c.local);
     }
 
-    void PlaceStatic(ColliderState& c, Collider& col) {
-        PlaceStaticTransform(c, col);
-        if (c.object->getBroadphaseHandle()) w.world->updateSingleAabb(c.object.get());
+    // After UpdateLocal. Awake objects (static triggers) have their bounds refreshed by the step
+    // itself before anything reads them, so only a sync outside a step refreshes theirs here.
+    void PlaceStatic(ColliderState& c) {
+        c.object->setWorldTransform(c.local);
+        c.object->setInterpolationWorldTransform(c.local);
+        if (c.object->getBroadphaseHandle() && !(beforeStep && c.object->isActive()))
+            w.world->updateSingleAabb(c.object.get());
     }
 
     void Bodies() {
@@ -578,20 +583,26 @@ btRigidBody* PhysicsWorld::Impl::BulletBody(RigidBody& body) {
     return body.State() ? body.State()->rb.get() : nullptr;
 }
 
-void PhysicsWorld::SyncFromScene() {
-    Sync s{*impl_};
+namespace {
+void SyncAll(PhysicsWorld::Impl& w, bool beforeStep) {
+    Sync s{w, beforeStep};
     s.FreeRemoved();  // cheap when nothing was removed
     s.Colliders();
     s.Bodies();
     s.RidingObjects();
-    impl_->structureDirty = false;
+    w.structureDirty = false;
+}
+}  // namespace
+
+void PhysicsWorld::SyncFromScene() {
+    SyncAll(*impl_, false);
 }
 
 void DispatchPhysicsEvents(PhysicsWorld::Impl& w);
 
 void PhysicsWorld::Step(float dt) {
     Impl& w = *impl_;
-    SyncFromScene();
+    SyncAll(w, true);
     for (auto& b : w.bodies) b->preStepVelocity = FromBt(b->rb->getLinearVelocity());
     w.world->stepSimulation(dt, 0, dt);
     ++w.steps;

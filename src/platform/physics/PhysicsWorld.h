@@ -1,7 +1,9 @@
 // The physics world of one scene (a scene extension), stepped by the physics module once per
 // fixed step, after every FixedUpdate. One step:
 //  1. Structural changes since the last step take effect: bodies and colliders that were enabled,
-//     disabled or changed (isTrigger, size, kinematic ...) are rebuilt.
+//     disabled or changed (trigger, size, kinematic ...) are rebuilt. A step looks only at the
+//     colliders that told it of a change (their setters do), at static ones whose transform moved
+//     (they watch it) and at those riding on bodies; every one after a structural change.
 //  2. Transforms set by game code since the last step (teleports) reach their bodies; kinematic
 //     bodies take their MovePosition/MoveRotation targets.
 //  3. Bullet steps 0.02 s; dynamic bodies write their pose back to their transforms.

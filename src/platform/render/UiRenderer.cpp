@@ -58,6 +58,7 @@ void main() {
 // never more than kMaxCachedTexts at once.
 constexpr size_t kMaxCachedTexts = 512;
 constexpr double kTextLinger = 5;
+constexpr int kOpenSize = 16;          // a face opens at this size; each measure or render sets its own
 constexpr double kPanelIn = 0.2;       // seconds a panel takes to appear
 constexpr double kCountUp = 0.8;       // seconds a counter takes to reach a new value
 constexpr double kCursorLinger = 1.5;  // seconds the cursor stays after the typing stopped
@@ -136,8 +137,7 @@ UiRenderer::~UiRenderer() {
     for (auto& [_, t] : texts_) glDeleteTextures(1, &t.texture);
     for (auto& [_, t] : sprites_)
         if (t.texture) glDeleteTextures(1, &t.texture);
-    for (auto& [_, f] : fonts_)
-        if (f) TTF_CloseFont(f);
+    for (auto& [f, _] : sizes_) TTF_CloseFont(f);
     glDeleteBuffers(1, &vbo_);
     glDeleteVertexArrays(1, &vao_);
 }
@@ -151,7 +151,7 @@ UiCacheFigures UiRenderer::CacheFigures() const {
             ++f.sprites;
             f.spriteBytes += int64_t{4} * t.w * t.h;
         }
-    f.fonts = static_cast<int>(fonts_.size());
+    f.fonts = static_cast<int>(sizes_.size());
     f.fits = static_cast<int>(fits_.size());
     return f;
 }
@@ -174,6 +174,7 @@ void UiRenderer::Draw(Scene& scene, int width, int height) {
     if (scene_ != &scene) {  // objects of the scene before are gone
         scene_ = &scene;
         panelShown_.clear();
+        fits_.clear();  // timers and counters fit a new text every second; each scene starts afresh
         counters_.clear();
         typing_.clear();
     }
@@ -341,22 +342,30 @@ std::string UiRenderer::FontPath(const std::string& font) {
     return "";
 }
 
-_TTF_Font* UiRenderer::FontFor(const std::string& font, int px) {
-    KeyOf(fontKey_, font, px);
-    auto it = fonts_.find(fontKey_);
-    if (it != fonts_.end()) return it->second;
-    const std::string key = fontKey_;  // the lookup below may be for the default font
+_TTF_Font* UiRenderer::FaceFor(const std::string& font) {
+    auto it = faces_.find(font);
+    if (it != faces_.end()) return it->second;
     std::string path = FontPath(font);
-    TTF_Font* f = path.empty() ? nullptr : TTF_OpenFont(path.c_str(), px);
-    if (!f && !font.empty()) {
+    TTF_Font* f = path.empty() ? nullptr : TTF_OpenFont(path.c_str(), kOpenSize);
+    if (f) {
+        sizes_[f] = kOpenSize;
+    } else if (!font.empty()) {
         if (fontsMissing_.insert(font).second)
             Log::Warning("Text: font '" + font + "' could not be opened; the default font stands in");
-        f = FontFor("", px);
-    } else if (!f && fontsMissing_.insert("").second) {
+        f = FaceFor("");
+    } else if (fontsMissing_.insert("").second) {
         Log::Warning("Texts are not drawn: font '" + fontPath_ + "' could not be opened (" + TTF_GetError() +
                      ")");
     }
-    return fonts_[key] = f;
+    return faces_[font] = f;
+}
+
+_TTF_Font* UiRenderer::FontFor(const std::string& font, int px) {
+    TTF_Font* f = FaceFor(font);
+    if (!f) return nullptr;
+    int& size = sizes_[f];
+    if (size != px && TTF_SetFontSize(f, px) == 0) size = px;
+    return f;
 }
 
 const std::string& UiRenderer::WithKnownGlyphs(_TTF_Font* f, const std::string& s) {
@@ -476,7 +485,7 @@ float WidestWord(TTF_Font* f, const std::string& s) {
 void UiRenderer::DrawText(const Text& text, Vec2 min, Vec2 max, float scale, const Look& look) {
     const std::string& raw = Shown(text);
     int px0 = std::max(6, static_cast<int>(std::lround(static_cast<float>(text.fontSize) * scale)));
-    TTF_Font* base = FontFor(text.font, px0);
+    TTF_Font* base = FaceFor(text.font);  // which glyphs it has does not depend on the size
     if (!base) return;
     const std::string& s = WithKnownGlyphs(base, raw);
     int a = static_cast<int>(text.alignment);
@@ -527,7 +536,7 @@ void UiRenderer::DrawText(const Text& text, Vec2 min, Vec2 max, float scale, con
 void UiRenderer::DrawCaption(std::string_view s, Vec2 center, int px, Color c, bool bold) {
     static const std::string kBold = "DejaVuSans-Bold.ttf", kPlain;
     const std::string& font = bold ? kBold : kPlain;
-    TTF_Font* f = FontFor(font, px);
+    TTF_Font* f = FaceFor(font);
     if (!f) return;
     caption_.assign(s);  // kept between frames: the ads' captions allocate nothing
     const TextTexture* t = TextureFor(font, WithKnownGlyphs(f, caption_), px, 0, 1);

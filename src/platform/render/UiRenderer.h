@@ -43,7 +43,7 @@ struct UiCacheFigures {
     int64_t textBytes = 0;    // their pixels
     int sprites = 0;          // pictures
     int64_t spriteBytes = 0;  // their pixels
-    int fonts = 0;            // open faces, one per file and size
+    int fonts = 0;            // open faces, one per font file
     int fits = 0;             // remembered text fits
 };
 
@@ -98,6 +98,12 @@ class UiRenderer {
     void BeginPass(int width, int height);
     const std::string& Shown(const Text& text);
     const TextTexture* TextureFor(const std::string& font, const std::string& s, int px, int wrap, int align);
+    /// The font file's one open face, at whatever size it was last set to (the default font's
+    /// when `font` cannot be opened; null without any).
+    _TTF_Font* FaceFor(const std::string& font);
+    /// The same face set to `pixelSize`: every size of a file shares the face, so the UI holds one
+    /// per file however many sizes its texts shrink to. Only measuring and rendering set the size;
+    /// a frame whose texts are all cached sets none.
     _TTF_Font* FontFor(const std::string& font, int pixelSize);
     std::string FontPath(const std::string& font);
     const std::string& WithKnownGlyphs(_TTF_Font* f, const std::string& s);
@@ -116,15 +122,16 @@ class UiRenderer {
     std::unordered_map<std::string, SpriteTex> sprites_;  // by path
     std::set<std::string> fontsMissing_;                  // logged once each
     std::set<uint32_t> glyphsMissing_;                    // logged once each
-    std::unordered_map<std::string, _TTF_Font*> fonts_;   // by "file|size"
+    std::unordered_map<std::string, _TTF_Font*> faces_;   // by font name (the default's stands in)
+    std::unordered_map<_TTF_Font*, int> sizes_;           // each open face and the size it is set to
     std::unordered_map<std::string, TextTexture> texts_;
     double textsSwept_ = 0;  // when unused texts were last dropped
     // Scratch kept between frames so that a steady frame allocates nothing: the canvases, the
     // lookup keys, and a text changed for showing (counted up, a cursor, unknown glyphs).
     std::vector<Canvas*> roots_;
-    std::string fontKey_, textKey_, fitKey_, shown_, glyphed_, caption_, spritePath_;
-    std::unordered_map<std::string, std::pair<int, bool>> fits_;  // fitted size and wrap, by text and box
+    std::string textKey_, fitKey_, shown_, glyphed_, caption_, spritePath_;
     // Per-scene state, cleared when another scene runs.
+    std::unordered_map<std::string, std::pair<int, bool>> fits_;  // fitted size and wrap, by text and box
     const Scene* scene_ = nullptr;
     std::unordered_map<const SceneObject*, double> panelShown_;  // when each panel appeared (< 0: hidden)
     std::unordered_map<const Text*, Counter> counters_;

@@ -1,40 +1,13 @@
 #include "platform/sim/WindowScript.h"
 
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
-
+#include <mutex>
 #include <ostream>
 
 #include "platform/engine/Reflection.h"
 #include "platform/sim/Harness.h"
+#include "platform/sim/MemoryFigures.h"
 
 namespace ah {
-
-long ResidentKb() {
-    std::ifstream status("/proc/self/status");
-    std::string key;
-    while (status >> key) {
-        if (key == "VmRSS:") {
-            long kb = 0;
-            status >> kb;
-            return kb;
-        }
-        status.ignore(1 << 12, '\n');
-    }
-    return 0;
-}
-
-void AddHeapFigures(Json& out) {
-#if defined(__GLIBC__)
-    struct mallinfo2 m = mallinfo2();
-    out["heap_used_kb"] = static_cast<long>((m.uordblks + m.hblkhd) / 1024);
-    out["heap_free_kb"] = static_cast<long>(m.fordblks / 1024);
-    out["heap_mmap_kb"] = static_cast<long>(m.hblkhd / 1024);
-#else
-    (void)out;
-#endif
-}
 
 WindowScript::WindowScript(const std::string& path, Harness& harness, std::ostream& out)
     : in_(path), harness_(harness), out_(out), ok_(static_cast<bool>(in_)) {
@@ -66,8 +39,16 @@ void WindowScript::BeforeFrame(float frameDt) {
             waitSeconds_ = c["seconds"].get<double>();
             reply = {{"ok", true}, {"waiting_seconds", waitSeconds_}};
         } else if (cmd == "mark") {
-            reply = {{"ok", true}, {"mark", c.value("name", "")}, {"rss_kb", ResidentKb()}};
+            const bool named = c.contains("name") && c["name"].is_string();
+            reply = {
+                {"ok", true}, {"mark", named ? c["name"].get<std::string>() : ""}, {"rss_kb", ResidentKb()}};
             AddHeapFigures(reply);
+            AddMappingFigures(reply);
+            {
+                std::lock_guard<std::mutex> lock(Assets::CacheMutex());
+                reply["assets_cached"] = Assets::Cache().size();
+            }
+            if (c.contains("trim") && c["trim"] == true) reply["rss_trimmed_kb"] = ResidentAfterTrimKb();
             if (figures_) figures_(reply);
         } else {
             reply = harness_.Execute(c);  // answers bad lines itself

@@ -41,10 +41,4 @@ class WindowScript {
     std::function<void(Json&)> figures_;
 };
 
-/// Resident memory of this process in kB (0 where it cannot be read).
-long ResidentKb();
-/// The allocator's figures in kB, where the C library tells them (glibc): "heap_used_kb" (in use,
-/// large blocks included), "heap_free_kb" (free but still held), "heap_mmap_kb" (large blocks).
-void AddHeapFigures(Json& out);
-
 }  // namespace ah

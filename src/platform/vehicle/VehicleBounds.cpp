@@ -66,8 +66,14 @@ void Measure(VehicleBox& box, std::vector<const RigidBody*>* bodies, const Trans
     }
     for (const Transform* child : t.Children()) {
         if (!child->Object().ActiveSelf()) continue;
-        Mat4 local = glm::translate(Mat4(1), child->LocalPosition()) *
-                     glm::mat4_cast(child->LocalRotation()) * glm::scale(Mat4(1), child->LocalScale());
+        // translate * rotate * scale written out: the identity's zeros and ones that composing
+        // the three would multiply in change no value.
+        Mat4 local = glm::mat4_cast(child->LocalRotation());
+        const Vec3 scale = child->LocalScale();
+        local[0] *= scale.x;
+        local[1] *= scale.y;
+        local[2] *= scale.z;
+        local[3] = Vec4(child->LocalPosition(), 1);
         Measure(box, bodies, *child, m * local);
     }
 }

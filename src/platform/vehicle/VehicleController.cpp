@@ -74,6 +74,19 @@ bool VehicleController::SoundStep(VehicleSound s) {
     return allowed;
 }
 
+unsigned VehicleController::SoundSteps(std::initializer_list<VehicleSound> sounds) {
+    // One walk over the hooks for all of them: each sound is asked of each hook until one says no,
+    // as SoundStep asks it.
+    auto bit = [](VehicleSound s) { return 1u << static_cast<unsigned>(s); };
+    unsigned allowed = 0;
+    for (VehicleSound s : sounds) allowed |= bit(s);
+    ForEachExtension([&](VehicleExtension& e) {
+        for (VehicleSound s : sounds)
+            if ((allowed & bit(s)) && !e.SoundAllowed(*this, s)) allowed &= ~bit(s);
+    });
+    return allowed;
+}
+
 RigidBody* VehicleController::Body() const {
     return Object().GetComponent<RigidBody>();
 }
@@ -174,15 +187,33 @@ void VehicleController::Update() {
     FlipCheck(Time::deltaTime());
     ApplyLean(Time::deltaTime());
     UpdateBrakeLights();
-    // Visual wheels follow their simulated ones.
+    // Visual wheels follow their simulated ones. The models mostly share one parent: its inverse
+    // is worked out once, with the same arithmetic as SetPosition and SetRotation, and again only
+    // for another parent or once that one has moved.
     if (rig_ && rig_->vehicle && rig_->Valid() && WheelsAlive()) {
+        const Transform* parent = nullptr;
+        uint32_t parentVersion = 0;
+        Mat4 toParent(1);
+        Quat toParentRotation(1, 0, 0, 0);
         for (int i = 0; i < rig_->vehicle->getNumWheels() && i < static_cast<int>(wheels_.size()); ++i) {
             Transform* model = wheels_[i]->model.Get();
             if (!model) continue;
             rig_->vehicle->updateWheelTransform(i, false);
             const btTransform& t = rig_->vehicle->getWheelInfo(i).m_worldTransform;
-            model->SetPosition(FromBt(t.getOrigin()));
-            model->SetRotation(FromBt(t.getRotation()));
+            const Transform* p = model->Parent();
+            if (!p) {
+                model->SetPosition(FromBt(t.getOrigin()));
+                model->SetRotation(FromBt(t.getRotation()));
+                continue;
+            }
+            if (p != parent || p->WorldVersion() != parentVersion) {
+                toParent = glm::inverse(p->LocalToWorld());
+                toParentRotation = glm::inverse(p->Rotation());
+                parent = p;
+                parentVersion = p->WorldVersion();
+            }
+            model->SetLocalPosition(Vec3(toParent * Vec4(FromBt(t.getOrigin()), 1)));
+            model->SetLocalRotation(toParentRotation * FromBt(t.getRotation()));
         }
     }
 }
@@ -269,7 +300,11 @@ void VehicleController::UpdateSounds() {
     if (driven && !wasDriven_ && engineRunning && SoundStep(VehicleSound::EngineStart))
         s.Play(VehicleSound::EngineStart, engineStartClip);
     wasDriven_ = driven;
-    if (SoundStep(VehicleSound::Engine)) {
+    const unsigned steps =
+        SoundSteps({VehicleSound::Engine, VehicleSound::Skid, VehicleSound::AirBrake, VehicleSound::Wind,
+                    VehicleSound::Brake, VehicleSound::Boost, VehicleSound::Turbo});
+    auto allowed = [steps](VehicleSound v) { return (steps >> static_cast<unsigned>(v)) & 1u; };
+    if (allowed(VehicleSound::Engine)) {
         if (engineRunning && driven) {
             if (!s.IsPlaying(VehicleSound::Engine)) s.Play(VehicleSound::Engine, engineClip);
             EngineNote n = EngineNoteFor(engineRPM, engineClipRPM, minEngineRPM, maxEngineRPM, EngineLoad());
@@ -279,7 +314,7 @@ void VehicleController::UpdateSounds() {
             s.Stop(VehicleSound::Engine);
         }
     }
-    if (SoundStep(VehicleSound::Skid)) {
+    if (allowed(VehicleSound::Skid)) {
         // Once started the loop runs on (silent while the tyres grip) until the vehicle stops,
         // so a tyre on the edge of grip does not restart it every frame.
         float v = driven ? SquealVolume(WheelSlip(), speed) : 0.f;
@@ -288,7 +323,7 @@ void VehicleController::UpdateSounds() {
         if (!rolling && s.IsPlaying(VehicleSound::Skid)) s.Stop(VehicleSound::Skid);
         if (s.IsPlaying(VehicleSound::Skid)) s.Set(VehicleSound::Skid, v, SquealPitch(WheelSlip()));
     }
-    if (SoundStep(VehicleSound::AirBrake)) {
+    if (allowed(VehicleSound::AirBrake)) {
         // Air brakes vent when a brake held for a moment is let off.
         float b = BrakeInputForDirection();
         if (b > 0.3f) {
@@ -299,25 +334,25 @@ void VehicleController::UpdateSounds() {
             brakeHeld_ = 0;
         }
     }
-    if (SoundStep(VehicleSound::Wind)) {
+    if (allowed(VehicleSound::Wind)) {
         float v = std::clamp((speed - 30) / 120, 0.f, 1.f);
         if (v > 0 && !s.IsPlaying(VehicleSound::Wind)) s.Play(VehicleSound::Wind, windClip);
         if (s.IsPlaying(VehicleSound::Wind)) s.Set(VehicleSound::Wind, v, 1);
     }
-    if (SoundStep(VehicleSound::Brake)) {
+    if (allowed(VehicleSound::Brake)) {
         float v = speed > 10 ? BrakeInputForDirection() : 0;
         if (v > 0.1f && !s.IsPlaying(VehicleSound::Brake)) s.Play(VehicleSound::Brake, brakeClip);
         if (v <= 0.1f && s.IsPlaying(VehicleSound::Brake)) s.Stop(VehicleSound::Brake);
         if (s.IsPlaying(VehicleSound::Brake)) s.Set(VehicleSound::Brake, v, 1);
     }
-    if (SoundStep(VehicleSound::Boost)) {
+    if (allowed(VehicleSound::Boost)) {
         // Intake roar on full throttle high in the rev range.
         float v = thr > 0.9f && rpmShare > 0.6f ? (rpmShare - 0.6f) * 2.5f : 0;
         if (v > 0 && !s.IsPlaying(VehicleSound::Boost)) s.Play(VehicleSound::Boost, boostClip);
         if (v == 0 && s.IsPlaying(VehicleSound::Boost)) s.Stop(VehicleSound::Boost);
         if (s.IsPlaying(VehicleSound::Boost)) s.Set(VehicleSound::Boost, v, 1);
     }
-    if (SoundStep(VehicleSound::Turbo)) {
+    if (allowed(VehicleSound::Turbo)) {
         // Blow-off when the throttle is lifted at high revs.
         if (lastThrottle_ > 0.5f && thr < 0.1f && rpmShare > 0.5f)
             s.PlayOneShot(VehicleSound::Turbo, rpmShare, turboClip);

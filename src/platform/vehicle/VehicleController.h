@@ -9,6 +9,8 @@
 // brake and steering reach the wheels, gears change.
 #pragma once
 
+#include <initializer_list>
+
 #include <memory>
 #include <vector>
 
@@ -162,6 +164,7 @@ class VehicleController : public Component {
     template <class F>
     void ForEachExtension(F&& f);
     bool SoundStep(VehicleSound s);
+    unsigned SoundSteps(std::initializer_list<VehicleSound> sounds);  // a bit per sound allowed
     void BuildRig();
     void DropRig();
     void DriveWheels(float dt);

@@ -1,6 +1,8 @@
 // Transform hierarchy and the math conventions (Euler order, look rotation, clamped lerps).
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "EngineTestSupport.h"
 
 using namespace ah;
@@ -27,6 +29,25 @@ TEST(MathTest, EulerAppliesZThenXThenY) {
         SCOPED_TRACE(testing::Message() << c.euler.x << "," << c.euler.y << "," << c.euler.z);
         ExpectNear(math::Euler(c.euler) * c.dir, c.expected);
     }
+}
+
+// A turn about one axis takes a short way; replays and saved poses need it to give the very bits
+// the three composed turns give.
+TEST(MathTest, OneAxisTurnsMatchTheComposedTurnBitForBit) {
+    const float deg = math::kDeg2Rad;
+    int differing = 0;
+    for (int axis = 0; axis < 3; ++axis)
+        for (int k = -40000; k <= 40000; ++k) {
+            Vec3 e(0);
+            e[axis] = k * 0.0173f;
+            Quat qx = glm::angleAxis(e.x * deg, Vec3(1, 0, 0));
+            Quat qy = glm::angleAxis(e.y * deg, Vec3(0, 1, 0));
+            Quat qz = glm::angleAxis(e.z * deg, Vec3(0, 0, 1));
+            const Quat want = qy * qx * qz, got = math::Euler(e);
+            if (std::memcmp(&want, &got, sizeof want) != 0 && ++differing <= 3)
+                ADD_FAILURE() << "axis " << axis << " angle " << e[axis];
+        }
+    EXPECT_EQ(differing, 0);
 }
 
 TEST(MathTest, ToEulerRoundTrips) {

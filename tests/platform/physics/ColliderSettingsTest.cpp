@@ -118,6 +118,36 @@ TEST_F(ColliderSettingsTest, OtherShapesAndBodiesFollowTheirSettings) {
     EXPECT_NEAR(TopAt(0.01f, 10.01f), 6, 0.05f);  // the pyramid's tip
 }
 
+// Parts riding on a body are looked at every step: one moved or turned relative to its body, or
+// below a moved holder, is met where it went, while the body itself keeps still or moves.
+TEST_F(ColliderSettingsTest, PartsMovedOnABodyAreMetWhereTheyWent) {
+    for (bool bodyMoves : {false, true}) {
+        SCOPED_TRACE(bodyMoves ? "the body moves too" : "the body keeps still");
+        engine_.ActivateScene(std::make_unique<Scene>("Parts"));
+        SceneObject& cart = S().CreateObject("Cart");
+        RigidBody& rb = Body(cart, true);
+        SceneObject& holder = S().CreateObject("Holder", &cart.Xform());
+        SceneObject& deck = Box("Deck", Vec3(0), Vec3(4, 1, 4), false, &holder.Xform());
+        SceneObject& flap = Box("Flap", Vec3(10, 0, 0), Vec3(4, 1, 4), false, &cart.Xform());
+        Steps(3);
+        ASSERT_NEAR(TopAt(0, 0), 0.5f, 1e-3f);
+        ASSERT_NEAR(TopAt(10, 0), 0.5f, 1e-3f);
+        float lift = 0;
+        for (int i = 1; i <= 5; ++i) {
+            if (bodyMoves) {
+                lift = 0.1f * i;
+                rb.MovePosition(Vec3(0, lift, 0));
+            }
+            holder.Xform().SetLocalPosition({0, 0.5f * i, 0});
+            deck.Xform().SetLocalRotation(math::Euler({0, 45.f * i, 0}));
+            flap.Xform().SetLocalPosition({10, -1.f * i, 0});
+            Steps(1);
+            EXPECT_NEAR(TopAt(0, 0), lift + 0.5f + 0.5f * i, 1e-3f) << i;
+            EXPECT_NEAR(TopAt(10, 0), lift + 0.5f - 1.f * i, 1e-3f) << i;
+        }
+    }
+}
+
 // Scenery that moved and was then destroyed, disabled or deactivated before the next step
 // leaves nothing behind: no shape where it was or went, no stale entry in the world's lists
 // (the address sanitizer run checks the latter).

@@ -14,9 +14,52 @@ void CubeMesh(MeshCollider& m) {
                   2, 3, 7, 2, 7, 6, 0, 2, 6, 0, 6, 4, 1, 5, 7, 1, 7, 3});
 }
 
+// Overrides OnTriggerEnter in a private section.
+class HiddenEnterCounter : public Component {
+  public:
+    int enters = 0;
+    static void Reflect(TypeBuilder<HiddenEnterCounter>&) {}
+
+  private:
+    void OnTriggerEnter(Collider&) override { ++enters; }
+};
+// Inherits every call it hears.
+class InheritingLog : public EventLog {
+  public:
+    static void Reflect(TypeBuilder<InheritingLog>&) {}
+};
+// Never registered.
+class UnregisteredEnterCounter : public Component {
+  public:
+    int enters = 0;
+    void OnTriggerEnter(Collider&) override { ++enters; }
+};
+
 }  // namespace
 
 class TriggerEvents : public PhysicsFixture {};
+
+// The calls go only to components whose type has the hook, so a hook must be found however the
+// type got it: non-public, inherited, or from a type the registry never saw.
+TEST_F(TriggerEvents, CallsReachHiddenInheritedAndUnregisteredHooks) {
+    Registry::Get().Add<HiddenEnterCounter>("TestHiddenEnterCounter");
+    Registry::Get().Add<InheritingLog>("TestInheritingLog", 0, "TestEventLog");
+    SceneObject& zone = Box("Zone", Vec3(0), Vec3(2), true);
+    auto& hidden = zone.AddComponent<HiddenEnterCounter>();
+    auto& unknown = zone.AddComponent<UnregisteredEnterCounter>();
+    SceneObject& car = Box("Car", Vec3(-3, 0, 0), Vec3(1));
+    auto& inheriting = car.AddComponent<InheritingLog>();
+    Body(car).SetVelocity(Vec3(10, 0, 0));
+    SceneObject& wall = Box("Wall", Vec3(3, 0, 0), Vec3(1, 4, 4));
+    (void)wall;
+    Steps(40);
+    EXPECT_EQ(hidden.enters, 1);
+    EXPECT_EQ(unknown.enters, 1);
+    EXPECT_EQ(inheriting.Count("Enter Zone"), 1);
+    EXPECT_EQ(inheriting.Count("Exit Zone"), 1);
+    EXPECT_GE(inheriting.Count("Stay Zone"), 10);
+    EXPECT_EQ(inheriting.Count("Hit Wall"), 1);
+}
 
 // A body passing through a volume: Enter once, Stay every step it is inside (also the first),
 // Exit once; both sides hear it. Moved by velocity (dynamic) and by MovePosition (kinematic).
