@@ -533,18 +533,24 @@ void UiRenderer::DrawText(const Text& text, Vec2 min, Vec2 max, float scale, con
     DrawQuad(Vec2(x, y), Vec2(x + w, y + h), Vec2(0), Vec2(1), c, t->texture);
 }
 
-void UiRenderer::DrawCaption(std::string_view s, Vec2 center, int px, Color c, bool bold) {
+void UiRenderer::DrawCaption(std::string_view s, Vec2 center, int px, Color c, bool bold, float maxWidth) {
     static const std::string kBold = "DejaVuSans-Bold.ttf", kPlain;
     const std::string& font = bold ? kBold : kPlain;
     TTF_Font* f = FaceFor(font);
     if (!f) return;
     caption_.assign(s);  // kept between frames: the ads' captions allocate nothing
     const TextTexture* t = TextureFor(font, WithKnownGlyphs(f, caption_), px, 0, 1);
+    if (t && maxWidth > 0 && static_cast<float>(t->w) > maxWidth) {
+        const int fit =
+            std::max(8, static_cast<int>(static_cast<float>(px) * maxWidth / static_cast<float>(t->w)));
+        t = TextureFor(font, WithKnownGlyphs(f, caption_), fit, 0, 1);
+    }
     if (!t) return;
     Vec2 half(static_cast<float>(t->w) / 2, static_cast<float>(t->h) / 2);
     Vec2 at(std::round(center.x - half.x), std::round(center.y - half.y));
-    DrawQuad(at + Vec2(2, -2), at + half * 2.f + Vec2(2, -2), Vec2(0), Vec2(1), Color{0, 0, 0, 0.45f * c.a},
-             t->texture);
+    if (Luminance(c) > 0.5f)  // as for texts: a shadow under light captions only, dark ones stay crisp
+        DrawQuad(at + Vec2(2, -2), at + half * 2.f + Vec2(2, -2), Vec2(0), Vec2(1),
+                 Color{0, 0, 0, 0.45f * c.a}, t->texture);
     DrawQuad(at, at + half * 2.f, Vec2(0), Vec2(1), c, t->texture);
 }
 
@@ -571,8 +577,10 @@ void UiRenderer::DrawAds(const AdOverlayView& v, int width, int height) {
         DrawSprite("sprites/ui/pill.png", tag - Vec2(40, 24) * s, tag + Vec2(40, 24) * s,
                    Color{0.98f, 0.78f, 0.18f, 1}, s);
         DrawCaption("Ad", tag, px(28), Color{0.1f, 0.1f, 0.12f, 1}, true);
-        DrawCaption("Test banner: the ad network's banner shows here",
-                    Vec2(r.Center().x + 50 * s, r.Center().y), px(26), Color{0.15f, 0.17f, 0.22f, 1}, false);
+        // The text fills the banner right of the tag, smaller where the banner is narrow (4:3).
+        const float left = tag.x + 52 * s, right = r.max.x - 14 * s;
+        DrawCaption("Test banner: the ad network's banner shows here", Vec2((left + right) / 2, r.Center().y),
+                    px(26), Color{0.15f, 0.17f, 0.22f, 1}, false, right - left);
     }
     if (!v.fullScreen.empty()) {
         DrawQuad(Vec2(0), Vec2(static_cast<float>(width), static_cast<float>(height)), Vec2(0), Vec2(1),

@@ -93,7 +93,8 @@ class UiRenderer {
     void DrawQuad(Vec2 min, Vec2 max, Vec2 uv0, Vec2 uv1, Color c, unsigned texture);
     void DrawSliced(Vec2 min, Vec2 max, const SpriteTex& t, Vec4 border, float scale, Color c);
     void DrawText(const Text& text, Vec2 min, Vec2 max, float scale, const Look& look);
-    void DrawCaption(std::string_view s, Vec2 center, int px, Color c, bool bold);
+    // A caption wider than maxWidth (when given) is drawn at the smaller size that fits it.
+    void DrawCaption(std::string_view s, Vec2 center, int px, Color c, bool bold, float maxWidth = 0);
     void DrawSprite(std::string_view path, Vec2 min, Vec2 max, Color c, float scale);
     void BeginPass(int width, int height);
     const std::string& Shown(const Text& text);
