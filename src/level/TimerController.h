@@ -32,8 +32,8 @@ class TimerController : public Component {
 
   private:
     static void Split(float timeLeft, int& minutesOut, int& secondsOut);
-    std::string shown_;        // the label last written, so an unchanged second is not formatted again
-    int shownMinutes_ = -1;    // what `shown_` reads
+    std::string shown_;      // the label last written, so an unchanged second is not formatted again
+    int shownMinutes_ = -1;  // what `shown_` reads
     int shownSeconds_ = -1;
 };
 

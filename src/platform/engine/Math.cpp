@@ -24,7 +24,8 @@ Quat Euler(Vec3 d) {
         return Quat(q.w, 0.f, 0.f, q.z);
     }
     auto about = [](float degrees, Vec3 axis) {
-        return degrees == 0 && !std::signbit(degrees) ? Quat(1, 0, 0, 0) : glm::angleAxis(degrees * kDeg2Rad, axis);
+        return degrees == 0 && !std::signbit(degrees) ? Quat(1, 0, 0, 0)
+                                                      : glm::angleAxis(degrees * kDeg2Rad, axis);
     };
     Quat qx = about(d.x, Vec3(1, 0, 0));
     Quat qy = about(d.y, Vec3(0, 1, 0));

@@ -629,7 +629,7 @@ class TypeBuilder {
         f.set = [](Component& c, const Json& j, const RefContext& ctx) {
             reflect::Codec<V>::Set(At::Of(static_cast<T&>(c)), j, ctx);
             // A type that caches what it derives from its fields hears of every write.
-            if constexpr (requires(T& t) { t.OnFieldWritten(); }) static_cast<T&>(c).OnFieldWritten();
+            if constexpr (requires(T & t) { t.OnFieldWritten(); }) static_cast<T&>(c).OnFieldWritten();
         };
         f.labelText = InternLabel(name);
         f.label = [](Component& c, const char* label) {
@@ -639,7 +639,9 @@ class TypeBuilder {
             reflect::ValidateValue(At::Of(static_cast<const T&>(c)), out, where);
         };
         if constexpr (IsRef<V>::value)
-            f.target = [](const Component& c) -> const Object* { return At::Of(static_cast<const T&>(c)).Get(); };
+            f.target = [](const Component& c) -> const Object* {
+                return At::Of(static_cast<const T&>(c)).Get();
+            };
         info_.fields.push_back(std::move(f));
         return *this;
     }

@@ -229,7 +229,9 @@ SceneObject* SceneInstantiator::State::Instance(JsonObject j, Transform* parent,
         }
     }
     // Only errors name the instance: its path is made when one does.
-    auto at = [&] { return name ? (parent ? parent->Object().Path() : "") + "/" + *name : At(parent, index); };
+    auto at = [&] {
+        return name ? (parent ? parent->Object().Path() : "") + "/" + *name : At(parent, index);
+    };
     auto found = src.docs->prefabs.find(prefabText);
     if (found == src.docs->prefabs.end() || !found->second.error.empty()) {
         Error(file, at(), "prefab " + std::string(prefabText),

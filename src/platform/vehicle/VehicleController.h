@@ -10,7 +10,6 @@
 #pragma once
 
 #include <initializer_list>
-
 #include <memory>
 #include <vector>
 

@@ -64,14 +64,18 @@ TEST_F(SceneSourceReuse, AFileGoneOrBrokenAfterALoadFailsTheNextAndComesBackWhen
         {"prefab broken", nullptr, R"({"name": "Car", "children": [}])", "prefabs/Car.json: malformed JSON"},
     };
     for (auto& c : cases) {
-        if (c.scene && !*c.scene) std::filesystem::remove(assets.Dir() + "/scenes/S.json");
-        else if (c.scene) assets.Scene("S", c.scene);
-        if (c.prefab && !*c.prefab) std::filesystem::remove(assets.Dir() + "/prefabs/Car.json");
-        else if (c.prefab) assets.Prefab("Car", c.prefab);
+        if (c.scene && !*c.scene)
+            std::filesystem::remove(assets.Dir() + "/scenes/S.json");
+        else if (c.scene)
+            assets.Scene("S", c.scene);
+        if (c.prefab && !*c.prefab)
+            std::filesystem::remove(assets.Dir() + "/prefabs/Car.json");
+        else if (c.prefab)
+            assets.Prefab("Car", c.prefab);
         SceneLoadResult broken = LoadSceneFile(assets.Dir(), "S");
         EXPECT_FALSE(broken.scene) << c.what;
         EXPECT_NE(Joined(broken.errors).find(c.expected), std::string::npos) << c.what << "\n"
-                                                                              << Joined(broken.errors);
+                                                                             << Joined(broken.errors);
         assets.Scene("S", SceneWithCount(3));
         assets.Prefab("Car", R"({"name": "Car", "children": [{"name": "Body"}]})");
         EXPECT_EQ(CountOf(LoadSceneFile(assets.Dir(), "S")), 3) << c.what;

@@ -33,17 +33,34 @@ TEST_F(ColliderSettingsTest, ChangesReachTheWorldByTheNextStep) {
         void (*change)(SceneObject& slab);
         float top;  // the top afterwards (the 40 x 1 x 40 slab at the origin starts at 0.5)
     } cases[] = {
-        {"size set", [](SceneObject& s) { s.GetComponent<BoxCollider>()->SetSize({40, 3, 40}); }, 1.5f},
-        {"centre set", [](SceneObject& s) { s.GetComponent<BoxCollider>()->SetCenter({0, 2, 0}); }, 2.5f},
-        {"size written by name", [](SceneObject& s) { Write(*s.GetComponent<BoxCollider>(), "size", {40, 5, 40}); },
+        {"size set",
+         [](SceneObject& s) {
+             s.GetComponent<BoxCollider>()->SetSize({40, 3, 40});
+         },
+         1.5f},
+        {"centre set",
+         [](SceneObject& s) {
+             s.GetComponent<BoxCollider>()->SetCenter({0, 2, 0});
+         },
+         2.5f},
+        {"size written by name",
+         [](SceneObject& s) {
+             Write(*s.GetComponent<BoxCollider>(), "size", {40, 5, 40});
+         },
          2.5f},
         {"centre written by name",
-         [](SceneObject& s) { Write(*s.GetComponent<BoxCollider>(), "center", {0, -3, 0}); }, -2.5f},
+         [](SceneObject& s) {
+             Write(*s.GetComponent<BoxCollider>(), "center", {0, -3, 0});
+         },
+         -2.5f},
         {"made a trigger", [](SceneObject& s) { s.GetComponent<BoxCollider>()->SetTrigger(true); }, -100},
-        {"made a trigger by name", [](SceneObject& s) { Write(*s.GetComponent<BoxCollider>(), "isTrigger", true); },
-         -100},
+        {"made a trigger by name",
+         [](SceneObject& s) { Write(*s.GetComponent<BoxCollider>(), "isTrigger", true); }, -100},
         {"narrowed away from the ray",
-         [](SceneObject& s) { s.GetComponent<BoxCollider>()->SetSize({1, 1, 1}); }, -100},
+         [](SceneObject& s) {
+             s.GetComponent<BoxCollider>()->SetSize({1, 1, 1});
+         },
+         -100},
         {"changed while disabled, then enabled",
          [](SceneObject& s) {
              auto* box = s.GetComponent<BoxCollider>();
