@@ -29,7 +29,8 @@ struct World {
         engine.SetStore(&store);
         engine.SetAssetsDir(AH_FUZZ_ASSETS_DIR);
         platform = std::make_unique<Platform>(engine);
-        harness = std::make_unique<Harness>(engine);
+        // A command may ask for up to a hundred million frames: legal, but hours of fuzzing time.
+        harness = std::make_unique<Harness>(engine, Harness::Options{.maxFrames = 20'000});
     }
     MemoryStore store;  // outlives the engine, whose scene may still read settings as it unloads
     Engine engine;

@@ -35,7 +35,8 @@ class Recorder;
 class Harness {
   public:
     struct Options {
-        float dt = 1.f / 60;  // frame time of "frames" and "run" unless a command gives its own
+        float dt = 1.f / 60;           // frame time of "frames" and "run" unless a command gives its own
+        long maxFrames = 100'000'000;  // the most one "frames" or "run" may ask for; more is a typo
     };
 
     explicit Harness(Engine& engine);

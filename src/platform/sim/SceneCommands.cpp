@@ -16,7 +16,6 @@ namespace ah {
 using namespace sim;
 
 namespace {
-constexpr long kMaxFrames = 100'000'000;  // one command; more is a typo, not a test
 
 /// The error lines logged since `from`, joined: the reason a load or a call failed.
 std::string ErrorsSince(int from) {
@@ -42,7 +41,7 @@ Json Harness::Load(const Json& c) {
 }
 
 Json Harness::Frames(const Json& c) {
-    long n = NeedInt(c, "n", 0, kMaxFrames);
+    long n = NeedInt(c, "n", 0, options_.maxFrames);
     float dt = c.contains("dt") ? CheckFrameTime(NeedNumber(c, "dt"), "\"dt\"") : options_.dt;
     RunFrames(n, dt);
     return FramePosition(engine_);
@@ -55,8 +54,9 @@ Json Harness::Run(const Json& c) {
     // The frame loop caps one frame at maximumDeltaTime of unscaled time.
     double step = std::min(dt, Time::maximumDeltaTime);
     double frames = std::ceil(seconds / step - 1e-6);
-    if (frames > static_cast<double>(kMaxFrames))
-        throw CommandError("\"seconds\" asks for more than " + std::to_string(kMaxFrames) + " frames");
+    if (frames > static_cast<double>(options_.maxFrames))
+        throw CommandError("\"seconds\" asks for more than " + std::to_string(options_.maxFrames) +
+                           " frames");
     RunFrames(static_cast<long>(std::max(frames, 0.0)), dt);
     return FramePosition(engine_);
 }
