@@ -21,28 +21,56 @@ namespace {
 constexpr size_t kMaxFileBytes = size_t(256) << 20;  // far above any scene; a bound on the buffer
 constexpr int kMaxNesting = 512;                     // scenes nest a few dozen levels
 
-// Regular files only: a directory reports a nonsense size and a FIFO blocks the open and the
-// read forever, so the file is opened without blocking and checked before anything is read.
+// A scene or prefab file opened for reading. Regular files only: a directory reports a nonsense
+// size and a FIFO blocks the open and the read forever, so the file is opened without blocking
+// and checked before anything is read.
+class RegularFile {
+  public:
+    explicit RegularFile(const std::string& path)
+        : path_(path), fd_(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)), openErrno_(errno) {}
+    ~RegularFile() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    RegularFile(const RegularFile&) = delete;
+    RegularFile& operator=(const RegularFile&) = delete;
+
+    // Its size, or false with `error` set when it did not open or is not a regular file.
+    bool Size(size_t& size, std::string& error) const {
+        if (fd_ < 0) {
+            error = "cannot open " + path_ + ": " + std::strerror(openErrno_);
+            return false;
+        }
+        struct stat st {};
+        if (::fstat(fd_, &st) != 0) {
+            error = "cannot read " + path_ + ": " + std::strerror(errno);
+            return false;
+        }
+        if (!S_ISREG(st.st_mode)) {
+            error = "cannot read " + path_ + ": not a regular file";
+            return false;
+        }
+        size = static_cast<size_t>(st.st_size);
+        return true;
+    }
+
+    // Up to n bytes, read again when interrupted: the count, 0 at the end, -1 on an error.
+    ssize_t Read(char* to, size_t n) const {
+        ssize_t got;
+        do got = ::read(fd_, to, n);
+        while (got < 0 && errno == EINTR);
+        return got;
+    }
+
+  private:
+    std::string path_;
+    int fd_;
+    int openErrno_;
+};
+
 bool ReadText(const std::string& path, simdjson::padded_string& out, std::string& error) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        error = "cannot open " + path + ": " + std::strerror(errno);
-        return false;
-    }
-    struct FdCloser {
-        int fd;
-        ~FdCloser() { ::close(fd); }
-    } closer{fd};
-    struct stat st {};
-    if (::fstat(fd, &st) != 0) {
-        error = "cannot read " + path + ": " + std::strerror(errno);
-        return false;
-    }
-    if (!S_ISREG(st.st_mode)) {
-        error = "cannot read " + path + ": not a regular file";
-        return false;
-    }
-    auto size = static_cast<size_t>(st.st_size);
+    RegularFile file(path);
+    size_t size = 0;
+    if (!file.Size(size, error)) return false;
     if (size > kMaxFileBytes) {
         error = "cannot read " + path + ": " + std::to_string(size) + " bytes is too large";
         return false;
@@ -50,8 +78,7 @@ bool ReadText(const std::string& path, simdjson::padded_string& out, std::string
     simdjson::padded_string text(size);
     size_t done = 0;
     while (done < size) {
-        ssize_t n = ::read(fd, text.data() + done, size - done);
-        if (n < 0 && errno == EINTR) continue;
+        const ssize_t n = file.Read(text.data() + done, size - done);
         if (n <= 0) {
             error = "cannot read " + path + ": " + (n < 0 ? std::strerror(errno) : "file shrank while read");
             return false;
@@ -163,25 +190,19 @@ SceneSource FromText(const std::string& assetsDir, const std::string& name,
 // True when the file at `path` holds exactly `text`. Read in chunks and compared as it comes,
 // so checking a big scene needs no second copy of it.
 bool SameBytes(const std::string& path, const simdjson::padded_string& text) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return false;
-    struct FdCloser {
-        int fd;
-        ~FdCloser() { ::close(fd); }
-    } closer{fd};
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || static_cast<size_t>(st.st_size) != text.size())
-        return false;
+    RegularFile file(path);
+    size_t size = 0;
+    std::string error;
+    if (!file.Size(size, error) || size != text.size()) return false;
     char chunk[64 * 1024];
     size_t done = 0;
     while (done < text.size()) {
-        ssize_t n = ::read(fd, chunk, std::min(sizeof chunk, text.size() - done));
-        if (n < 0 && errno == EINTR) continue;
+        const ssize_t n = file.Read(chunk, std::min(sizeof chunk, text.size() - done));
         if (n <= 0 || std::memcmp(chunk, text.data() + done, static_cast<size_t>(n)) != 0) return false;
         done += static_cast<size_t>(n);
     }
     char more;
-    return ::read(fd, &more, 1) == 0;  // nothing beyond the size it had a moment ago
+    return file.Read(&more, 1) == 0;  // nothing beyond the size it had a moment ago
 }
 
 // Sources kept between loads: every level loads the same GamePlay scene (1.9 MB of text), and
