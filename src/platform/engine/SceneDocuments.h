@@ -46,6 +46,7 @@ struct SceneDocuments {
     // and again converts and orders its values once. Keyed by where the object's first key is
     // stored in its document: every key of a document is stored apart.
     std::unordered_map<const char*, EntryPlan> plans;
+    size_t objectCount = 0;  // entries in the scene file's object tree (prefab contents not counted)
 
     /// The plan of a component entry or an override's fields object, or null (an empty object).
     const EntryPlan* PlanOf(simdjson::dom::object o) const {
@@ -87,6 +88,8 @@ Json ToJson(Element e);
 /// Make the plans of every component entry and override under `e` (objects, children,
 /// components, overrides) into `out`.
 void CollectPlans(Element e, std::unordered_map<const char*, EntryPlan>& out);
+/// How many object entries the list holds, with their children's.
+size_t CountObjects(Element list);
 
 }  // namespace doc
 }  // namespace ah

@@ -177,6 +177,8 @@ SceneSource FromText(const std::string& assetsDir, const std::string& name,
     if (!Parse(text, docs->scene)) return Failed(name, file, docs->scene.error);
     ReadPrefabs(assetsDir, *docs, keep);
     doc::CollectPlans(docs->scene.root, docs->plans);
+    if (doc::Object root; doc::AsObject(docs->scene.root, root))
+        if (doc::Element objects; doc::Member(root, "objects", objects)) docs->objectCount = doc::CountObjects(objects);
     for (auto& [prefab, pf] : docs->prefabs)
         if (pf.error.empty()) doc::CollectPlans(pf.root, docs->plans);
     SceneSource src;
@@ -337,6 +339,19 @@ const TypeInfo* TypeNamed(std::string_view name) {
 }
 
 }  // namespace
+
+size_t CountObjects(Element list) {
+    List l;
+    if (!AsList(list, l)) return 0;
+    size_t n = 0;
+    for (Element e : l) {
+        ++n;
+        Object o;
+        Element c;
+        if (AsObject(e, o) && Member(o, "children", c)) n += CountObjects(c);
+    }
+    return n;
+}
 
 void CollectPlans(Element e, std::unordered_map<const char*, EntryPlan>& out) {
     Object o;
