@@ -112,6 +112,7 @@ struct SceneInstantiator::State {
     std::vector<FieldSet> fieldSets;   // second pass work
     std::vector<Given> given;          // the fields of the entry being set (kept for its capacity)
     RefContext ctx;                    // of the entry being set (kept for its file name's capacity)
+    size_t planHint = 0;               // where to look for the next entry's plan first
     size_t nextFieldSet = 0;
     size_t objectsDone = 0;
     size_t objectsTotal = 1;
@@ -376,7 +377,7 @@ void SceneInstantiator::State::AddComponents(SceneObject& o, Element e, const Or
             continue;
         }
         // The plan named the type when the files were parsed; only an entry it could not is looked at again.
-        const EntryPlan* plan = src.docs->PlanOf(co);
+        const EntryPlan* plan = src.docs->PlanOf(co, planHint);
         const TypeInfo* type = plan ? plan->type : nullptr;
         if (!type) {
             Element t;
@@ -449,7 +450,7 @@ void SceneInstantiator::State::ApplyOverrides(SceneObject& root, Element e, cons
                 Error(file, target->Path(), type, "expected an object of fields");
                 continue;
             }
-            fieldSets.push_back(FieldSet{comp, fo, origin.file, origin.boundary, src.docs->PlanOf(fo)});
+            fieldSets.push_back(FieldSet{comp, fo, origin.file, origin.boundary, src.docs->PlanOf(fo, planHint)});
         }
     }
 }

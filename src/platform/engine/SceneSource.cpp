@@ -181,6 +181,9 @@ SceneSource FromText(const std::string& assetsDir, const std::string& name,
         if (doc::Element objects; doc::Member(root, "objects", objects)) docs->objectCount = doc::CountObjects(objects);
     for (auto& [prefab, pf] : docs->prefabs)
         if (pf.error.empty()) doc::CollectPlans(pf.root, docs->plans);
+    std::sort(docs->plans.begin(), docs->plans.end(), [](const auto& a, const auto& b) {
+        return std::less<const char*>()(a.first, b.first);
+    });
     SceneSource src;
     src.name = name;
     src.file = file;
@@ -327,9 +330,9 @@ EntryPlan MakePlan(Object fields, const TypeInfo* type) {
     return plan;
 }
 
-void AddPlan(Object fields, const TypeInfo* type, std::unordered_map<const char*, EntryPlan>& out) {
+void AddPlan(Object fields, const TypeInfo* type, std::vector<SceneDocuments::Planned>& out) {
     for (auto field : fields) {
-        out.emplace(field.key.data(), MakePlan(fields, type));
+        out.emplace_back(field.key.data(), MakePlan(fields, type));
         return;
     }
 }
@@ -353,7 +356,7 @@ size_t CountObjects(Element list) {
     return n;
 }
 
-void CollectPlans(Element e, std::unordered_map<const char*, EntryPlan>& out) {
+void CollectPlans(Element e, std::vector<SceneDocuments::Planned>& out) {
     Object o;
     if (!AsObject(e, o)) return;
     Element c;
