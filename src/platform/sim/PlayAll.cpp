@@ -9,6 +9,8 @@
 #include "platform/engine/Time.h"
 #include "platform/sim/Autopilot.h"
 #include "platform/sim/Harness.h"
+#include "platform/sim/ReplyValues.h"
+#include "platform/sim/Targets.h"
 
 namespace ah::sim {
 
@@ -26,9 +28,23 @@ int PrefOf(Harness& h, const std::string& key, int fallback) {
     return v.is_number() ? v.get<int>() : fallback;
 }
 
-double TimerLeft(Harness& h) {
-    Json r = h.Execute({{"cmd", "get"}, {"type", "TimerController"}, {"field", "time"}});
-    return r.value("ok", false) && r["value"].is_number() ? r["value"].get<double>() : 0;
+/// The level's countdown, found once a level: finding it walks the whole scene, which costs as
+/// much as a few frames of play.
+Ref<Component> FindTimer(Harness& h) {
+    Scene* s = h.GetEngine().ActiveScene();
+    return Ref<Component>(s ? FindComponentOfType(*s, "TimerController", 0) : nullptr);
+}
+
+/// The seconds it has left, read as the harness's "get" replies them.
+double TimerLeft(const Ref<Component>& timer) {
+    Component* c = timer.Get();
+    if (!c) return 0;
+    try {
+        Json v = Tidy(GetFieldValue(*c, "time"));
+        return v.is_number() ? v.get<double>() : 0;
+    } catch (const std::exception&) {
+        return 0;
+    }
 }
 
 /// How many levels the mode has: the entries of its per-level array on the level controller.
@@ -66,7 +82,8 @@ LevelResult PlayLevel(Harness& h, int mode, int level) {
     h.Frame(dt);  // the level starts: staging, the objective
     std::vector<Ref<SceneObject>> bags = ActiveBags(h.GetEngine());
     // The countdown ends a level the autopilot cannot finish; the cap only guards a stuck panel.
-    const double cap = TimerLeft(h) + 120;
+    Ref<Component> timer = FindTimer(h);
+    const double cap = TimerLeft(timer) + 120;
     double played = 0;
     while (pilot.LastOutcome() == Autopilot::Outcome::None && played < cap) {
         h.Frame(dt);
@@ -75,7 +92,7 @@ LevelResult PlayLevel(Harness& h, int mode, int level) {
     }
     r.won = pilot.LastOutcome() == Autopilot::Outcome::Won;
     r.seconds = played;
-    r.countdown = TimerLeft(h);
+    r.countdown = TimerLeft(timer ? timer : FindTimer(h));
     r.cash = PrefOf(h, "TotalCash", 200);
     for (auto& b : bags)
         if (b && !b->ActiveInHierarchy()) ++r.bags;
