@@ -60,7 +60,7 @@ void Scene::TakeMovedTransforms(std::vector<Transform*>& out) {
     std::erase_if(out, [](Transform* t) {
         t->queued_ = false;
         if (t->watchers_ == 0) return true;
-        t->World();
+        t->Pose();
         return false;
     });
 }

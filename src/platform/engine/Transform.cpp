@@ -1,6 +1,7 @@
 #include "platform/engine/Transform.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/engine/Scene.h"
 #include "platform/engine/SceneObject.h"
@@ -25,49 +26,100 @@ void Transform::Changed() {
 }
 
 void Transform::MarkWorldStale() {
-    if (worldStale_) return;  // so is everything below
-    worldStale_ = true;
+    if (!fresh_) return;  // so is everything below
+    const bool below = fresh_ & kMatrix;  // else nothing below is current
+    fresh_ = 0;
     ++worldVersion_;
     if (watchers_ && !queued_) {
         queued_ = true;
         owner_->GetScene().QueueMoved(*this);
     }
-    for (Transform* c : children_) c->MarkWorldStale();
+    if (below)
+        for (Transform* c : children_) c->MarkWorldStale();
 }
 
 void Transform::AddWatcher() {
     ++watchers_;
-    World();  // a fresh pose: the next change marks it stale, which is what queues it
+    Pose();  // a fresh pose: the next change marks it stale, which is what queues it
 }
 
 void Transform::RemoveWatcher() {
     if (watchers_ > 0) --watchers_;
 }
 
+namespace {
+
+// glm's products, four lanes at a time in the very order of operations glm uses, so every value
+// comes out bit for bit as glm's own (replays and the physics read them).
+typedef float Lanes __attribute__((vector_size(16)));
+
+Lanes Load(const Vec4& v) {
+    Lanes r;
+    std::memcpy(&r, &v, sizeof r);
+    return r;
+}
+Lanes Splat(float f) {
+    return Lanes{f, f, f, f};
+}
+
+// glm's mat4 * mat4: each column ((a0 b0 + a1 b1) + a2 b2) + a3 b3.
+void Multiply(const Mat4& a, const Mat4& b, Mat4& out) {
+    const Lanes a0 = Load(a[0]), a1 = Load(a[1]), a2 = Load(a[2]), a3 = Load(a[3]);
+    for (int j = 0; j < 4; ++j) {
+        const Lanes r = a0 * Splat(b[j][0]) + a1 * Splat(b[j][1]) + a2 * Splat(b[j][2]) + a3 * Splat(b[j][3]);
+        std::memcpy(&out[j], &r, sizeof r);
+    }
+}
+
+// glm's mat4 * vec4(p, 1): (m0 x + m1 y) + (m2 z + m3 1).
+Vec3 MultiplyPoint(const Mat4& m, Vec3 p) {
+    const Lanes r = (Load(m[0]) * Splat(p.x) + Load(m[1]) * Splat(p.y)) +
+                    (Load(m[2]) * Splat(p.z) + Load(m[3]) * Splat(1.f));
+    return Vec3(r[0], r[1], r[2]);
+}
+
+}  // namespace
+
 // The same arithmetic as composing the chain on every call, done once per change. The local
 // matrix is translate * rotate * scale written out: the products with the identity's zeros and
 // ones that composing them would add change no value.
-const Transform& Transform::World() const {
-    if (!worldStale_) return *this;
+void Transform::ComputeMatrix() const {
     Mat4 local = glm::mat4_cast(localRotation_);
     local[0] *= localScale_.x;
     local[1] *= localScale_.y;
     local[2] *= localScale_.z;
     local[3] = Vec4(localPosition_, 1);
+    if (parent_)
+        Multiply(parent_->Matrix().world_, local, world_);
+    else
+        world_ = local;
+    fresh_ |= kMatrix;
+}
+
+// A pose needs the parent's matrix and pose, not this transform's own matrix. The position
+// comes from the parent's matrix as a point, as it always has: not from this matrix's last
+// column, whose sums run in another order.
+void Transform::ComputePose() const {
     if (parent_) {
-        const Transform& p = parent_->World();
-        world_ = p.world_ * local;
-        worldPosition_ = Vec3(p.world_ * Vec4(localPosition_, 1));
+        const Transform& p = parent_->Matrix().Pose();
+        worldPosition_ = MultiplyPoint(p.world_, localPosition_);
         worldRotation_ = p.worldRotation_ * localRotation_;
         worldScale_ = p.worldScale_ * localScale_;
     } else {
-        world_ = local;
         worldPosition_ = localPosition_;
         worldRotation_ = localRotation_;
         worldScale_ = localScale_;
     }
-    worldStale_ = false;
-    return *this;
+    fresh_ |= kPose;
+}
+
+const Mat4& Transform::WorldToLocal() const {
+    Matrix();
+    if (!(fresh_ & kInverse)) {
+        worldInverse_ = glm::inverse(world_);
+        fresh_ |= kInverse;
+    }
+    return worldInverse_;
 }
 
 void Transform::SetLocalPosition(Vec3 p) {
@@ -83,28 +135,12 @@ void Transform::SetLocalScale(Vec3 s) {
     Changed();
 }
 
-Mat4 Transform::LocalToWorld() const {
-    return World().world_;
-}
-
-Vec3 Transform::Position() const {
-    return World().worldPosition_;
-}
-
-Quat Transform::Rotation() const {
-    return World().worldRotation_;
-}
-
-Vec3 Transform::LossyScale() const {
-    return World().worldScale_;
-}
-
 Vec3 Transform::TransformPoint(Vec3 p) const {
-    return Vec3(World().world_ * Vec4(p, 1));
+    return MultiplyPoint(Matrix().world_, p);
 }
 
 Vec3 Transform::InverseTransformPoint(Vec3 p) const {
-    return Vec3(glm::inverse(LocalToWorld()) * Vec4(p, 1));
+    return MultiplyPoint(WorldToLocal(), p);
 }
 
 void Transform::SetPosition(Vec3 p) {

@@ -1,8 +1,10 @@
 // Position, rotation and scale of a scene object within the hierarchy. World values are computed
 // from the parent chain when first asked for after a change, then kept: a change marks the
 // transform and everything below it stale (stopping where it already is), so a frame pays for
-// each world pose once, not once per question up the whole chain. Setters keep the other space
-// consistent.
+// each world pose once, not once per question up the whole chain. The kept values come in three
+// parts worked out apart, each only when asked for: the pose (position, rotation, scale), the
+// world matrix (which children need for their poses) and its inverse. Setters keep the other
+// space consistent.
 #pragma once
 
 #include <cstdint>
@@ -35,9 +37,9 @@ class Transform : public Object {
     void SetLocalEulerAngles(Vec3 e) { SetLocalRotation(math::Euler(e)); }
 
     // World space.
-    Vec3 Position() const;
-    Quat Rotation() const;
-    Vec3 LossyScale() const;
+    Vec3 Position() const { return Pose().worldPosition_; }
+    Quat Rotation() const { return Pose().worldRotation_; }
+    Vec3 LossyScale() const { return Pose().worldScale_; }
     Vec3 EulerAngles() const { return math::ToEuler(Rotation()); }
     void SetPosition(Vec3 p);
     void SetRotation(Quat q);
@@ -51,7 +53,9 @@ class Transform : public Object {
     Vec3 InverseTransformDirection(Vec3 d) const { return glm::inverse(Rotation()) * d; }
     Vec3 TransformPoint(Vec3 p) const;
     Vec3 InverseTransformPoint(Vec3 p) const;
-    Mat4 LocalToWorld() const;
+    Mat4 LocalToWorld() const { return Matrix().world_; }
+    /// The inverse of LocalToWorld (glm::inverse of it, kept until the transform moves).
+    const Mat4& WorldToLocal() const;
     /// Rotate by Euler degrees, in local space (default) or world space.
     void Rotate(Vec3 eulerDegrees, bool worldSpace = false);
     void Translate(Vec3 delta, bool worldSpace = false);
@@ -96,15 +100,28 @@ class Transform : public Object {
     Vec3 localScale_{1};
     uint32_t stamp_ = 0;
 
-    void Changed();                  // the local pose or the parent changed
-    void MarkWorldStale();           // this and, where not stale already, everything below
-    const Transform& World() const;  // brings the cached world pose up to date
-    // Cached world pose, valid while !worldStale_. A stale transform's subtree is stale too.
+    void Changed();         // the local pose or the parent changed
+    void MarkWorldStale();  // this and, where not stale already, everything below
+    // Which kept world values are current. A child works its pose and matrix out from its
+    // parent's matrix, so while a transform's matrix is stale nothing below it is current: a
+    // change stops going down where it meets a stale matrix.
+    enum : uint8_t { kPose = 1, kMatrix = 2, kInverse = 4 };
+    const Transform& Pose() const {
+        if (!(fresh_ & kPose)) ComputePose();
+        return *this;
+    }
+    const Transform& Matrix() const {
+        if (!(fresh_ & kMatrix)) ComputeMatrix();
+        return *this;
+    }
+    void ComputePose() const;
+    void ComputeMatrix() const;
     mutable Mat4 world_{1};
+    mutable Mat4 worldInverse_{1};
     mutable Vec3 worldPosition_{0};
     mutable Quat worldRotation_{1, 0, 0, 0};
     mutable Vec3 worldScale_{1};
-    mutable bool worldStale_ = true;
+    mutable uint8_t fresh_ = 0;
     bool queued_ = false;  // in the scene's list of moved watched transforms
     uint16_t watchers_ = 0;
     uint32_t worldVersion_ = 1;

@@ -157,8 +157,24 @@ TEST(TransformTest, KeptWorldPosesFollowEveryChangeAbove) {
              b.SetLocalPosition({-1, 2, 0});
          }},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
+    // What was read before the change: the parts of the kept pose are worked out apart, and
+    // whichever was current must go stale.
+    struct Read {
+        const char* name;
+        void (*read)(const Transform& leaf);
+    } reads[] = {
+        {"pose only", [](const Transform& t) { (void)t.Rotation(); }},
+        {"matrix only", [](const Transform& t) { (void)t.LocalToWorld(); }},
+        {"everything", [](const Transform& t) {
+             (void)t.LocalToWorld();
+             (void)t.Rotation();
+             (void)t.InverseTransformPoint({1, 2, 3});
+             (void)t.Parent()->InverseTransformPoint({1, 2, 3});
+         }},
+    };
+    for (const auto& c : cases)
+      for (const auto& r : reads) {
+        SCOPED_TRACE(std::string(c.name) + ", read before: " + r.name);
         Engine e;
         auto s = std::make_unique<Scene>("T");
         Transform& a = s->CreateObject("A").Xform();
@@ -172,9 +188,7 @@ TEST(TransformTest, KeptWorldPosesFollowEveryChangeAbove) {
         leaf.SetLocalPosition({3, 0, 0});
         other.SetPosition({-4, 0, 7});
         other.SetEulerAngles({20, 0, 0});
-        // Read everything once, so the poses are kept.
-        (void)leaf.LocalToWorld();
-        (void)leaf.Rotation();
+        r.read(leaf);
         const uint32_t before = leaf.WorldVersion();
         EXPECT_EQ(leaf.WorldVersion(), before);  // reading is no change
 
@@ -190,6 +204,60 @@ TEST(TransformTest, KeptWorldPosesFollowEveryChangeAbove) {
         Vec3 scale(1);
         for (const Transform* t = &leaf; t; t = t->Parent()) scale *= t->LocalScale();
         ExpectNear(leaf.LossyScale(), scale);
+        const Vec3 world(7, -3, 2);
+        ExpectNear(leaf.InverseTransformPoint(world), Vec3(glm::inverse(want) * Vec4(world, 1)));
+        // Placing the leaf goes through its parent's inverse: it lands where asked.
+        leaf.SetPosition(world);
+        ExpectNear(leaf.Position(), world);
+        ExpectNear(Vec3(Composed(leaf)[3]), world);
+      }
+}
+
+// The kept values are the very bits the plain glm arithmetic gives: the world matrix as the
+// parent's matrix times the local one, the position as the parent's matrix times the local point,
+// the inverse as glm::inverse of the matrix. Physics, replays and the play-through's lines read them.
+TEST(TransformTest, KeptWorldValuesAreGlmsBitForBit) {
+    auto same = [](const auto& a, const auto& b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    struct Local {
+        Vec3 p;
+        Vec3 euler;
+        Vec3 s;
+    } chains[][3] = {
+        {{{1, 2, 3}, {0, 30, 0}, {1, 1, 1}}, {{0.1f, -0.f, 2}, {10, 0, 5}, {1, 2, 1}},
+         {{3, 0, -0.f}, {0, 0, 45}, {0.5f, 0.5f, 0.5f}}},
+        {{{-1234.5f, 0.003f, 987.25f}, {33, 271, 12}, {1, 1, 1}},
+         {{0.7f, 1.3f, -2.9f}, {0, 0, 0}, {-1, 1, 1}},
+         {{1e-7f, -5e4f, 0.25f}, {359, 1, 180}, {3, 0.001f, 7}}},
+        {{{0, 0, 0}, {90, 90, 90}, {2, 2, 2}}, {{-0.f, -0.f, -0.f}, {-45, 0, 0}, {1, 1, 1}},
+         {{5, 5, 5}, {0, -90, 0}, {1, 1, 1}}},
+    };
+    for (const auto& chain : chains) {
+        Engine e;
+        auto s = std::make_unique<Scene>("T");
+        Transform* parent = nullptr;
+        Mat4 want(1);
+        Vec3 wantPos(0);
+        for (const Local& l : chain) {
+            Transform& t = s->CreateObject("X", parent).Xform();
+            t.SetLocalPosition(l.p);
+            t.SetLocalEulerAngles(l.euler);
+            t.SetLocalScale(l.s);
+            Mat4 local = glm::mat4_cast(t.LocalRotation());
+            local[0] *= l.s.x;
+            local[1] *= l.s.y;
+            local[2] *= l.s.z;
+            local[3] = Vec4(l.p, 1);
+            wantPos = parent ? Vec3(want * Vec4(l.p, 1)) : l.p;
+            want = parent ? want * local : local;
+            // Pose first on one level, matrix first on the next: either order gives the same.
+            if (parent && parent->Parent()) (void)t.LocalToWorld();
+            EXPECT_TRUE(same(t.Position(), wantPos));
+            EXPECT_TRUE(same(t.LocalToWorld(), want));
+            const Vec3 q(4.5f, -6.25f, 0.125f);
+            EXPECT_TRUE(same(t.TransformPoint(q), Vec3(want * Vec4(q, 1))));
+            EXPECT_TRUE(same(t.InverseTransformPoint(q), Vec3(glm::inverse(want) * Vec4(q, 1))));
+            parent = &t;
+        }
     }
 }
 
