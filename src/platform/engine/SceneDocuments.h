@@ -5,11 +5,12 @@
 
 #include <simdjson.h>
 
+#include <algorithm>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/engine/Reflection.h"
@@ -37,21 +38,33 @@ struct EntryPlan {
     std::vector<Value> values;       // every key but "type" and "enabled", in file order
     std::vector<uint32_t> order;     // into `values`: each field of `type` given, in registration order
     bool unknown = false;            // some value names no field of `type`
+    enum class Enabled : unsigned char { Absent, On, Off, NotABool };
+    Enabled enabled = Enabled::Absent;  // the entry's "enabled" key (the first of them)
 };
 
 struct SceneDocuments {
     ParsedFile scene;
     std::map<std::string, ParsedFile, std::less<>> prefabs;  // by prefab name, followed through nesting
     // The plans of every component entry and override of these documents, so a source built again
-    // and again converts and orders its values once. Keyed by where the object's first key is
-    // stored in its document: every key of a document is stored apart.
-    std::unordered_map<const char*, EntryPlan> plans;
+    // and again converts and orders its values once. Each under where its object's first key is
+    // stored (every key of a document is stored apart, in file order), sorted by that address: a
+    // build asks for them mostly in that order, so the next one is usually the one after the last.
+    using Planned = std::pair<const char*, EntryPlan>;
+    std::vector<Planned> plans;
+    size_t objectCount = 0;  // entries in the scene file's object tree (prefab contents not counted)
 
     /// The plan of a component entry or an override's fields object, or null (an empty object).
-    const EntryPlan* PlanOf(simdjson::dom::object o) const {
+    /// `hint`: where the last one was found plus one, kept by the caller between calls.
+    const EntryPlan* PlanOf(simdjson::dom::object o, size_t& hint) const {
         for (auto field : o) {
-            auto it = plans.find(field.key.data());
-            return it == plans.end() ? nullptr : &it->second;
+            const char* key = field.key.data();
+            if (hint < plans.size() && plans[hint].first == key) return &plans[hint++].second;
+            auto it = std::lower_bound(plans.begin(), plans.end(), key, [](const Planned& p, const char* k) {
+                return std::less<const char*>()(p.first, k);
+            });
+            if (it == plans.end() || it->first != key) return nullptr;
+            hint = static_cast<size_t>(it - plans.begin()) + 1;
+            return &it->second;
         }
         return nullptr;
     }
@@ -86,7 +99,9 @@ Json ToJson(Element e);
 
 /// Make the plans of every component entry and override under `e` (objects, children,
 /// components, overrides) into `out`.
-void CollectPlans(Element e, std::unordered_map<const char*, EntryPlan>& out);
+void CollectPlans(Element e, std::vector<SceneDocuments::Planned>& out);
+/// How many object entries the list holds, with their children's.
+size_t CountObjects(Element list);
 
 }  // namespace doc
 }  // namespace ah

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 
 #include "platform/engine/Log.h"
 #include "platform/engine/Scene.h"
@@ -28,8 +29,11 @@ struct Keys {
     std::vector<std::pair<std::string_view, Element>> others;
 
     static int KeyOf(std::string_view k) {
-        auto is = [&](std::string_view name, Key key) { return k == name ? key : -1; };
-        switch (k.size()) {  // by length and first letter, then one comparison
+        // By length and first letter, then one comparison of a known length (inlined, no call).
+        auto is = [&]<size_t N>(const char (&name)[N], Key key) {
+            return std::memcmp(k.data(), name, N - 1) == 0 ? key : -1;
+        };
+        switch (k.size()) {
             case 3: return is("tag", kTag);
             case 4: return is("name", kName);
             case 5: return is("scale", kScale);
@@ -98,19 +102,6 @@ struct PendingObject {
     size_t index;  // in its parent's list, for messages before the object exists
 };
 
-size_t CountObjects(Element list) {
-    List l;
-    if (!doc::AsList(list, l)) return 0;
-    size_t n = 0;
-    for (Element e : l) {
-        ++n;
-        JsonObject o;
-        Element c;
-        if (doc::AsObject(e, o) && doc::Member(o, "children", c)) n += CountObjects(c);
-    }
-    return n;
-}
-
 }  // namespace
 
 struct SceneInstantiator::State {
@@ -121,6 +112,7 @@ struct SceneInstantiator::State {
     std::vector<FieldSet> fieldSets;   // second pass work
     std::vector<Given> given;          // the fields of the entry being set (kept for its capacity)
     RefContext ctx;                    // of the entry being set (kept for its file name's capacity)
+    size_t planHint = 0;               // where to look for the next entry's plan first
     size_t nextFieldSet = 0;
     size_t objectsDone = 0;
     size_t objectsTotal = 1;
@@ -168,7 +160,7 @@ void SceneInstantiator::State::Begin() {
         Error(src.file, "/", "objects", "expected an array of objects");
         return;
     }
-    objectsTotal = std::max<size_t>(1, CountObjects(objects));
+    objectsTotal = std::max<size_t>(1, src.docs->objectCount);
     std::vector<Element> roots(list.begin(), list.end());
     for (size_t i = roots.size(); i-- > 0;) stack.push_back(PendingObject{roots[i], nullptr, i});
 }
@@ -385,7 +377,7 @@ void SceneInstantiator::State::AddComponents(SceneObject& o, Element e, const Or
             continue;
         }
         // The plan named the type when the files were parsed; only an entry it could not is looked at again.
-        const EntryPlan* plan = src.docs->PlanOf(co);
+        const EntryPlan* plan = src.docs->PlanOf(co, planHint);
         const TypeInfo* type = plan ? plan->type : nullptr;
         if (!type) {
             Element t;
@@ -458,7 +450,7 @@ void SceneInstantiator::State::ApplyOverrides(SceneObject& root, Element e, cons
                 Error(file, target->Path(), type, "expected an object of fields");
                 continue;
             }
-            fieldSets.push_back(FieldSet{comp, fo, origin.file, origin.boundary, src.docs->PlanOf(fo)});
+            fieldSets.push_back(FieldSet{comp, fo, origin.file, origin.boundary, src.docs->PlanOf(fo, planHint)});
         }
     }
 }
@@ -471,15 +463,17 @@ void SceneInstantiator::State::SetFields(const FieldSet& fs) {
     ctx.holder = &o;
     ctx.file = *fs.file;  // into the capacity it has: a new context cost an allocation per entry
     ctx.boundary = fs.boundary;
-    Element v;
-    if (doc::Member(fs.fields, "enabled", v)) {
-        bool b;
-        if (!v.get_bool().get(b))
-            c.SetEnabled(b);
-        else
-            Error(*fs.file, o.Path(), type.name + ".enabled", "expected a bool");
-    }
     const EntryPlan* plan = fs.plan;
+    using Enabled = EntryPlan::Enabled;
+    Enabled enabled = plan ? plan->enabled : Enabled::Absent;
+    if (Element v; !plan && doc::Member(fs.fields, "enabled", v)) {
+        bool b;
+        enabled = v.get_bool().get(b) ? Enabled::NotABool : b ? Enabled::On : Enabled::Off;
+    }
+    if (enabled == Enabled::NotABool)
+        Error(*fs.file, o.Path(), type.name + ".enabled", "expected a bool");
+    else if (enabled != Enabled::Absent)
+        c.SetEnabled(enabled == Enabled::On);
     if (!plan || plan->type != &type) {  // an override of a type's base, or fields never planned
         SetFieldsByName(fs);
         return;

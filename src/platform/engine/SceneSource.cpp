@@ -177,8 +177,13 @@ SceneSource FromText(const std::string& assetsDir, const std::string& name,
     if (!Parse(text, docs->scene)) return Failed(name, file, docs->scene.error);
     ReadPrefabs(assetsDir, *docs, keep);
     doc::CollectPlans(docs->scene.root, docs->plans);
+    if (doc::Object root; doc::AsObject(docs->scene.root, root))
+        if (doc::Element objects; doc::Member(root, "objects", objects)) docs->objectCount = doc::CountObjects(objects);
     for (auto& [prefab, pf] : docs->prefabs)
         if (pf.error.empty()) doc::CollectPlans(pf.root, docs->plans);
+    std::sort(docs->plans.begin(), docs->plans.end(), [](const auto& a, const auto& b) {
+        return std::less<const char*>()(a.first, b.first);
+    });
     SceneSource src;
     src.name = name;
     src.file = file;
@@ -309,6 +314,12 @@ namespace {
 EntryPlan MakePlan(Object fields, const TypeInfo* type) {
     EntryPlan plan;
     plan.type = type;
+    if (Element on; Member(fields, "enabled", on)) {
+        bool b;
+        plan.enabled = on.get_bool().get(b) ? EntryPlan::Enabled::NotABool
+                       : b                  ? EntryPlan::Enabled::On
+                                            : EntryPlan::Enabled::Off;
+    }
     for (auto [key, value] : fields)
         if (key != "type" && key != "enabled") {
             const FieldInfo* f = type ? type->FindField(std::string(key)) : nullptr;
@@ -325,9 +336,9 @@ EntryPlan MakePlan(Object fields, const TypeInfo* type) {
     return plan;
 }
 
-void AddPlan(Object fields, const TypeInfo* type, std::unordered_map<const char*, EntryPlan>& out) {
+void AddPlan(Object fields, const TypeInfo* type, std::vector<SceneDocuments::Planned>& out) {
     for (auto field : fields) {
-        out.emplace(field.key.data(), MakePlan(fields, type));
+        out.emplace_back(field.key.data(), MakePlan(fields, type));
         return;
     }
 }
@@ -338,7 +349,20 @@ const TypeInfo* TypeNamed(std::string_view name) {
 
 }  // namespace
 
-void CollectPlans(Element e, std::unordered_map<const char*, EntryPlan>& out) {
+size_t CountObjects(Element list) {
+    List l;
+    if (!AsList(list, l)) return 0;
+    size_t n = 0;
+    for (Element e : l) {
+        ++n;
+        Object o;
+        Element c;
+        if (AsObject(e, o) && Member(o, "children", c)) n += CountObjects(c);
+    }
+    return n;
+}
+
+void CollectPlans(Element e, std::vector<SceneDocuments::Planned>& out) {
     Object o;
     if (!AsObject(e, o)) return;
     Element c;

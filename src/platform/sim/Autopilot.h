@@ -135,6 +135,7 @@ class Autopilot {
     Ref<SceneObject> sceneMark_;    // an object of that scene: dead once it unloads
     LevelView view_;
     std::vector<const LevelView::Bound*> onScreen_;  // buttons shown this frame (SeeButtons)
+    unsigned callsOnScreen_ = 0;                     // a bit for each Call among them
     float dt_ = 1.f / 60;
     int tapCooldown_ = 0;  // frames to wait after a tap, so its panel can close
     int attractRuns_ = 0;  // levels the attract loop has started (it alternates the modes)

@@ -136,7 +136,7 @@ float Autopilot::PursuitSteer(VehicleController& v, const Vec3& aim, bool revers
         return std::clamp(2.5f * err - 4.f * rate, -1.f, 1.f);
     }
     float front = -1e9f, rear = 1e9f;
-    const Mat4 toVehicle = glm::inverse(t.LocalToWorld());  // what InverseTransformPoint works out per call
+    const Mat4& toVehicle = t.WorldToLocal();  // kept by the transform, shared with InverseTransformPoint
     for (VehicleWheel* w : v.Wheels()) {
         float z = Vec3(toVehicle * Vec4(w->Xform().Position(), 1)).z;
         front = std::max(front, z);

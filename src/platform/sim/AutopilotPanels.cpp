@@ -22,6 +22,7 @@ void Autopilot::Reset() {
     sceneMark_ = nullptr;
     view_ = LevelView{};
     onScreen_.clear();
+    callsOnScreen_ = 0;
     outcome_ = Outcome::None;
     phase_ = "idle";
     planFor_ = nullptr;
@@ -61,8 +62,12 @@ bool Autopilot::TapCommand(const char* method, const Json& arg) {
 
 void Autopilot::SeeButtons() {
     onScreen_.clear();
+    callsOnScreen_ = 0;
     for (auto& b : view_.buttons)
-        if (b.button && b.button->ActiveInHierarchy()) onScreen_.push_back(&b);
+        if (b.button && b.button->ActiveInHierarchy()) {
+            onScreen_.push_back(&b);
+            callsOnScreen_ |= 1u << static_cast<unsigned>(b.call);
+        }
 }
 
 Call CallNamed(std::string_view method) {
@@ -84,12 +89,14 @@ Call CallNamed(std::string_view method) {
 }
 
 bool Autopilot::Shown(Call call, const Json& arg) const {
+    if (!(callsOnScreen_ & (1u << static_cast<unsigned>(call)))) return false;
     for (const LevelView::Bound* b : onScreen_)
         if (b->call == call && b->button && (arg.is_null() || b->arg == arg)) return true;
     return false;
 }
 
 bool Autopilot::Shown(Call call, const char* arg) const {
+    if (!(callsOnScreen_ & (1u << static_cast<unsigned>(call)))) return false;
     for (const LevelView::Bound* b : onScreen_) {
         if (b->call != call || !b->button) continue;
         const std::string* text = b->arg.get_ptr<const std::string*>();
