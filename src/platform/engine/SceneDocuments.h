@@ -38,6 +38,8 @@ struct EntryPlan {
     std::vector<Value> values;       // every key but "type" and "enabled", in file order
     std::vector<uint32_t> order;     // into `values`: each field of `type` given, in registration order
     bool unknown = false;            // some value names no field of `type`
+    enum class Enabled : unsigned char { Absent, On, Off, NotABool };
+    Enabled enabled = Enabled::Absent;  // the entry's "enabled" key (the first of them)
 };
 
 struct SceneDocuments {

@@ -463,15 +463,17 @@ void SceneInstantiator::State::SetFields(const FieldSet& fs) {
     ctx.holder = &o;
     ctx.file = *fs.file;  // into the capacity it has: a new context cost an allocation per entry
     ctx.boundary = fs.boundary;
-    Element v;
-    if (doc::Member(fs.fields, "enabled", v)) {
-        bool b;
-        if (!v.get_bool().get(b))
-            c.SetEnabled(b);
-        else
-            Error(*fs.file, o.Path(), type.name + ".enabled", "expected a bool");
-    }
     const EntryPlan* plan = fs.plan;
+    using Enabled = EntryPlan::Enabled;
+    Enabled enabled = plan ? plan->enabled : Enabled::Absent;
+    if (Element v; !plan && doc::Member(fs.fields, "enabled", v)) {
+        bool b;
+        enabled = v.get_bool().get(b) ? Enabled::NotABool : b ? Enabled::On : Enabled::Off;
+    }
+    if (enabled == Enabled::NotABool)
+        Error(*fs.file, o.Path(), type.name + ".enabled", "expected a bool");
+    else if (enabled != Enabled::Absent)
+        c.SetEnabled(enabled == Enabled::On);
     if (!plan || plan->type != &type) {  // an override of a type's base, or fields never planned
         SetFieldsByName(fs);
         return;

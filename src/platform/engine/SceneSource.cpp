@@ -314,6 +314,12 @@ namespace {
 EntryPlan MakePlan(Object fields, const TypeInfo* type) {
     EntryPlan plan;
     plan.type = type;
+    if (Element on; Member(fields, "enabled", on)) {
+        bool b;
+        plan.enabled = on.get_bool().get(b) ? EntryPlan::Enabled::NotABool
+                       : b                  ? EntryPlan::Enabled::On
+                                            : EntryPlan::Enabled::Off;
+    }
     for (auto [key, value] : fields)
         if (key != "type" && key != "enabled") {
             const FieldInfo* f = type ? type->FindField(std::string(key)) : nullptr;
