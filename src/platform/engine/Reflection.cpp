@@ -90,9 +90,10 @@ namespace {
 thread_local const std::string* tRoot = nullptr;  // innermost RootScope on this thread
 }  // namespace
 
-std::string Assets::Root() {
+const std::string& Assets::Root() {
+    static const std::string kDefault = "assets";
     if (tRoot && !tRoot->empty()) return *tRoot;
-    return Engine::Exists() ? Engine::Current().AssetsDir() : std::string("assets");
+    return Engine::Exists() ? Engine::Current().AssetsDir() : kDefault;
 }
 
 Assets::RootScope::RootScope(const std::string& dir) : previous_(tRoot) {

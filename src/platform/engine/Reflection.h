@@ -102,7 +102,7 @@ class Assets {
     static std::mutex& CacheMutex();
     /// The assets folder loads read from: the scene being instantiated on this thread, else the
     /// engine's, else "assets".
-    static std::string Root();
+    static const std::string& Root();
     /// While alive, loads on this thread read from `dir` (a scene load sets its own folder).
     class RootScope {
       public:
@@ -118,8 +118,10 @@ class Assets {
 
 template <class T>
 std::shared_ptr<T> Assets::Get(const std::string& relPath) {
-    // Appended piecewise: GCC 12 at -O3 reports a false array-bounds error on name() + ":".
-    std::string key = typeid(T).name();
+    // Appended piecewise: GCC 12 at -O3 reports a false array-bounds error on name() + ":". Made
+    // in one buffer per thread: a scene load asks for thousands of assets, nearly all cached.
+    thread_local std::string key;
+    key = typeid(T).name();
     key += ':';
     key += Root();
     key += ':';
@@ -128,10 +130,11 @@ std::shared_ptr<T> Assets::Get(const std::string& relPath) {
     auto& cache = Cache();
     auto it = cache.find(key);
     if (it != cache.end()) return std::static_pointer_cast<T>(it->second);
+    std::string missed = key;  // the buffer is not ours across a load
     std::shared_ptr<T> a = T::Load(relPath);
     if (a) {
         a->path = relPath;
-        cache[key] = a;
+        cache[missed] = a;
     }
     return a;
 }

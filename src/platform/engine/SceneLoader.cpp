@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 
 #include "platform/engine/Log.h"
 #include "platform/engine/Scene.h"
@@ -17,15 +18,51 @@ namespace {
 
 constexpr int kMaxPrefabDepth = 16;  // nesting deeper than this is surely a mistake
 
-const std::string_view kObjectKeys[] = {"name",  "tag",        "active",   "static", "position", "rotation",
-                                        "scale", "components", "children", "prefab", "overrides"};
-const std::string_view kOverrideKeys[] = {"name", "tag", "active", "static", "position", "rotation", "scale"};
+// The keys of an object entry (or an override), found in one walk over the entry: looking each
+// up by name walked its keys once per name, a tenth of a level load.
+struct Keys {
+    enum Key { kName, kTag, kActive, kStatic, kPosition, kRotation, kScale, kComponents, kChildren,
+               kPrefab, kOverrides, kCount };
+    Element at[kCount];
+    unsigned has = 0;
+    // Keys of no meaning to an object entry: an override's component types, or mistakes.
+    std::vector<std::pair<std::string_view, Element>> others;
 
-bool OneOf(std::string_view key, const auto& list) {
-    for (std::string_view k : list)
-        if (key == k) return true;
-    return false;
-}
+    static int KeyOf(std::string_view k) {
+        // By length and first letter, then one comparison of a known length (inlined, no call).
+        auto is = [&]<size_t N>(const char (&name)[N], Key key) {
+            return std::memcmp(k.data(), name, N - 1) == 0 ? key : -1;
+        };
+        switch (k.size()) {
+            case 3: return is("tag", kTag);
+            case 4: return is("name", kName);
+            case 5: return is("scale", kScale);
+            case 6: return k[0] == 'a' ? is("active", kActive) : k[0] == 's' ? is("static", kStatic) : is("prefab", kPrefab);
+            case 8: return k[0] == 'p' ? is("position", kPosition) : k[0] == 'r' ? is("rotation", kRotation) : is("children", kChildren);
+            case 9: return is("overrides", kOverrides);
+            case 10: return is("components", kComponents);
+            default: return -1;
+        }
+    }
+    // `overrideKeys`: only a name and the pose mean something; every other key is an "other".
+    explicit Keys(JsonObject j, bool overrideKeys = false) {
+        for (auto [key, value] : j) {
+            int k = KeyOf(key);
+            if (k < 0 || (overrideKeys && k > kScale))
+                others.emplace_back(key, value);
+            else if (!(has & (1u << k))) {  // the first of a repeated key counts
+                has |= 1u << k;
+                at[k] = value;
+            }
+        }
+    }
+    bool Has(Key k) const { return has & (1u << k); }
+    bool Get(Key k, Element& out) const {
+        if (!Has(k)) return false;
+        out = at[k];
+        return true;
+    }
+};
 
 std::string Quoted(std::string_view s) {
     std::string q;
@@ -49,6 +86,7 @@ struct FieldSet {
     JsonObject fields;
     const std::string* file;
     const Transform* boundary;
+    const EntryPlan* plan;  // its values, made when the files were parsed (null: none)
 };
 
 // A field named in a component's entry, with its value.
@@ -64,19 +102,6 @@ struct PendingObject {
     size_t index;  // in its parent's list, for messages before the object exists
 };
 
-size_t CountObjects(Element list) {
-    List l;
-    if (!doc::AsList(list, l)) return 0;
-    size_t n = 0;
-    for (Element e : l) {
-        ++n;
-        JsonObject o;
-        Element c;
-        if (doc::AsObject(e, o) && doc::Member(o, "children", c)) n += CountObjects(c);
-    }
-    return n;
-}
-
 }  // namespace
 
 struct SceneInstantiator::State {
@@ -86,6 +111,8 @@ struct SceneInstantiator::State {
     std::vector<PendingObject> stack;  // first pass work, top = next
     std::vector<FieldSet> fieldSets;   // second pass work
     std::vector<Given> given;          // the fields of the entry being set (kept for its capacity)
+    RefContext ctx;                    // of the entry being set (kept for its file name's capacity)
+    size_t planHint = 0;               // where to look for the next entry's plan first
     size_t nextFieldSet = 0;
     size_t objectsDone = 0;
     size_t objectsTotal = 1;
@@ -102,16 +129,17 @@ struct SceneInstantiator::State {
 
     void Begin();
     void BuildPending(const PendingObject& p);
-    SceneObject* CreateObject(Element e, Transform* parent, size_t index, const Origin& origin,
+    SceneObject* CreateObject(const Keys& k, Transform* parent, size_t index, const Origin& origin,
                               bool childrenNow, const std::string* name = nullptr);
-    void AddChildren(SceneObject& o, JsonObject j, const Origin& origin);
-    SceneObject* Instance(JsonObject j, Transform* parent, size_t index, const Origin& origin,
+    void AddChildren(SceneObject& o, const Keys& k, const Origin& origin);
+    SceneObject* Instance(const Keys& k, Transform* parent, size_t index, const Origin& origin,
                           const std::string* name = nullptr);
-    void ApplyPose(SceneObject& o, JsonObject j, const std::string& file);
+    void ApplyPose(SceneObject& o, const Keys& k, const std::string& file);
     void AddComponents(SceneObject& o, Element list, const Origin& origin);
     void ApplyOverrides(SceneObject& root, Element overrides, const std::string& prefab,
                         const Origin& origin);
     void SetFields(const FieldSet& fs);
+    void SetFieldsByName(const FieldSet& fs);
 };
 
 void SceneInstantiator::State::Begin() {
@@ -132,7 +160,7 @@ void SceneInstantiator::State::Begin() {
         Error(src.file, "/", "objects", "expected an array of objects");
         return;
     }
-    objectsTotal = std::max<size_t>(1, CountObjects(objects));
+    objectsTotal = std::max<size_t>(1, src.docs->objectCount);
     std::vector<Element> roots(list.begin(), list.end());
     for (size_t i = roots.size(); i-- > 0;) stack.push_back(PendingObject{roots[i], nullptr, i});
 }
@@ -141,55 +169,55 @@ void SceneInstantiator::State::BuildPending(const PendingObject& p) {
     Origin origin{&src.file, nullptr, {}};
     ++objectsDone;
     JsonObject j;
-    if (doc::AsObject(p.json, j) && doc::Has(j, "prefab")) {
-        Instance(j, p.parent, p.index, origin);
+    if (!doc::AsObject(p.json, j)) {
+        Error(src.file, At(p.parent, p.index), "", "expected an object");
         return;
     }
-    SceneObject* o = CreateObject(p.json, p.parent, p.index, origin, /*childrenNow*/ false);
+    const Keys k(j);
+    if (k.Has(Keys::kPrefab)) {
+        Instance(k, p.parent, p.index, origin);
+        return;
+    }
+    SceneObject* o = CreateObject(k, p.parent, p.index, origin, /*childrenNow*/ false);
     if (!o) return;
     // Children go on the stack in reverse, so they are built next and in file order.
     Element children;
-    if (!doc::Member(j, "children", children)) return;
+    if (!k.Get(Keys::kChildren, children)) return;
     List list;
     if (!doc::AsList(children, list)) {
         Error(src.file, o->Path(), "children", "expected an array of objects");
         return;
     }
-    std::vector<Element> items(list.begin(), list.end());
-    for (size_t i = items.size(); i-- > 0;) stack.push_back(PendingObject{items[i], &o->Xform(), i});
+    const size_t first = stack.size();
+    size_t i = 0;
+    for (Element item : list) stack.push_back(PendingObject{item, &o->Xform(), i++});
+    std::reverse(stack.begin() + static_cast<std::ptrdiff_t>(first), stack.end());
 }
 
-SceneObject* SceneInstantiator::State::CreateObject(Element e, Transform* parent, size_t index,
+SceneObject* SceneInstantiator::State::CreateObject(const Keys& k, Transform* parent, size_t index,
                                                     const Origin& origin, bool childrenNow,
                                                     const std::string* name) {
     const std::string& file = *origin.file;
-    JsonObject j;
-    if (!doc::AsObject(e, j)) {
-        Error(file, At(parent, index), "", "expected an object");
-        return nullptr;
-    }
     Element n;
     std::string_view nameText;
-    if (!name && (!doc::Member(j, "name", n) || !doc::AsString(n, nameText))) {
+    if (!name && (!k.Get(Keys::kName, n) || !doc::AsString(n, nameText))) {
         Error(file, At(parent, index), "name",
-              doc::Has(j, "name") ? "expected a string" : "missing (every object needs a name)");
+              k.Has(Keys::kName) ? "expected a string" : "missing (every object needs a name)");
         return nullptr;
     }
     SceneObject& o = scene->CreateObject(name ? *name : std::string(nameText), parent);
-    for (auto [key, value] : j)
-        if (!OneOf(key, kObjectKeys)) Error(file, o.Path(), "", "unknown key " + Quoted(key));
-    if (doc::Has(j, "overrides"))
-        Error(file, o.Path(), "overrides", "only a prefab instance takes overrides");
-    ApplyPose(o, j, file);
+    for (auto& [key, value] : k.others) Error(file, o.Path(), "", "unknown key " + Quoted(key));
+    if (k.Has(Keys::kOverrides)) Error(file, o.Path(), "overrides", "only a prefab instance takes overrides");
+    ApplyPose(o, k, file);
     Element c;
-    if (doc::Member(j, "components", c)) AddComponents(o, c, origin);
-    if (childrenNow) AddChildren(o, j, origin);
+    if (k.Get(Keys::kComponents, c)) AddComponents(o, c, origin);
+    if (childrenNow) AddChildren(o, k, origin);
     return &o;
 }
 
-void SceneInstantiator::State::AddChildren(SceneObject& o, JsonObject j, const Origin& origin) {
+void SceneInstantiator::State::AddChildren(SceneObject& o, const Keys& k, const Origin& origin) {
     Element children;
-    if (!doc::Member(j, "children", children)) return;
+    if (!k.Get(Keys::kChildren, children)) return;
     List list;
     if (!doc::AsList(children, list)) {
         Error(*origin.file, o.Path(), "children", "expected an array of objects");
@@ -198,20 +226,25 @@ void SceneInstantiator::State::AddChildren(SceneObject& o, JsonObject j, const O
     size_t i = 0;
     for (Element c : list) {
         JsonObject co;
-        if (doc::AsObject(c, co) && doc::Has(co, "prefab"))
-            Instance(co, &o.Xform(), i, origin);
+        if (!doc::AsObject(c, co)) {
+            Error(*origin.file, At(&o.Xform(), i++), "", "expected an object");
+            continue;
+        }
+        const Keys ck(co);
+        if (ck.Has(Keys::kPrefab))
+            Instance(ck, &o.Xform(), i, origin);
         else
-            CreateObject(c, &o.Xform(), i, origin, true);
+            CreateObject(ck, &o.Xform(), i, origin, true);
         ++i;
     }
 }
 
-SceneObject* SceneInstantiator::State::Instance(JsonObject j, Transform* parent, size_t index,
+SceneObject* SceneInstantiator::State::Instance(const Keys& k, Transform* parent, size_t index,
                                                 const Origin& origin, const std::string* name) {
     const std::string& file = *origin.file;
     Element p;
     std::string_view prefabText;
-    doc::Member(j, "prefab", p);
+    k.Get(Keys::kPrefab, p);
     if (!doc::AsString(p, prefabText)) {
         Error(file, At(parent, index), "prefab", "expected a prefab name");
         return nullptr;
@@ -219,7 +252,7 @@ SceneObject* SceneInstantiator::State::Instance(JsonObject j, Transform* parent,
     // The instance's name wins over the prefab root's (an outer instance's over both).
     std::string ownName;
     Element n;
-    if (!name && doc::Member(j, "name", n)) {
+    if (!name && k.Get(Keys::kName, n)) {
         std::string_view s;
         if (doc::AsString(n, s)) {
             ownName = std::string(s);
@@ -245,7 +278,7 @@ SceneObject* SceneInstantiator::State::Instance(JsonObject j, Transform* parent,
     for (const std::string* m : origin.prefabs) {
         if (*m == prefabName) {
             std::string chain;
-            for (const std::string* k : origin.prefabs) chain += *k + " -> ";
+            for (const std::string* c : origin.prefabs) chain += *c + " -> ";
             Error(file, at(), "prefab " + prefabName, "prefab cycle: " + chain + prefabName);
             return nullptr;
         }
@@ -255,39 +288,38 @@ SceneObject* SceneInstantiator::State::Instance(JsonObject j, Transform* parent,
               "prefabs nested deeper than " + std::to_string(kMaxPrefabDepth));
         return nullptr;
     }
-    for (auto [key, value] : j)
-        if (!OneOf(key, kObjectKeys)) Error(file, at(), "", "unknown key " + Quoted(key));
+    for (auto& [key, value] : k.others) Error(file, at(), "", "unknown key " + Quoted(key));
 
     // The prefab's tree, from its own file. Its references stay inside this instance, whose root
     // exists only once built: the field sets made meanwhile get their boundary afterwards.
     const ParsedFile& pf = found->second;
     Origin inner{&pf.file, nullptr, origin.prefabs};
     inner.prefabs.push_back(&prefabName);
-    JsonObject root = JsonObject(pf.root);
-    if (!name && !doc::Has(root, "name")) name = &prefabName;  // a prefab root may leave out its name
+    const Keys root(JsonObject(pf.root));
+    if (!name && !root.Has(Keys::kName)) name = &prefabName;  // a prefab root may leave out its name
     size_t first = fieldSets.size();
-    SceneObject* o = doc::Has(root, "prefab") ? Instance(root, parent, index, inner, name)
-                                              : CreateObject(pf.root, parent, index, inner, true, name);
+    SceneObject* o = root.Has(Keys::kPrefab) ? Instance(root, parent, index, inner, name)
+                                             : CreateObject(root, parent, index, inner, true, name);
     if (!o) return nullptr;
     for (size_t i = first; i < fieldSets.size(); ++i)
         if (!fieldSets[i].boundary) fieldSets[i].boundary = &o->Xform();
 
     // What the instance adds is written in the enclosing file and bounded as that file is.
-    ApplyPose(*o, j, file);
+    ApplyPose(*o, k, file);
     Element e;
-    if (doc::Member(j, "components", e)) AddComponents(*o, e, origin);
-    AddChildren(*o, j, origin);
-    if (doc::Member(j, "overrides", e)) ApplyOverrides(*o, e, prefabName, origin);
+    if (k.Get(Keys::kComponents, e)) AddComponents(*o, e, origin);
+    AddChildren(*o, k, origin);
+    if (k.Get(Keys::kOverrides, e)) ApplyOverrides(*o, e, prefabName, origin);
     return o;
 }
 
-void SceneInstantiator::State::ApplyPose(SceneObject& o, JsonObject j, const std::string& file) {
-    auto vec3 = [&](const char* key, auto apply) {
+void SceneInstantiator::State::ApplyPose(SceneObject& o, const Keys& k, const std::string& file) {
+    auto vec3 = [&](Keys::Key key, const char* keyName, auto apply) {
         Element e;
-        if (!doc::Member(j, key, e)) return;
+        if (!k.Get(key, e)) return;
         List l;
         if (!doc::AsList(e, l) || l.size() != 3) {
-            Error(file, o.Path(), key, "expected an array of 3 numbers");
+            Error(file, o.Path(), keyName, "expected an array of 3 numbers");
             return;
         }
         Vec3 v;
@@ -295,7 +327,7 @@ void SceneInstantiator::State::ApplyPose(SceneObject& o, JsonObject j, const std
         for (Element c : l) {
             double d;
             if (c.get_double().get(d)) {  // integers convert too
-                Error(file, o.Path(), key, "expected an array of 3 numbers");
+                Error(file, o.Path(), keyName, "expected an array of 3 numbers");
                 return;
             }
             v[i++] = static_cast<float>(d);
@@ -303,30 +335,30 @@ void SceneInstantiator::State::ApplyPose(SceneObject& o, JsonObject j, const std
         apply(v);
     };
     Element e;
-    if (doc::Member(j, "tag", e)) {
+    if (k.Get(Keys::kTag, e)) {
         std::string_view s;
         if (doc::AsString(e, s))
             o.SetTag(std::string(s));
         else
             Error(file, o.Path(), "tag", "expected a string");
     }
-    if (doc::Member(j, "active", e)) {
+    if (k.Get(Keys::kActive, e)) {
         bool b;
         if (!e.get_bool().get(b))
             o.SetActive(b);
         else
             Error(file, o.Path(), "active", "expected a bool");
     }
-    if (doc::Member(j, "static", e)) {
+    if (k.Get(Keys::kStatic, e)) {
         bool b;
         if (!e.get_bool().get(b))
             o.SetStatic(b);
         else
             Error(file, o.Path(), "static", "expected a bool");
     }
-    vec3("position", [&](Vec3 v) { o.Xform().SetLocalPosition(v); });
-    vec3("rotation", [&](Vec3 v) { o.Xform().SetLocalEulerAngles(v); });
-    vec3("scale", [&](Vec3 v) { o.Xform().SetLocalScale(v); });
+    vec3(Keys::kPosition, "position", [&](Vec3 v) { o.Xform().SetLocalPosition(v); });
+    vec3(Keys::kRotation, "rotation", [&](Vec3 v) { o.Xform().SetLocalEulerAngles(v); });
+    vec3(Keys::kScale, "scale", [&](Vec3 v) { o.Xform().SetLocalScale(v); });
 }
 
 void SceneInstantiator::State::AddComponents(SceneObject& o, Element e, const Origin& origin) {
@@ -338,25 +370,34 @@ void SceneInstantiator::State::AddComponents(SceneObject& o, Element e, const Or
     }
     size_t i = 0;
     for (Element c : list) {
-        std::string at = "components[" + std::to_string(i++) + "]";
+        const size_t at = i++;
         JsonObject co;
-        Element t;
-        std::string_view typeName;
-        if (!doc::AsObject(c, co) || !doc::Member(co, "type", t) || !doc::AsString(t, typeName)) {
-            Error(file, o.Path(), at, "expected an object with a \"type\"");
+        if (!doc::AsObject(c, co)) {
+            Error(file, o.Path(), "components[" + std::to_string(at) + "]", "expected an object with a \"type\"");
             continue;
         }
-        const TypeInfo* type = Registry::Get().Find(std::string(typeName));
+        // The plan named the type when the files were parsed; only an entry it could not is looked at again.
+        const EntryPlan* plan = src.docs->PlanOf(co, planHint);
+        const TypeInfo* type = plan ? plan->type : nullptr;
         if (!type) {
-            Error(file, o.Path(), std::string(typeName), "unknown component type");
-            continue;
+            Element t;
+            std::string_view typeName;
+            if (!doc::Member(co, "type", t) || !doc::AsString(t, typeName)) {
+                Error(file, o.Path(), "components[" + std::to_string(at) + "]", "expected an object with a \"type\"");
+                continue;
+            }
+            type = Registry::Get().Find(std::string(typeName));
+            if (!type) {
+                Error(file, o.Path(), std::string(typeName), "unknown component type");
+                continue;
+            }
         }
         if (!type->create) {
             Error(file, o.Path(), type->name, "the type cannot be created (abstract)");
             continue;
         }
         Component& comp = o.AddComponent(*type);
-        fieldSets.push_back(FieldSet{&comp, co, origin.file, origin.boundary});
+        fieldSets.push_back(FieldSet{&comp, co, origin.file, origin.boundary, plan});
     }
 }
 
@@ -385,17 +426,17 @@ void SceneInstantiator::State::ApplyOverrides(SceneObject& root, Element e, cons
             Error(file, target->Path(), "overrides", "expected an object");
             continue;
         }
+        const Keys k(ov, /*overrideKeys*/ true);
         Element n;
-        if (doc::Member(ov, "name", n)) {
+        if (k.Get(Keys::kName, n)) {
             std::string_view s;
             if (doc::AsString(n, s))
                 target->SetName(std::string(s));
             else
                 Error(file, target->Path(), "name", "expected a string");
         }
-        ApplyPose(*target, ov, file);
-        for (auto [typeName, fields] : ov) {
-            if (OneOf(typeName, kOverrideKeys)) continue;
+        ApplyPose(*target, k, file);
+        for (auto& [typeName, fields] : k.others) {
             std::string type(typeName);
             Component* comp = target->GetComponentByType(type, 0);
             if (!comp) {
@@ -409,7 +450,7 @@ void SceneInstantiator::State::ApplyOverrides(SceneObject& root, Element e, cons
                 Error(file, target->Path(), type, "expected an object of fields");
                 continue;
             }
-            fieldSets.push_back(FieldSet{comp, fo, origin.file, origin.boundary});
+            fieldSets.push_back(FieldSet{comp, fo, origin.file, origin.boundary, src.docs->PlanOf(fo, planHint)});
         }
     }
 }
@@ -418,29 +459,57 @@ void SceneInstantiator::State::SetFields(const FieldSet& fs) {
     Component& c = *fs.component;
     const TypeInfo& type = *c.Type();
     SceneObject& o = c.Object();
-    RefContext ctx;
     ctx.scene = scene.get();
     ctx.holder = &o;
-    ctx.file = *fs.file;
+    ctx.file = *fs.file;  // into the capacity it has: a new context cost an allocation per entry
     ctx.boundary = fs.boundary;
-    Element v;
-    if (doc::Member(fs.fields, "enabled", v)) {
+    const EntryPlan* plan = fs.plan;
+    using Enabled = EntryPlan::Enabled;
+    Enabled enabled = plan ? plan->enabled : Enabled::Absent;
+    if (Element v; !plan && doc::Member(fs.fields, "enabled", v)) {
         bool b;
-        if (!v.get_bool().get(b))
-            c.SetEnabled(b);
-        else
-            Error(*fs.file, o.Path(), type.name + ".enabled", "expected a bool");
+        enabled = v.get_bool().get(b) ? Enabled::NotABool : b ? Enabled::On : Enabled::Off;
     }
-    // The entry's fields, each with its value as Json (converted when the files were parsed).
+    if (enabled == Enabled::NotABool)
+        Error(*fs.file, o.Path(), type.name + ".enabled", "expected a bool");
+    else if (enabled != Enabled::Absent)
+        c.SetEnabled(enabled == Enabled::On);
+    if (!plan || plan->type != &type) {  // an override of a type's base, or fields never planned
+        SetFieldsByName(fs);
+        return;
+    }
+    // Registration order, not file order: a type lists a field before those that refine it.
+    for (uint32_t i : plan->order) {
+        const EntryPlan::Value& value = plan->values[i];
+        try {
+            value.field->set(c, value.json, ctx);
+        } catch (const std::exception& e) {
+            Error(*fs.file, o.Path(), type.name + "." + value.field->name, e.what());
+        }
+    }
+    if (plan->unknown)
+        for (const EntryPlan::Value& value : plan->values)
+            if (!value.field) Error(*fs.file, o.Path(), type.name + "." + std::string(value.key), "unknown field");
+}
+
+void SceneInstantiator::State::SetFieldsByName(const FieldSet& fs) {
+    Component& c = *fs.component;
+    const TypeInfo& type = *c.Type();
+    SceneObject& o = c.Object();
     given.clear();
     for (auto [key, value] : fs.fields)
         if (key != "type" && key != "enabled") given.push_back({key, value});
-    // Registration order, not file order: a type lists a field before those that refine it.
+    auto planned = [&](std::string_view key) -> const Json* {
+        if (fs.plan)
+            for (const EntryPlan::Value& value : fs.plan->values)
+                if (value.key.data() == key.data()) return &value.json;
+        return nullptr;
+    };
     for (const FieldInfo& f : type.fields) {
         auto it = std::find_if(given.begin(), given.end(), [&](const Given& g) { return g.key == f.name; });
         if (it == given.end()) continue;
         try {
-            if (const Json* value = src.docs->FieldValue(it->key))
+            if (const Json* value = planned(it->key))
                 f.set(c, *value, ctx);
             else
                 f.set(c, doc::ToJson(it->value), ctx);

@@ -176,9 +176,14 @@ SceneSource FromText(const std::string& assetsDir, const std::string& name,
     docs->scene.file = file;
     if (!Parse(text, docs->scene)) return Failed(name, file, docs->scene.error);
     ReadPrefabs(assetsDir, *docs, keep);
-    doc::CollectFieldValues(docs->scene.root, docs->fieldValues);
+    doc::CollectPlans(docs->scene.root, docs->plans);
+    if (doc::Object root; doc::AsObject(docs->scene.root, root))
+        if (doc::Element objects; doc::Member(root, "objects", objects)) docs->objectCount = doc::CountObjects(objects);
     for (auto& [prefab, pf] : docs->prefabs)
-        if (pf.error.empty()) doc::CollectFieldValues(pf.root, docs->fieldValues);
+        if (pf.error.empty()) doc::CollectPlans(pf.root, docs->plans);
+    std::sort(docs->plans.begin(), docs->plans.end(), [](const auto& a, const auto& b) {
+        return std::less<const char*>()(a.first, b.first);
+    });
     SceneSource src;
     src.name = name;
     src.file = file;
@@ -304,29 +309,86 @@ Json ToJson(Element e) {
     return Json();
 }
 
-void CollectFieldValues(Element e, std::unordered_map<const char*, Json>& out) {
+namespace {
+
+EntryPlan MakePlan(Object fields, const TypeInfo* type) {
+    EntryPlan plan;
+    plan.type = type;
+    if (Element on; Member(fields, "enabled", on)) {
+        bool b;
+        plan.enabled = on.get_bool().get(b) ? EntryPlan::Enabled::NotABool
+                       : b                  ? EntryPlan::Enabled::On
+                                            : EntryPlan::Enabled::Off;
+    }
+    for (auto [key, value] : fields)
+        if (key != "type" && key != "enabled") {
+            const FieldInfo* f = type ? type->FindField(std::string(key)) : nullptr;
+            plan.values.push_back({key, ToJson(value), f});
+            plan.unknown |= type && !f;
+        }
+    if (type)
+        for (const FieldInfo& f : type->fields)
+            for (size_t i = 0; i < plan.values.size(); ++i)
+                if (plan.values[i].field == &f) {  // the first value given for it
+                    plan.order.push_back(static_cast<uint32_t>(i));
+                    break;
+                }
+    return plan;
+}
+
+void AddPlan(Object fields, const TypeInfo* type, std::vector<SceneDocuments::Planned>& out) {
+    for (auto field : fields) {
+        out.emplace_back(field.key.data(), MakePlan(fields, type));
+        return;
+    }
+}
+
+const TypeInfo* TypeNamed(std::string_view name) {
+    return Registry::Get().Find(std::string(name));
+}
+
+}  // namespace
+
+size_t CountObjects(Element list) {
+    List l;
+    if (!AsList(list, l)) return 0;
+    size_t n = 0;
+    for (Element e : l) {
+        ++n;
+        Object o;
+        Element c;
+        if (AsObject(e, o) && Member(o, "children", c)) n += CountObjects(c);
+    }
+    return n;
+}
+
+void CollectPlans(Element e, std::vector<SceneDocuments::Planned>& out) {
     Object o;
     if (!AsObject(e, o)) return;
-    auto fieldsOf = [&](Element entry) {
-        Object fields;
-        if (!AsObject(entry, fields)) return;
-        for (auto [key, value] : fields)
-            if (key != "type" && key != "enabled") out.emplace(key.data(), ToJson(value));
-    };
     Element c;
     List list;
     if (Member(o, "components", c) && AsList(c, list))
-        for (Element comp : list) fieldsOf(comp);
+        for (Element comp : list) {
+            Object fields;
+            Element t;
+            std::string_view typeName;
+            if (!AsObject(comp, fields)) continue;
+            const TypeInfo* type = Member(fields, "type", t) && AsString(t, typeName) ? TypeNamed(typeName) : nullptr;
+            AddPlan(fields, type, out);
+        }
     Object overrides;
     if (Member(o, "overrides", c) && AsObject(c, overrides))
         for (auto [path, ov] : overrides) {
             Object types;
             if (!AsObject(ov, types)) continue;
-            for (auto [type, fields] : types) fieldsOf(fields);  // pose keys are no objects: skipped
+            for (auto [type, fields] : types) {  // pose keys are no objects: skipped
+                Object fo;
+                if (AsObject(fields, fo)) AddPlan(fo, TypeNamed(type), out);
+            }
         }
     for (const char* key : {"objects", "children"})
         if (Member(o, key, c) && AsList(c, list))
-            for (Element child : list) CollectFieldValues(child, out);
+            for (Element child : list) CollectPlans(child, out);
 }
 
 }  // namespace doc

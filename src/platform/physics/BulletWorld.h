@@ -2,6 +2,7 @@
 // colliders. Game code never includes this (it pulls in Bullet).
 #pragma once
 
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -54,8 +55,33 @@ class Transform;
 // the scenery it met before. Use them in place of rayTest, convexSweepTest and contactTest.
 void RayTestWorld(btCollisionWorld& world, const btVector3& from, const btVector3& to,
                   btCollisionWorld::RayResultCallback& result);
+/// With `cache`, the resting objects come from it (see SweepCache); the answer is the same.
 void SweepTestWorld(btCollisionWorld& world, const btConvexShape& shape, const btTransform& from,
-                    const btTransform& to, btCollisionWorld::ConvexResultCallback& result);
+                    const btTransform& to, btCollisionWorld::ConvexResultCallback& result,
+                    SweepCache* cache = nullptr);
+
+// Bullet's broadphase, counting the changes to its tree of resting objects (those whose bounds
+// have not been refreshed for a while: sleeping scenery and bodies), so that a SweepCache can
+// tell whether what it found there still holds. That tree changes only when an object settles
+// into it (the pair update moves it in, at the head of the resting list), when one of its objects
+// gets new bounds (it moves back to the tree of moving objects) or is removed, and when the pool
+// is reset; the leaves in it keep their bounds meanwhile.
+class RestingAwareBroadphase : public btDbvtBroadphase {
+  public:
+    RestingAwareBroadphase();
+    /// Unique over the process: two states of any two worlds never share a value.
+    uint64_t RestingVersion() const { return restingVersion_; }
+
+    void destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override;
+    void setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
+                 btDispatcher* dispatcher) override;
+    void calculateOverlappingPairs(btDispatcher* dispatcher) override;
+    void resetPool(btDispatcher* dispatcher) override;
+
+  private:
+    void Changed();
+    uint64_t restingVersion_;
+};
 void ContactTestWorld(btCollisionWorld& world, btCollisionObject& probe,
                       btCollisionWorld::ContactResultCallback& result);
 
@@ -111,7 +137,7 @@ struct PhysicsWorld::Impl {
     Scene* scene = nullptr;
     std::unique_ptr<btDefaultCollisionConfiguration> config;
     std::unique_ptr<btCollisionDispatcher> dispatcher;
-    std::unique_ptr<btDbvtBroadphase> broadphase;
+    std::unique_ptr<RestingAwareBroadphase> broadphase;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
     std::unique_ptr<btDiscreteDynamicsWorld> world;
     std::vector<std::unique_ptr<BodyState>> bodies;

@@ -1,7 +1,9 @@
 // Scene queries against the running scene's physics world, and world settings.
 #pragma once
 
+#include <cstdint>
 #include <span>
+#include <vector>
 
 #include "platform/engine/Math.h"
 
@@ -26,6 +28,24 @@ struct RayFilter {
     std::span<const RigidBody* const> ignoreBodies{};  // more bodies passed through (not copied: keep alive)
 };
 
+/// Lets sphere casts made again and again around one place (a chase camera's, frame after
+/// frame) skip the walk through the resting scenery's tree: the resting objects near the last
+/// casts are remembered and looked up afresh only once the resting scenery changed (something
+/// woke, settled, moved, came or went) or a cast leaves that neighbourhood. Casts answer exactly
+/// as without it. One per caller; what it remembers is looked at only while the version it was
+/// found in holds (versions are never reused, across worlds too).
+class SweepCache {
+  public:
+    explicit SweepCache(float reach = 4) : reach(reach) {}
+    float reach;  // m remembered around a cast's bounds when the neighbourhood is looked up
+
+    // Kept by the physics queries.
+    uint64_t version = 0;              // the resting scenery's version it was found in (0: nothing found yet)
+    Vec3 lo{0}, hi{0};                 // the neighbourhood's bounds
+    std::vector<const void*> resting;  // the resting objects whose bounds meet it
+    int lookups = 0;                   // times the neighbourhood was looked up (for tests)
+};
+
 class Physics {
   public:
     /// Closest hit along `direction` (need not be normalised) within `maxDistance`. Casts in the
@@ -40,7 +60,7 @@ class Physics {
     /// `maxDistance`; `hit.distance` is how far the centre got. Something the sphere already
     /// touches at `origin` may be missed: start it in free space.
     static bool SphereCast(Scene& scene, Vec3 origin, float radius, Vec3 direction, float maxDistance,
-                           RaycastHit& hit, RayFilter filter = {});
+                           RaycastHit& hit, RayFilter filter = {}, SweepCache* cache = nullptr);
     /// Whether a sphere at `center` overlaps any collider the filter lets through; the first
     /// one found goes to `*first` when given.
     static bool CheckSphere(Scene& scene, Vec3 center, float radius, RayFilter filter = {},

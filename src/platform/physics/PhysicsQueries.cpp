@@ -144,7 +144,7 @@ struct FilteredOverlap : btCollisionWorld::ContactResultCallback {
 }  // namespace
 
 bool PhysicsWorld::SphereCast(Vec3 origin, float radius, Vec3 direction, float maxDistance, RaycastHit& hit,
-                              const RayFilter& filter) {
+                              const RayFilter& filter, SweepCache* cache) {
     Impl& w = *impl_;
     if (w.structureDirty) SyncFromScene();
     float len = glm::length(direction);
@@ -154,7 +154,7 @@ bool PhysicsWorld::SphereCast(Vec3 origin, float radius, Vec3 direction, float m
     btTransform from(btQuaternion::getIdentity(), ToBt(origin));
     btTransform to(btQuaternion::getIdentity(), ToBt(origin + dir * maxDistance));
     FilteredSweep cb(from.getOrigin(), to.getOrigin(), filter);
-    SweepTestWorld(*w.world, sphere, from, to, cb);
+    SweepTestWorld(*w.world, sphere, from, to, cb, cache);
     if (!cb.hasHit()) return false;
     hit.point = FromBt(cb.m_hitPointWorld);
     hit.normal = FromBt(cb.m_hitNormalWorld.normalized());
@@ -183,9 +183,9 @@ bool PhysicsWorld::CheckSphere(Vec3 center, float radius, const RayFilter& filte
 }
 
 bool Physics::SphereCast(Scene& scene, Vec3 origin, float radius, Vec3 direction, float maxDistance,
-                         RaycastHit& hit, RayFilter filter) {
+                         RaycastHit& hit, RayFilter filter, SweepCache* cache) {
     auto* w = scene.FindExtension<PhysicsWorld>();
-    return w && w->SphereCast(origin, radius, direction, maxDistance, hit, filter);
+    return w && w->SphereCast(origin, radius, direction, maxDistance, hit, filter, cache);
 }
 
 bool Physics::CheckSphere(Scene& scene, Vec3 center, float radius, RayFilter filter, Collider** first) {

@@ -68,7 +68,7 @@ PhysicsWorld::PhysicsWorld(Scene& scene) : impl_(std::make_unique<Impl>()) {
     pools.m_defaultMaxCollisionAlgorithmPoolSize = 128;
     w.config = std::make_unique<btDefaultCollisionConfiguration>(pools);
     w.dispatcher = std::make_unique<btCollisionDispatcher>(w.config.get());
-    w.broadphase = std::make_unique<btDbvtBroadphase>();
+    w.broadphase = std::make_unique<RestingAwareBroadphase>();
     w.solver = std::make_unique<btSequentialImpulseConstraintSolver>();
     w.world = std::make_unique<btDiscreteDynamicsWorld>(w.dispatcher.get(), w.broadphase.get(),
                                                         w.solver.get(), w.config.get());

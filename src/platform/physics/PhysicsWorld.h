@@ -38,7 +38,7 @@ class PhysicsWorld : public SceneExtension {
 
     bool Raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit, const RayFilter& filter);
     bool SphereCast(Vec3 origin, float radius, Vec3 direction, float maxDistance, RaycastHit& hit,
-                    const RayFilter& filter);
+                    const RayFilter& filter, SweepCache* cache = nullptr);
     bool CheckSphere(Vec3 center, float radius, const RayFilter& filter, Collider** first);
 
     void SetGravity(Vec3 g);

@@ -7,9 +7,44 @@
 #include <LinearMath/btAabbUtil2.h>
 #include <LinearMath/btTransformUtil.h>
 
+#include <atomic>
+
 #include "platform/physics/BulletWorld.h"
 
 namespace ah {
+
+namespace {
+std::atomic<uint64_t> g_restingVersions{0};
+}  // namespace
+
+RestingAwareBroadphase::RestingAwareBroadphase() : restingVersion_(++g_restingVersions) {}
+
+void RestingAwareBroadphase::Changed() {
+    restingVersion_ = ++g_restingVersions;
+}
+
+void RestingAwareBroadphase::destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) {
+    if (static_cast<btDbvtProxy*>(proxy)->stage == STAGECOUNT) Changed();
+    btDbvtBroadphase::destroyProxy(proxy, dispatcher);
+}
+
+void RestingAwareBroadphase::setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin,
+                                     const btVector3& aabbMax, btDispatcher* dispatcher) {
+    if (static_cast<btDbvtProxy*>(proxy)->stage == STAGECOUNT) Changed();  // it leaves the resting tree
+    btDbvtBroadphase::setAabb(proxy, aabbMin, aabbMax, dispatcher);
+}
+
+void RestingAwareBroadphase::calculateOverlappingPairs(btDispatcher* dispatcher) {
+    const btDbvtProxy* head = m_stageRoots[STAGECOUNT];
+    const int leaves = m_sets[1].m_leaves;
+    btDbvtBroadphase::calculateOverlappingPairs(dispatcher);
+    if (m_stageRoots[STAGECOUNT] != head || m_sets[1].m_leaves != leaves) Changed();
+}
+
+void RestingAwareBroadphase::resetPool(btDispatcher* dispatcher) {
+    Changed();
+    btDbvtBroadphase::resetPool(dispatcher);
+}
 
 namespace {
 
@@ -49,6 +84,59 @@ struct Pass : btBroadphaseRayCallback {
     void Run(btCollisionWorld& world) {
         world.getBroadphase()->rayTest(from, to, *this, castMin - Margin(), castMax + Margin());
     }
+    // What Run does, with the resting tree's part taken from `cache`. The leaves Bullet's walk
+    // reaches are those that pass its test on their own bounds (a parent's bounds hold its
+    // children's, so a leaf that passes has parents that pass): the cache keeps every resting
+    // leaf that could, and each is put to that same test. Only the order the resting candidates
+    // are tried in may differ, and the closest hit does not depend on it.
+    void Run(btCollisionWorld& world, SweepCache& cache) {
+        auto& bp = static_cast<RestingAwareBroadphase&>(*world.getBroadphase());
+        const btVector3 aabbMin = castMin - Margin(), aabbMax = castMax + Margin();
+        struct Leaf : btDbvt::ICollide {
+            Pass& pass;
+            explicit Leaf(Pass& p) : pass(p) {}
+            void Process(const btDbvtNode* leaf) override {
+                pass.process(static_cast<const btBroadphaseProxy*>(leaf->data));
+            }
+        } leaf(*this);
+        thread_local btAlignedObjectArray<const btDbvtNode*> stack;
+        bp.m_sets[0].rayTestInternal(bp.m_sets[0].m_root, from, to, m_rayDirectionInverse, m_signs,
+                                     m_lambda_max, aabbMin, aabbMax, stack, leaf);
+        // The cast's bounds, a centimetre wider for rounding: every leaf the walk could reach meets them.
+        const btVector3 slack(0.01f, 0.01f, 0.01f);
+        btVector3 lo = from, hi = from;
+        lo.setMin(to);
+        hi.setMax(to);
+        lo += aabbMin - slack;
+        hi += aabbMax + slack;
+        const bool inside = lo.x() >= cache.lo.x && lo.y() >= cache.lo.y && lo.z() >= cache.lo.z &&
+                            hi.x() <= cache.hi.x && hi.y() <= cache.hi.y && hi.z() <= cache.hi.z;
+        if (cache.version != bp.RestingVersion() || !inside) Remember(bp, cache, lo, hi);
+        for (const void* p : cache.resting) {
+            const btDbvtNode* node = static_cast<const btDbvtProxy*>(p)->leaf;
+            btVector3 bounds[2] = {node->volume.Mins() - aabbMax, node->volume.Maxs() - aabbMin};
+            btScalar tmin = 1;
+            if (btRayAabb2(from, m_rayDirectionInverse, m_signs, bounds, tmin, 0, m_lambda_max))
+                leaf.Process(node);
+        }
+    }
+    // The resting leaves whose bounds meet the cast's bounds grown by the cache's reach.
+    static void Remember(RestingAwareBroadphase& bp, SweepCache& cache, const btVector3& lo,
+                         const btVector3& hi) {
+        const btVector3 reach(cache.reach, cache.reach, cache.reach);
+        const btDbvtVolume near = btDbvtVolume::FromMM(lo - reach, hi + reach);
+        cache.lo = Vec3(near.Mins().x(), near.Mins().y(), near.Mins().z());
+        cache.hi = Vec3(near.Maxs().x(), near.Maxs().y(), near.Maxs().z());
+        cache.version = bp.RestingVersion();
+        cache.resting.clear();
+        ++cache.lookups;
+        struct Collect : btDbvt::ICollide {
+            std::vector<const void*>& into;
+            explicit Collect(std::vector<const void*>& v) : into(v) {}
+            void Process(const btDbvtNode* leaf) override { into.push_back(leaf->data); }
+        } collect(cache.resting);
+        bp.m_sets[1].collideTV(bp.m_sets[1].m_root, near, collect);
+    }
     bool process(const btBroadphaseProxy* proxy) override {
         if (hit.Done()) return false;
         btVector3 lo, hi;
@@ -81,7 +169,8 @@ void RayTestWorld(btCollisionWorld& world, const btVector3& from, const btVector
 }
 
 void SweepTestWorld(btCollisionWorld& world, const btConvexShape& shape, const btTransform& from,
-                    const btTransform& to, btCollisionWorld::ConvexResultCallback& result) {
+                    const btTransform& to, btCollisionWorld::ConvexResultCallback& result,
+                    SweepCache* cache) {
     // The shape's bounds over the sweep, as Bullet's sweep test takes them.
     btVector3 linVel, angVel, castMin, castMax;
     btTransformUtil::calculateVelocity(from, to, 1, linVel, angVel);
@@ -99,7 +188,10 @@ void SweepTestWorld(btCollisionWorld& world, const btConvexShape& shape, const b
         }
     } hit{result, shape, from, to};
     Pass<Hit> pass(from.getOrigin(), to.getOrigin(), castMin, castMax, hit);
-    pass.Run(world);
+    if (cache)
+        pass.Run(world, *cache);
+    else
+        pass.Run(world);
 }
 
 void ContactTestWorld(btCollisionWorld& world, btCollisionObject& probe,

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/engine/Math.h"
@@ -36,9 +37,26 @@ struct RoutePoint {
     bool ramp = false;  // on a ramp or its run-up: steer gently, keep the line
 };
 
+/// The buttons' first calls the autopilot looks for on screen every frame, known by number so
+/// a look is no string comparison.
+enum class Call : unsigned char {
+    Other, OK, BtnActions, BtnAction, Cross, CloseRewardPanel, TapButton, SelectLevel, StartLevel,
+    ModeSelectedBtn, ResetCurrentCar
+};
+Call CallNamed(std::string_view method);
+
 /// What the autopilot reads of a level once per scene (handles stay valid across frames).
 struct LevelView {
-    std::vector<Ref<SceneObject>> parkPoints;  // every object carrying a park point
+    // A park point, with what is read of it every frame found once: its controller (whether it
+    // took its vehicle in, its progress bar) and its box (how far inside is inside).
+    struct Park {
+        Ref<SceneObject> object;
+        Ref<Component> controller;            // the first PointActivityController
+        const FieldInfo* isEnter = nullptr;   // the controller's "IsEnter" (null: read it by name)
+        const FieldInfo* slider = nullptr;    // the controller's "ProgressSlider"
+        Ref<Component> box;                   // the first BoxCollider (none: null)
+    };
+    std::vector<Park> parkPoints;              // every object carrying a park point
     std::vector<Ref<SceneObject>> ramps;       // drive-on ramps (solid boxes named "...Ramp")
     std::vector<Ref<SceneObject>> traffic;     // vehicles that move on their own paths
     std::vector<Ref<SceneObject>> doors;       // trucks' boarding zones (a TruckInHandler each)
@@ -48,10 +66,13 @@ struct LevelView {
         Ref<SceneObject> button;
         std::string method;  // the first call its tap makes
         Json arg;
+        Call call = Call::Other;  // `method`, when it is one the autopilot looks for
     };
     std::vector<Bound> buttons;  // every button with a click binding
     Ref<SceneObject> driver;     // the on-foot driver (tag "Character")
     Ref<SceneObject> objective;  // the objective panel's controller (its panel covers the level)
+    Ref<Component> objectiveController;
+    const FieldInfo* objectivePanel = nullptr;  // its "ObjPanel"
 };
 
 class Autopilot {
@@ -88,13 +109,13 @@ class Autopilot {
     bool HandlePanels(Scene& scene);
     bool HandleMenu(Scene& scene);
     void SeeButtons();
-    bool Shown(const char* method, const Json& arg) const;
-    bool Shown(const char* method, const char* arg) const;  // a string argument, or any (null)
+    bool Shown(Call call, const Json& arg) const;
+    bool Shown(Call call, const char* arg) const;  // a string argument, or any (null)
     bool Tap(SceneObject& button);
     bool TapBound(Scene& scene, const char* method, const Json& arg);
     // Route planning (AutopilotRoute.cpp).
     void ReadLevel(Scene& scene);
-    SceneObject* OpenParkPoint(const Vec3& from) const;
+    const LevelView::Park* OpenParkPoint(const Vec3& from) const;
     SceneObject* RampNear(const Vec3& at) const;
     std::vector<Vec3> GraphRoute(const Vec3& from, const Vec3& to) const;
     void Plan(VehicleController& vehicle, SceneObject& park);
@@ -103,7 +124,7 @@ class Autopilot {
     void Drive(VehicleController& vehicle);
     void Pedals(float throttle, float brake, float steer, float handbrake);
     float PursuitSteer(VehicleController& vehicle, const Vec3& aim, bool reverse) const;
-    bool Holding(SceneObject& park, const Vec3& at) const;
+    bool Holding(const LevelView::Park& park, const Vec3& parkAt, const Vec3& at) const;
     void StopFeeding();
 
     Harness& harness_;
@@ -114,6 +135,7 @@ class Autopilot {
     Ref<SceneObject> sceneMark_;    // an object of that scene: dead once it unloads
     LevelView view_;
     std::vector<const LevelView::Bound*> onScreen_;  // buttons shown this frame (SeeButtons)
+    unsigned callsOnScreen_ = 0;                     // a bit for each Call among them
     float dt_ = 1.f / 60;
     int tapCooldown_ = 0;  // frames to wait after a tap, so its panel can close
     int attractRuns_ = 0;  // levels the attract loop has started (it alternates the modes)

@@ -47,6 +47,10 @@ void Autopilot::Step(float dt) {
     dt_ = dt;
     Scene* scene = harness_.GetEngine().ActiveScene();
     if (!scene) return;
+    if (tapCooldown_ > 0) {  // after a tap its panel closes, or the scene it loads comes in: wait
+        --tapCooldown_;
+        return;
+    }
     if (scene != scene_ || !sceneMark_) ReadLevel(*scene);
     if (HandlePanels(*scene)) return;
     if (Time::timeScale() == 0) return;  // a panel that is not ours to answer, or a fade
@@ -132,7 +136,7 @@ float Autopilot::PursuitSteer(VehicleController& v, const Vec3& aim, bool revers
         return std::clamp(2.5f * err - 4.f * rate, -1.f, 1.f);
     }
     float front = -1e9f, rear = 1e9f;
-    const Mat4 toVehicle = glm::inverse(t.LocalToWorld());  // what InverseTransformPoint works out per call
+    const Mat4& toVehicle = t.WorldToLocal();  // kept by the transform, shared with InverseTransformPoint
     for (VehicleWheel* w : v.Wheels()) {
         float z = Vec3(toVehicle * Vec4(w->Xform().Position(), 1)).z;
         front = std::max(front, z);
@@ -151,31 +155,33 @@ float Autopilot::PursuitSteer(VehicleController& v, const Vec3& aim, bool revers
     return std::clamp(reverse ? -steer : steer, -1.f, 1.f);
 }
 
-bool Autopilot::Holding(SceneObject& park, const Vec3& at) const {
+bool Autopilot::Holding(const LevelView::Park& park, const Vec3& parkAt, const Vec3& at) const {
     // The bar shows at the first touch; stop only once well inside, so the vehicle stays in.
     float inside = 1.5f;
-    if (auto* box = park.GetComponent<BoxCollider>())
+    if (auto* box = static_cast<BoxCollider*>(park.box.Get()))
         inside = std::max(inside, 0.45f * std::min(box->Size().x, box->Size().z));
-    if (FlatDistance(at, park.Xform().Position()) >= inside &&
-        (route_.empty() || route_.size() - 1 - progress_ >= 2))
+    if (FlatDistance(at, parkAt) >= inside && (route_.empty() || route_.size() - 1 - progress_ >= 2))
         return false;
-    Component* c = park.GetComponentByType("PointActivityController");
-    const SceneObject* slider = c ? ObjectOf(GetFieldTarget(*c, "ProgressSlider")) : nullptr;
+    Component* c = park.controller.Get();
+    const Object* bar = !c ? nullptr : park.slider ? park.slider->target(*c) : GetFieldTarget(*c, "ProgressSlider");
+    const SceneObject* slider = ObjectOf(bar);
     return slider && slider->ActiveInHierarchy();
 }
 
 void Autopilot::Drive(VehicleController& vehicle) {
     const Transform& t = vehicle.Xform();
     const Vec3 pos = t.Position();
-    SceneObject* park = OpenParkPoint(pos);
-    if (!park) {
+    const LevelView::Park* open = OpenParkPoint(pos);
+    if (!open) {
         phase_ = "wait";
         Pedals(0, 0, 0, 1);
         return;
     }
+    SceneObject* park = open->object.Get();
+    const Vec3 parkAt = park->Xform().Position();
     const float v = vehicle.ForwardSpeed();
 
-    if (Holding(*park, pos)) {
+    if (Holding(*open, parkAt, pos)) {
         // Inside: stop and stay still until the bar is full (the pedals alone would creep back).
         phase_ = "park";
         holdTime_ += dt_;
@@ -192,7 +198,7 @@ void Autopilot::Drive(VehicleController& vehicle) {
         phase_ = recovery_ == Recovery::Reverse ? "reverse" : "turn";
         recoveryTime_ -= dt_;
         bool done = recoveryTime_ <= 0;
-        if (recovery_ == Recovery::Turn && std::fabs(Bearing(t, park->Xform().Position())) < 0.8f)
+        if (recovery_ == Recovery::Turn && std::fabs(Bearing(t, parkAt)) < 0.8f)
             done = true;
         if (done) {
             recovery_ = Recovery::None;
@@ -252,7 +258,7 @@ void Autopilot::Drive(VehicleController& vehicle) {
         ++aimAt;
     }
     Vec3 aim = route_[aimAt].p;
-    if (aimAt + 1 == route_.size() && along < ld) aim = park->Xform().Position();
+    if (aimAt + 1 == route_.size() && along < ld) aim = parkAt;
     float steer = PursuitSteer(vehicle, aim, false);
 
     // The planned speed, a creep at the goal until the park point takes the vehicle in, and room
@@ -267,8 +273,8 @@ void Autopilot::Drive(VehicleController& vehicle) {
         if (ahead > 0 && ahead < 35 && side < 4.5f) want = std::min(want, std::max(0.f, (ahead - 12) * 0.4f));
     }
     // The goal straight behind and close: a turn in three moves rather than a wide circle.
-    float goalBearing = Bearing(t, park->Xform().Position());
-    float goalDistance = FlatDistance(pos, park->Xform().Position());
+    float goalBearing = Bearing(t, parkAt);
+    float goalDistance = FlatDistance(pos, parkAt);
     if (!vehicle.floating && goalDistance < 14 && std::fabs(goalBearing) > 1.9f && speed < 3 &&
         remaining < 20) {
         recovery_ = Recovery::Turn;

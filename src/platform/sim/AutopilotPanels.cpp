@@ -22,6 +22,7 @@ void Autopilot::Reset() {
     sceneMark_ = nullptr;
     view_ = LevelView{};
     onScreen_.clear();
+    callsOnScreen_ = 0;
     outcome_ = Outcome::None;
     phase_ = "idle";
     planFor_ = nullptr;
@@ -61,19 +62,43 @@ bool Autopilot::TapCommand(const char* method, const Json& arg) {
 
 void Autopilot::SeeButtons() {
     onScreen_.clear();
+    callsOnScreen_ = 0;
     for (auto& b : view_.buttons)
-        if (b.button && b.button->ActiveInHierarchy()) onScreen_.push_back(&b);
+        if (b.button && b.button->ActiveInHierarchy()) {
+            onScreen_.push_back(&b);
+            callsOnScreen_ |= 1u << static_cast<unsigned>(b.call);
+        }
 }
 
-bool Autopilot::Shown(const char* method, const Json& arg) const {
+Call CallNamed(std::string_view method) {
+    static constexpr std::pair<std::string_view, Call> kCalls[] = {
+        {"OK", Call::OK},
+        {"BtnActions", Call::BtnActions},
+        {"BtnAction", Call::BtnAction},
+        {"Cross", Call::Cross},
+        {"CloseRewardPanel", Call::CloseRewardPanel},
+        {"TapButton", Call::TapButton},
+        {"SelectLevel", Call::SelectLevel},
+        {"StartLevel", Call::StartLevel},
+        {"ModeSelectedBtn", Call::ModeSelectedBtn},
+        {"ResetCurrentCar", Call::ResetCurrentCar},
+    };
+    for (auto [name, call] : kCalls)
+        if (name == method) return call;
+    return Call::Other;
+}
+
+bool Autopilot::Shown(Call call, const Json& arg) const {
+    if (!(callsOnScreen_ & (1u << static_cast<unsigned>(call)))) return false;
     for (const LevelView::Bound* b : onScreen_)
-        if (b->method == method && b->button && (arg.is_null() || b->arg == arg)) return true;
+        if (b->call == call && b->button && (arg.is_null() || b->arg == arg)) return true;
     return false;
 }
 
-bool Autopilot::Shown(const char* method, const char* arg) const {
+bool Autopilot::Shown(Call call, const char* arg) const {
+    if (!(callsOnScreen_ & (1u << static_cast<unsigned>(call)))) return false;
     for (const LevelView::Bound* b : onScreen_) {
-        if (b->method != method || !b->button) continue;
+        if (b->call != call || !b->button) continue;
         const std::string* text = b->arg.get_ptr<const std::string*>();
         if (!arg || (text && *text == arg)) return true;
     }
@@ -87,60 +112,56 @@ bool Autopilot::HandleMenu(Scene& scene) {
     phase_ = "menu";
     Store* store = harness_.GetEngine().HasStore() ? &harness_.GetEngine().GetStore() : nullptr;
     const int mode = attractRuns_ % 2;
-    for (const char* close : {"Cross", "CloseRewardPanel"})
-        if (Shown(close, Json())) return TapBound(scene, close, Json()), true;
-    if (Shown("BtnAction", "no")) return TapBound(scene, "BtnAction", "no"), true;  // not leaving
-    if (Shown("TapButton", Json())) {
+    for (auto [call, close] : {std::pair{Call::Cross, "Cross"}, std::pair{Call::CloseRewardPanel, "CloseRewardPanel"}})
+        if (Shown(call, Json())) return TapBound(scene, close, Json()), true;
+    if (Shown(Call::BtnAction, "no")) return TapBound(scene, "BtnAction", "no"), true;  // not leaving
+    if (Shown(Call::TapButton, Json())) {
         ++attractRuns_;
         return TapBound(scene, "TapButton", Json()), true;
     }
-    if (Shown("SelectLevel", Json())) {
+    if (Shown(Call::SelectLevel, Json())) {
         // The highest level the player has unlocked in this mode.
         int level = store ? store->GetInt(mode == 0 ? "LevelCompleted" : "LevelCompleted1", 1) : 1;
         int count = 0;
         for (const LevelView::Bound* b : onScreen_)
-            if (b->button && b->method == "SelectLevel") ++count;
+            if (b->button && b->call == Call::SelectLevel) ++count;
         level = std::clamp(level, 1, std::max(count, 1));
-        if (Shown("StartLevel", level)) return TapBound(scene, "StartLevel", level), true;
+        if (Shown(Call::StartLevel, level)) return TapBound(scene, "StartLevel", level), true;
         if (store && store->GetInt("LevelNo" + std::to_string(mode), 1) != level)
             return TapBound(scene, "SelectLevel", level), true;
-        if (Shown("BtnAction", "select")) return TapBound(scene, "BtnAction", "select"), true;
+        if (Shown(Call::BtnAction, "select")) return TapBound(scene, "BtnAction", "select"), true;
         return TapBound(scene, "SelectLevel", level), true;
     }
-    if (Shown("ModeSelectedBtn", mode)) return TapBound(scene, "ModeSelectedBtn", mode), true;
-    if (Shown("BtnActions", "select")) return TapBound(scene, "BtnActions", "select"), true;
-    if (Shown("BtnAction", "play")) return TapBound(scene, "BtnAction", "play"), true;
+    if (Shown(Call::ModeSelectedBtn, mode)) return TapBound(scene, "ModeSelectedBtn", mode), true;
+    if (Shown(Call::BtnActions, "select")) return TapBound(scene, "BtnActions", "select"), true;
+    if (Shown(Call::BtnAction, "play")) return TapBound(scene, "BtnAction", "play"), true;
     return true;  // the splash, the intro or a load under way: wait
 }
 
 bool Autopilot::HandlePanels(Scene& scene) {
-    if (tapCooldown_ > 0) {
-        --tapCooldown_;
-        return true;
-    }
-    auto shown = [&](const char* method, const char* arg) { return Shown(method, arg); };
     SeeButtons();  // what is on screen this frame; every decision below reads it
     if (HandleMenu(scene)) return true;
     // The objective types itself out, then waits for OK with the game stopped; nobody drives
     // before it is read.
-    if (shown("OK", nullptr)) {
+    if (Shown(Call::OK, nullptr)) {
         phase_ = "objective";
         TapBound(scene, "OK", Json());
         return true;
     }
     if (view_.objective)
-        if (Component* c = view_.objective->GetComponentByType("ObjectivePanelController")) {
-            const SceneObject* panel = ObjectOf(GetFieldTarget(*c, "ObjPanel"));
+        if (Component* c = view_.objectiveController.Get()) {
+            const SceneObject* panel =
+                ObjectOf(view_.objectivePanel ? view_.objectivePanel->target(*c) : GetFieldTarget(*c, "ObjPanel"));
             if (panel && panel->ActiveInHierarchy()) {
                 phase_ = "objective";
                 return true;
             }
         }
-    if (shown("BtnActions", "later")) {  // the rate request, over the completion panel
+    if (Shown(Call::BtnActions, "later")) {  // the rate request, over the completion panel
         TapBound(scene, "BtnActions", "later");
         return true;
     }
-    if (shown("BtnActions", "next")) {
+    if (Shown(Call::BtnActions, "next")) {
         StopFeeding();
         if (outcome_ != Outcome::Won) outcome_ = Outcome::Won;
         phase_ = "won";
@@ -150,17 +171,17 @@ bool Autopilot::HandlePanels(Scene& scene) {
             TapBound(scene, "BtnActions", "next");
         return true;
     }
-    if (shown("BtnActions", "resume")) {  // paused: play on
+    if (Shown(Call::BtnActions, "resume")) {  // paused: play on
         TapBound(scene, "BtnActions", "resume");
         return true;
     }
-    if (shown("BtnActions", "buttons")) {  // the steering choice: the on-screen buttons
+    if (Shown(Call::BtnActions, "buttons")) {  // the steering choice: the on-screen buttons
         phase_ = "controls";
         TapBound(scene, "BtnActions", "buttons");
         return true;
     }
     // Failed: the time-up or game-over panel offers restart and home only.
-    if (shown("BtnActions", "restart") && Time::timeScale() == 0) {
+    if (Shown(Call::BtnActions, "restart") && Time::timeScale() == 0) {
         StopFeeding();
         outcome_ = Outcome::Lost;
         phase_ = "lost";

@@ -82,25 +82,74 @@ const SceneObject* ObjectOf(const Object* target) {
     return nullptr;
 }
 
+namespace {
+
+/// A reference field's entry on the component's own type, so reading it needs no name look-up
+/// (null when the type has no such reference field: it is then read by name, and that fails).
+const FieldInfo* RefField(const Component& c, const char* name) {
+    const FieldInfo* f = c.Type() ? c.Type()->FindField(name) : nullptr;
+    return f && f->target ? f : nullptr;
+}
+
+}  // namespace
+
 void Autopilot::ReadLevel(Scene& scene) {
     Reset();
     scene_ = &scene;
+    // The types looked for, found once; a component is one of them when its type or a base is.
+    const Registry& registry = Registry::Get();
+    const TypeInfo* const parkType = registry.Find("PointActivityController");
+    const TypeInfo* const trafficType = registry.Find("WayPointHandler");
+    const TypeInfo* const doorType = registry.Find("TruckInHandler");
+    const TypeInfo* const objectiveType = registry.Find("ObjectivePanelController");
+    const TypeInfo* const graphType = registry.Find("RoadGraph");
+    const TypeInfo* const buttonType = registry.Of<Button>();
+    auto isA = [](const Component& c, const TypeInfo* type) {
+        for (const TypeInfo* t = c.Type(); t && type; t = t->base)
+            if (t == type) return true;
+        return false;
+    };
     scene.ForEachInHierarchy([&](SceneObject& o) {
         if (!sceneMark_) sceneMark_ = Ref<SceneObject>(&o);
-        if (o.GetComponentByType("PointActivityController")) view_.parkPoints.emplace_back(&o);
-        if (o.GetComponentByType("WayPointHandler")) view_.traffic.emplace_back(&o);
-        if (o.GetComponentByType("TruckInHandler")) view_.doors.emplace_back(&o);
+        Component *park = nullptr, *graph = nullptr, *objective = nullptr;
+        Button* button = nullptr;
+        bool traffic = false, door = false;
+        for (auto& comp : o.Components()) {  // the first of each kind, as a look-up by type finds it
+            Component& c = *comp;
+            if (!park && isA(c, parkType)) park = &c;
+            if (!traffic && isA(c, trafficType)) traffic = true;
+            if (!door && isA(c, doorType)) door = true;
+            if (!objective && isA(c, objectiveType)) objective = &c;
+            if (!graph && isA(c, graphType)) graph = &c;
+            if (!button && isA(c, buttonType)) button = dynamic_cast<Button*>(&c);
+        }
+        if (park) {
+            BoxCollider* box = o.GetComponent<BoxCollider>();
+            LevelView::Park p;
+            p.object = Ref<SceneObject>(&o);
+            p.controller = Ref<Component>(park);
+            if (park->Type()) p.isEnter = park->Type()->FindField("IsEnter");
+            p.slider = RefField(*park, "ProgressSlider");
+            if (box) p.box = Ref<Component>(box);
+            view_.parkPoints.push_back(std::move(p));
+        }
+        if (traffic) view_.traffic.emplace_back(&o);
+        if (door) view_.doors.emplace_back(&o);
         const std::string& name = o.Name();
         if (name.size() >= 4 && name.compare(name.size() - 4, 4, "Ramp") == 0 && SolidBox(o))
             view_.ramps.emplace_back(&o);
         if (o.CompareTag("Character") && !view_.driver) view_.driver = Ref<SceneObject>(&o);
-        if (o.GetComponentByType("ObjectivePanelController")) view_.objective = Ref<SceneObject>(&o);
-        if (auto* b = o.GetComponent<Button>(); b && !b->onClick.Calls().empty()) {
-            const BoundCall& call = b->onClick.Calls().front();
-            view_.buttons.push_back({Ref<SceneObject>(&o), call.method, call.arg});
+        if (objective) {
+            view_.objective = Ref<SceneObject>(&o);
+            view_.objectiveController = Ref<Component>(objective);
+            view_.objectivePanel = RefField(*objective, "ObjPanel");
         }
-        if (Component* g = o.GetComponentByType("RoadGraph")) {
-            Json nodes = GetFieldValue(*g, "Nodes"), links = GetFieldValue(*g, "Links");
+        if (button && !button->onClick.Calls().empty()) {
+            const BoundCall& call = button->onClick.Calls().front();
+            view_.buttons.push_back({Ref<SceneObject>(&o), call.method, call.arg, CallNamed(call.method)});
+        }
+        if (graph) {
+            Json nodes = GetFieldValue(*graph, "Nodes"), links = GetFieldValue(*graph, "Links");
             view_.nodes.clear();
             for (auto& n : nodes)
                 if (n.is_array() && n.size() == 3)
@@ -118,15 +167,16 @@ void Autopilot::ReadLevel(Scene& scene) {
     });
 }
 
-SceneObject* Autopilot::OpenParkPoint(const Vec3& from) const {
-    SceneObject* best = nullptr;
+const LevelView::Park* Autopilot::OpenParkPoint(const Vec3& from) const {
+    const LevelView::Park* best = nullptr;
     float bestD = std::numeric_limits<float>::max();
-    for (auto& p : view_.parkPoints) {
-        if (!p || !p->ActiveInHierarchy()) continue;
-        Component* c = p->GetComponentByType("PointActivityController");
-        if (!c || GetFieldValue(*c, "IsEnter").get<bool>()) continue;
-        float d = FlatDistance(from, p->Xform().Position());
-        if (d < bestD) bestD = d, best = p.Get();
+    for (const LevelView::Park& p : view_.parkPoints) {
+        SceneObject* o = p.object.Get();
+        if (!o || !o->ActiveInHierarchy()) continue;
+        Component* c = p.controller.Get();
+        if (!c || (p.isEnter ? p.isEnter->get(*c) : GetFieldValue(*c, "IsEnter")).get<bool>()) continue;
+        float d = FlatDistance(from, o->Xform().Position());
+        if (d < bestD) bestD = d, best = &p;
     }
     return best;
 }

@@ -9,6 +9,7 @@
 #include "platform/engine/Time.h"
 #include "platform/sim/Autopilot.h"
 #include "platform/sim/Harness.h"
+#include "platform/sim/ReplyValues.h"
 
 namespace ah::sim {
 
@@ -26,9 +27,16 @@ int PrefOf(Harness& h, const std::string& key, int fallback) {
     return v.is_number() ? v.get<int>() : fallback;
 }
 
-double TimerLeft(Harness& h) {
-    Json r = h.Execute({{"cmd", "get"}, {"type", "TimerController"}, {"field", "time"}});
-    return r.value("ok", false) && r["value"].is_number() ? r["value"].get<double>() : 0;
+/// The seconds the level's countdown has left, read as the harness's "get" replies them.
+double TimerLeft(const Ref<Component>& timer) {
+    Component* c = timer.Get();
+    if (!c) return 0;
+    try {
+        Json v = Tidy(GetFieldValue(*c, "time"));
+        return v.is_number() ? v.get<double>() : 0;
+    } catch (const std::exception&) {
+        return 0;
+    }
 }
 
 /// How many levels the mode has: the entries of its per-level array on the level controller.
@@ -45,13 +53,29 @@ void PickLevel(Harness& h, int mode, int level) {
     Must(h, {{"cmd", "load"}, {"scene", "GamePlay"}});
 }
 
-std::vector<Ref<SceneObject>> ActiveBags(Engine& e) {
+/// What a level is judged by, found in one walk over the scene (a walk costs as much as a few
+/// frames of play): the bags lying out to collect, and the countdown (the first TimerController,
+/// as the harness's "get" by type finds it).
+struct LevelMarks {
     std::vector<Ref<SceneObject>> bags;
+    Ref<Component> timer;
+};
+
+LevelMarks FindMarks(Engine& e) {
+    LevelMarks m;
+    const TypeInfo* timerType = Registry::Get().Find("TimerController");
     if (Scene* s = e.ActiveScene())
         s->ForEachInHierarchy([&](SceneObject& o) {
-            if (o.CompareTag("TrashBag") && o.ActiveInHierarchy()) bags.emplace_back(&o);
+            if (o.CompareTag("TrashBag") && o.ActiveInHierarchy()) m.bags.emplace_back(&o);
+            if (m.timer || !timerType) return;
+            for (auto& c : o.Components())
+                for (const TypeInfo* t = c->Type(); t; t = t->base)
+                    if (t == timerType) {
+                        m.timer = Ref<Component>(c.get());
+                        return;
+                    }
         });
-    return bags;
+    return m;
 }
 
 LevelResult PlayLevel(Harness& h, int mode, int level) {
@@ -64,9 +88,9 @@ LevelResult PlayLevel(Harness& h, int mode, int level) {
     h.SetAutopilot(true);
     const float dt = h.FrameTime();
     h.Frame(dt);  // the level starts: staging, the objective
-    std::vector<Ref<SceneObject>> bags = ActiveBags(h.GetEngine());
+    LevelMarks marks = FindMarks(h.GetEngine());
     // The countdown ends a level the autopilot cannot finish; the cap only guards a stuck panel.
-    const double cap = TimerLeft(h) + 120;
+    const double cap = TimerLeft(marks.timer) + 120;
     double played = 0;
     while (pilot.LastOutcome() == Autopilot::Outcome::None && played < cap) {
         h.Frame(dt);
@@ -75,9 +99,9 @@ LevelResult PlayLevel(Harness& h, int mode, int level) {
     }
     r.won = pilot.LastOutcome() == Autopilot::Outcome::Won;
     r.seconds = played;
-    r.countdown = TimerLeft(h);
+    r.countdown = TimerLeft(marks.timer ? marks.timer : FindMarks(h.GetEngine()).timer);
     r.cash = PrefOf(h, "TotalCash", 200);
-    for (auto& b : bags)
+    for (auto& b : marks.bags)
         if (b && !b->ActiveInHierarchy()) ++r.bags;
     h.SetAutopilot(false);
     pilot.Release();

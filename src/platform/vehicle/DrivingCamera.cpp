@@ -177,11 +177,14 @@ float DrivingCamera::FreeReach(Vec3 from, Vec3 to) const {
     RayFilter filter;
     filter.ignoreBodies = seeThrough_;
     RaycastHit hit;
-    if (!Physics::SphereCast(GetScene(), from, clearance, d, len, hit, filter)) return len;
+    auto cast = [&](float r) {
+        return Physics::SphereCast(GetScene(), from, r, d, len, hit, filter, &near_);
+    };
+    if (!cast(clearance)) return len;
     if (hit.distance >= clearance) return std::max(hit.distance - kMargin, 0.f);
     // The full sphere is stuck at the start (the vehicle's centre sits close to a deck or a wall):
     // a thin one keeps the line of sight, the near plane may graze the surface.
-    if (!Physics::SphereCast(GetScene(), from, kThinClearance, d, len, hit, filter)) return len;
+    if (!cast(kThinClearance)) return len;
     return std::max(hit.distance - kMargin, 0.f);
 }
 

@@ -20,6 +20,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Reflection.h"
+#include "platform/physics/Physics.h"
 #include "platform/vehicle/VehicleBounds.h"
 
 namespace ah {
@@ -133,6 +134,9 @@ class DrivingCamera : public Component {
     float searchIn_ = 0;  // s until the shapes may be tried again
     float lower_ = 0;     // eased: 0 the spot above, 1 level with the centre
     float swing_ = 0;     // eased, degrees aside
+    // The scenery resting around the vehicle, remembered between the casts of one frame and the
+    // next: the casts skip the walk through all of it.
+    mutable SweepCache near_;
 };
 
 }  // namespace ah

@@ -65,6 +65,27 @@ const ErrorCase kCases[] = {
     {"override of a missing component",
      R"({"objects": [{"prefab": "Car", "name": "C", "overrides": {"Body": {"LoaderProbe": {"count": 1}}}}]})",
      {"scenes/Bad.json: /C/Body: LoaderProbe: no such component"}},
+    {"enabled that is not a bool",
+     R"({"objects": [{"name": "A", "components": [{"type": "LoaderProbe", "enabled": "yes"}]}]})",
+     {"scenes/Bad.json: /A: LoaderProbe.enabled: expected a bool"}},
+    {"enabled in an override that is not a bool",
+     R"({"objects": [{"prefab": "Crate", "name": "C", "overrides": {".": {"Collider": {"enabled": 0}}}}]})",
+     {"scenes/Bad.json: /C: BoxCollider.enabled: expected a bool"}},
+    {"unknown field in an override",
+     R"({"objects": [{"prefab": "Car", "name": "C", "overrides": {".": {"LoaderProbe": {"cont": 1}}}}]})",
+     {"scenes/Bad.json: /C: LoaderProbe.cont: unknown field"}},
+    {"unknown field in an override naming a base type",
+     R"({"objects": [{"prefab": "Crate", "name": "C", "overrides": {".": {"Collider": {"size": [1, 1, 1], "nope": 1}}}}]})",
+     {"scenes/Bad.json: /C: BoxCollider.nope: unknown field"}},
+    {"object keys in an override",
+     R"({"objects": [{"prefab": "Car", "name": "C", "overrides": {"Body": {"children": []}}}]})",
+     {"scenes/Bad.json: /C/Body: children: unknown component type"}},
+    {"unknown key beside a prefab",
+     R"({"objects": [{"prefab": "Car", "name": "C", "chidren": []}]})",
+     {"scenes/Bad.json: /C: unknown key \"chidren\""}},
+    {"child that is not an object",
+     R"({"objects": [{"name": "A", "children": [{"name": "B", "children": [{"name": "C"}, 7]}]}]})",
+     {"scenes/Bad.json: /A/B/[1]: expected an object"}},
     {"relative reference leaving its prefab instance",
      R"({"objects": [{"name": "Out"}, {"prefab": "Leaky", "name": "L"}]})",
      {"prefabs/Leaky.json: /L: LoaderProbe.target:", "does not resolve"}},
@@ -102,8 +123,10 @@ class SceneLoaderErrorTest : public ::testing::TestWithParam<ErrorCase> {
     void SetUp() override {
         Log::SetEcho(false);
         RegisterSceneTestTypes();
+        RegisterPhysicsTypes();  // colliders: a type with a registered base
         Registry::Get().Add<LoaderGrenade>("LoaderGrenade");
         assets.Prefab("Car", kGoodPrefab);
+        assets.Prefab("Crate", R"({ "name": "Crate", "components": [ { "type": "BoxCollider" } ] })");
         assets.Prefab("Leaky",
                       R"({ "components": [ { "type": "LoaderProbe", "target": { "ref": "../Out" } } ] })");
         assets.Prefab("Loop", R"({ "children": [ { "prefab": "Loop", "name": "Inner" } ] })");

@@ -3,6 +3,7 @@
 
 #include "SceneTestSupport.h"
 #include "platform/engine/MeshRenderer.h"
+#include "platform/physics/BoxCollider.h"
 
 using namespace ah;
 using namespace ah::test;
@@ -14,6 +15,7 @@ class SceneLoaderTest : public ::testing::Test {
     void SetUp() override {
         Log::SetEcho(false);
         RegisterSceneTestTypes();
+        RegisterPhysicsTypes();  // colliders: a type with a registered base
     }
     std::unique_ptr<Scene> Load(const std::string& text) {
         SceneLoadResult r = LoadText(assets, text);
@@ -165,6 +167,40 @@ TEST_F(SceneLoaderTest, PrefabInstancesGetTheirOwnPartsAndOverrides) {
     auto probes = car2->GetComponents<LoaderProbe>();
     ASSERT_EQ(probes.size(), 2u);
     EXPECT_EQ(probes[1]->label, "extra");
+}
+
+// A key given twice counts once, the first time, and an override may name a base of the
+// component's type: the fields it sets are the base's, on the component the prefab made.
+TEST_F(SceneLoaderTest, RepeatedKeysTakeTheFirstValueAndOverridesMayNameABaseType) {
+    assets.Prefab("Crate", R"({ "name": "Crate",
+        "components": [ { "type": "BoxCollider", "size": [2, 1, 1] }, { "type": "LoaderProbe", "count": 3 } ] })");
+    const std::string text = R"({ "objects": [
+        { "name": "A", "name": "B", "position": [1, 0, 0], "position": [9, 9, 9],
+          "components": [ { "type": "LoaderProbe", "count": 1, "label": "x", "count": 2 } ] },
+        { "prefab": "Crate", "name": "C",
+          "overrides": { ".": { "Collider": { "isTrigger": true, "center": [0, 1, 0] },
+                                "LoaderProbe": { "count": 4, "count": 5 } } } } ] })";
+    // Twice from one parsed source: the second build reads the values the first one did.
+    SceneSource source = ParseSceneSource(assets.Dir(), "Test", text);
+    for (int build = 0; build < 2; ++build) {
+        SceneInstantiator inst(source);
+        SceneLoadResult r = inst.Take();
+        ASSERT_TRUE(r.scene) << Joined(r.errors);
+        SceneObject* a = r.scene->Find("/A");
+        ASSERT_TRUE(a);
+        EXPECT_FALSE(r.scene->Find("/B"));
+        EXPECT_EQ(a->Xform().LocalPosition(), Vec3(1, 0, 0));
+        EXPECT_EQ(a->GetComponent<LoaderProbe>()->count, 1);
+        EXPECT_EQ(a->GetComponent<LoaderProbe>()->label, "x");
+        SceneObject* c = r.scene->Find("/C");
+        ASSERT_TRUE(c);
+        auto* box = c->GetComponent<BoxCollider>();
+        ASSERT_TRUE(box);
+        EXPECT_TRUE(box->IsTrigger());
+        EXPECT_EQ(box->Center(), Vec3(0, 1, 0));
+        EXPECT_EQ(box->Size(), Vec3(2, 1, 1));
+        EXPECT_EQ(c->GetComponent<LoaderProbe>()->count, 4);
+    }
 }
 
 TEST_F(SceneLoaderTest, NestedPrefabsKeepReferencesInsideTheirOwnInstance) {
