@@ -47,6 +47,9 @@ class VehicleAdditions : public VehicleExtension {
     bool SoundAllowed(VehicleController&, VehicleSound) override {
         return Settings::Get(Settings::Sound) == 1;
     }
+    unsigned SoundsAllowed(VehicleController&, unsigned sounds) override {
+        return Settings::Get(Settings::Sound) == 1 ? sounds : 0;
+    }
 
     void AfterFlipCheck(VehicleController& v, bool slowPlayer) override {
         VehicleResetPoint::Of(v).Step(slowPlayer);

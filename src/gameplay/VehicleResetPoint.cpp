@@ -1,5 +1,7 @@
 #include "gameplay/VehicleResetPoint.h"
 
+#include <vector>
+
 #include "platform/physics/Physics.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/vehicle/VehicleController.h"
@@ -68,11 +70,30 @@ void VehicleResetPoint::ResetCarNow() {
 }
 
 VehicleResetPoint& VehicleResetPoint::Of(VehicleController& vehicle) {
-    if (auto* point = vehicle.GetComponent<VehicleResetPoint>()) return *point;
+    // Asked every frame by every vehicle: the points found are kept, each with its vehicle (a
+    // destroyed one's entry is taken over by the next vehicle to ask).
+    struct Known {
+        Ref<VehicleController> vehicle;
+        Ref<VehicleResetPoint> point;
+    };
+    static std::vector<Known> known;
+    Known* free = nullptr;
+    for (Known& k : known) {
+        VehicleResetPoint* point = k.point.Get();
+        if (k.vehicle.Get() == &vehicle && point && &point->Object() == &vehicle.Object()) return *point;
+        if (!free && (!k.vehicle || !point)) free = &k;
+    }
+    auto remember = [&](VehicleResetPoint& point) -> VehicleResetPoint& {
+        if (!free) free = &known.emplace_back();
+        free->vehicle.Reset(&vehicle);
+        free->point.Reset(&point);
+        return point;
+    };
+    if (auto* point = vehicle.GetComponent<VehicleResetPoint>()) return remember(*point);
     // Added late (the vehicle was enabled before the additions were installed): start from here.
     VehicleResetPoint& point = vehicle.Object().AddComponent<VehicleResetPoint>();
     point.Record();
-    return point;
+    return remember(point);
 }
 
 }  // namespace ah

@@ -8,13 +8,39 @@
 namespace ah {
 
 void TruckLoadMass::OnEnable() {
+    LoadChanged();
     Apply();
 }
 
 void TruckLoadMass::FixedUpdate() {
     // The level shows and hides the carried cars at any time; the body takes the change up before
-    // the next physics step.
-    Apply();
+    // the next physics step. Nothing changed: the same sums again, which change nothing.
+    if (LoadChanged()) Apply();
+}
+
+bool TruckLoadMass::LoadChanged() {
+    const Transform& self = Xform();
+    seen_.clear();
+    bool anywhere = false;  // a car off the truck: its place on it may change at any time
+    for (int i = 0; i < Cars.Length(); ++i) {
+        Slot slot;
+        slot.car = Cars[i].Get();
+        if (slot.car) {
+            slot.active = slot.car->ActiveInHierarchy();
+            const Transform* t = &slot.car->Xform();
+            for (; t && t != &self; t = t->Parent()) slot.stamps += t->ChangeStamp();
+            slot.below = t == &self;
+            anywhere = anywhere || (slot.active && !slot.below);
+        }
+        seen_.push_back(slot);
+    }
+    const RigidBody* body = GetComponent<RigidBody>();
+    const bool same = known_ && !anywhere && seen_ == slots_ && knownEmptyMass_ == emptyMass &&
+                      knownCarMass_ == carMass && knownCarHeight_ == carCenterHeight &&
+                      knownEmptyCom_ == emptyCenterOfMass && knownScale_ == self.LossyScale() &&
+                      knownBody_.Get() == body && body && knownMass_ == body->mass && knownCom_ == body->centerOfMass;
+    slots_.swap(seen_);
+    return !same;
 }
 
 int TruckLoadMass::CarriedCount() const {
@@ -40,6 +66,15 @@ void TruckLoadMass::Apply() {
     // Only a real change: each one rebuilds the body and the vehicle's wheels.
     if (std::fabs(body.mass - mass) > 0.5f) body.mass = mass;
     if (glm::length(body.centerOfMass - com) > 0.005f) body.centerOfMass = com;
+    known_ = true;
+    knownEmptyMass_ = emptyMass;
+    knownCarMass_ = carMass;
+    knownCarHeight_ = carCenterHeight;
+    knownEmptyCom_ = emptyCenterOfMass;
+    knownScale_ = self.LossyScale();
+    knownBody_.Reset(&body);
+    knownMass_ = body.mass;
+    knownCom_ = body.centerOfMass;
 }
 
 void TruckLoadMass::Reflect(TypeBuilder<TruckLoadMass>& t) {

@@ -58,7 +58,8 @@ TEST_F(PointerAboveTest, HoversOverWhatThePlayerControlsAndGrowsWithItsLength) {
 namespace ah::test {
 
 // Following the same vehicle frame after frame, the arrow keeps up with changes to what is drawn:
-// a load put on, a part switched off or taken away, a part moved under another object.
+// a load put on, a part switched off or taken away, a part moved under another object, a part or
+// what holds it moved, stretched or given another mesh, the vehicle turned over.
 TEST_F(PointerAboveTest, FollowsChangesToWhatTheVehicleDraws) {
     struct Case {
         const char* name;
@@ -82,13 +83,26 @@ TEST_F(PointerAboveTest, FollowsChangesToWhatTheVehicleDraws) {
          1.5f},
         {"the load raised",
          [](Scene&, SceneObject&, SceneObject& l) { l.Xform().Translate(Vec3(0, 2, 0), true); }, 5},
+        {"the rack under the load raised",
+         [](Scene&, SceneObject&, SceneObject& l) { l.Xform().Parent()->Translate(Vec3(0, 3, 0), true); }, 6},
+        {"the load stretched",
+         [](Scene&, SceneObject&, SceneObject& l) { l.Xform().SetLocalScale(Vec3(1, 2, 1)); }, 4},
+        {"the load given a taller mesh",
+         [](Scene&, SceneObject&, SceneObject& l) {
+             l.GetComponent<MeshRenderer>()->mesh = Mesh::Make(Mesh::Shape::Box, Vec3(1, 4, 1));
+         },
+         4},
+        // The body (2 m wide) stands 1 m above the vehicle's origin on its side, the load 0.5 m.
+        {"the vehicle rolled onto its side",
+         [](Scene&, SceneObject& v, SceneObject&) { v.Xform().SetRotation(math::Euler(0, 0, 90)); }, 1},
     };
     const float clearance = PointerAbovePlayer{}.clearance;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         scene_ = std::make_unique<Scene>("Fixture");
         SceneObject& vehicle = Shape("Vehicle", Tags::Player, Vec3(10, 0, 5), Vec3(2, 1.5f, 5));
-        SceneObject& load = Make("Load", &vehicle, Vec3(10, 2, 5));  // a 2 m box on top: 1 to 3
+        SceneObject& rack = Make("Rack", &vehicle, Vec3(10, 0, 5));
+        SceneObject& load = Make("Load", &rack, Vec3(10, 2, 5));  // a 2 m box on top: 1 to 3
         load.AddComponent<MeshRenderer>().mesh = Mesh::Make(Mesh::Shape::Box, Vec3(1, 2, 1));
         Make("Elsewhere", nullptr, Vec3(-30, 0, 0));
         SceneObject& arrow = Make("Arrow", nullptr, Vec3(0, 50, 0));

@@ -4,7 +4,6 @@
 #include <array>
 #include <cctype>
 #include <cmath>
-#include <set>
 
 #include "platform/ui/Ui.h"
 
@@ -25,10 +24,44 @@ struct PointerEvt {
     Vec2 position;
 };
 
+// Key names get a number each the first time they are named (written, read or looked up) and
+// keep it for the process, so a KeyCode stays valid across Input::Reset.
+struct KeyNames {
+    std::map<std::string, int, std::less<>> ids;  // lowercase name -> code
+    int count = 0;
+};
+
+KeyNames& Names() {
+    static KeyNames n;
+    return n;
+}
+
+std::string Lower(std::string_view k) {
+    std::string out(k);
+    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+// Far more than any keyboard has: names past it (a stream of made-up ones) get no code and read
+// as up, so outside input cannot grow the table without end.
+constexpr int kMaxKeyNames = 1024;
+
+// The name's code, numbering a new name when `add` (-1: unknown, or the table is full).
+int KeyId(std::string_view name, bool add) {
+    KeyNames& n = Names();
+    std::string lower = Lower(name);
+    auto it = n.ids.find(lower);
+    if (it != n.ids.end()) return it->second;
+    if (!add || n.count >= kMaxKeyNames) return -1;
+    n.ids.emplace(std::move(lower), n.count);
+    return n.count++;
+}
+
 struct State {
-    std::set<std::string> keys;        // written
-    std::set<std::string> keysFrame;   // latched this frame
-    std::set<std::string> keysBefore;  // latched last frame
+    // Held keys by code (0/1); a code past the end is up.
+    std::vector<unsigned char> keys;        // written
+    std::vector<unsigned char> keysFrame;   // latched this frame
+    std::vector<unsigned char> keysBefore;  // latched last frame
     Vec2 mouse{0};
     int mouseMask = 0;
     std::map<int, FingerRec> fingers;  // written, by id
@@ -53,35 +86,62 @@ State& S() {
     return s;
 }
 
-std::string Lower(std::string k) {
-    for (char& c : k) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return k;
-}
-
 float Finite(float v) {
     return std::isfinite(v) ? v : 0.f;
 }
 
 constexpr float kPadDeadZone = 0.1f;  // sticks rest a little off centre
 
-float KeyPair(const char* plusA, const char* plusB, const char* minusA, const char* minusB) {
+bool Held(const std::vector<unsigned char>& keys, int id) {
+    return id >= 0 && static_cast<size_t>(id) < keys.size() && keys[static_cast<size_t>(id)];
+}
+
+float KeyPair(KeyCode plusA, KeyCode plusB, KeyCode minusA, KeyCode minusB) {
     float plus = (Input::GetKey(plusA) || Input::GetKey(plusB)) ? 1.f : 0.f;
     float minus = (Input::GetKey(minusA) || Input::GetKey(minusB)) ? 1.f : 0.f;
     return plus - minus;
 }
 
+float DeviceHorizontal() {
+    static const KeyCode right = Input::Key("right"), d = Input::Key("d"), left = Input::Key("left"),
+                         a = Input::Key("a");
+    float keys = KeyPair(right, d, left, a);
+    float pad = Input::GetPadAxis(PadAxis::LeftX);
+    if (std::fabs(pad) < kPadDeadZone) pad = 0;
+    return std::fabs(pad) > std::fabs(keys) ? pad : keys;
+}
+
+float DeviceVertical() {
+    static const KeyCode up = Input::Key("up"), w = Input::Key("w"), down = Input::Key("down"),
+                         s = Input::Key("s");
+    float keys = KeyPair(up, w, down, s);
+    float pad = Input::GetPadAxis(PadAxis::LeftY);
+    if (std::fabs(pad) < kPadDeadZone) pad = 0;
+    return std::fabs(pad) > std::fabs(keys) ? pad : keys;
+}
+
 }  // namespace
 
+KeyCode Input::Key(std::string_view name) {
+    return KeyCode(KeyId(name, true));
+}
+bool Input::GetKey(KeyCode key) {
+    return Held(S().keysFrame, key.id_);
+}
+bool Input::GetKeyDown(KeyCode key) {
+    return Held(S().keysFrame, key.id_) && !Held(S().keysBefore, key.id_);
+}
+bool Input::GetKeyUp(KeyCode key) {
+    return !Held(S().keysFrame, key.id_) && Held(S().keysBefore, key.id_);
+}
 bool Input::GetKey(const std::string& key) {
-    return S().keysFrame.count(Lower(key)) > 0;
+    return GetKey(KeyCode(KeyId(key, false)));
 }
 bool Input::GetKeyDown(const std::string& key) {
-    std::string k = Lower(key);
-    return S().keysFrame.count(k) && !S().keysBefore.count(k);
+    return GetKeyDown(KeyCode(KeyId(key, false)));
 }
 bool Input::GetKeyUp(const std::string& key) {
-    std::string k = Lower(key);
-    return !S().keysFrame.count(k) && S().keysBefore.count(k);
+    return GetKeyUp(KeyCode(KeyId(key, false)));
 }
 bool Input::GetMouseButton(int button) {
     return button >= 0 && button < 31 && (S().mouseMask >> button) & 1;
@@ -112,22 +172,13 @@ Vec3 Input::Acceleration() {
 }
 
 float Input::DeviceAxis(const std::string& name) {
-    float keys = 0, pad = 0;
-    if (name == "Horizontal") {
-        keys = KeyPair("right", "d", "left", "a");
-        pad = GetPadAxis(PadAxis::LeftX);
-    } else if (name == "Vertical") {
-        keys = KeyPair("up", "w", "down", "s");
-        pad = GetPadAxis(PadAxis::LeftY);
-    } else {
-        return 0;
-    }
-    if (std::fabs(pad) < kPadDeadZone) pad = 0;
-    return std::fabs(pad) > std::fabs(keys) ? pad : keys;
+    if (name == "Horizontal") return DeviceHorizontal();
+    if (name == "Vertical") return DeviceVertical();
+    return 0;
 }
 
 Vec2 Input::DeviceMoveStick() {
-    return Vec2(DeviceAxis("Horizontal"), DeviceAxis("Vertical"));
+    return Vec2(DeviceHorizontal(), DeviceVertical());
 }
 
 Vec2 Input::DeviceLookStick() {
@@ -135,7 +186,8 @@ Vec2 Input::DeviceLookStick() {
     if (std::fabs(pad.x) < kPadDeadZone) pad.x = 0;
     if (std::fabs(pad.y) < kPadDeadZone) pad.y = 0;
     if (pad != Vec2(0)) return pad;
-    return Vec2((GetKey("e") ? 1.f : 0.f) - (GetKey("q") ? 1.f : 0.f), 0);
+    static const KeyCode e = Key("e"), q = Key("q");
+    return Vec2((GetKey(e) ? 1.f : 0.f) - (GetKey(q) ? 1.f : 0.f), 0);
 }
 
 float Input::GetAxis(const std::string& name) {
@@ -160,10 +212,15 @@ AxisSource* Input::RegisteredAxis(const std::string& name) {
 }
 
 void Input::SetKey(const std::string& key, bool down) {
-    if (down)
-        S().keys.insert(Lower(key));
-    else
-        S().keys.erase(Lower(key));
+    const int code = KeyId(key, down);
+    if (code < 0) return;
+    const auto id = static_cast<size_t>(code);
+    std::vector<unsigned char>& keys = S().keys;
+    if (id >= keys.size()) {
+        if (!down) return;
+        keys.resize(id + 1, 0);
+    }
+    keys[id] = down ? 1 : 0;
 }
 
 void Input::SetMouse(Vec2 position, int buttonMask) {
@@ -241,6 +298,7 @@ float Input::FedAxis(const std::string& name) {
 
 void Input::BeginFrame() {
     State& s = S();
+    // Same-sized copies after the first frames: no allocation.
     s.keysBefore = s.keysFrame;
     s.keysFrame = s.keys;
     s.touches.clear();

@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/engine/Math.h"
@@ -65,12 +66,29 @@ class AxisSource {
     virtual bool AxisLive() const = 0;
 };
 
+/// A key name looked up once: per-frame readers keep one (Input::Key) instead of passing the name
+/// each frame. Valid for the whole process (Input::Reset forgets which keys are down, not names).
+class KeyCode {
+  public:
+    KeyCode() = default;
+
+  private:
+    friend class Input;
+    explicit KeyCode(int id) : id_(id) {}
+    int id_ = -1;  // -1: no key
+};
+
 class Input {
   public:
     // ---- Reading (components) ----
     static bool GetKey(const std::string& key);
     static bool GetKeyDown(const std::string& key);  // went down at this frame's start
     static bool GetKeyUp(const std::string& key);
+    /// The code of a key name (case does not matter); the same name always gives the same code.
+    static KeyCode Key(std::string_view name);
+    static bool GetKey(KeyCode key);
+    static bool GetKeyDown(KeyCode key);
+    static bool GetKeyUp(KeyCode key);
     static bool GetMouseButton(int button);  // 0 left, 1 right, 2 middle
     static Vec2 MousePosition();
     static int TouchCount();

@@ -116,9 +116,12 @@ bool DashboardInputHub::TakeCameraChangeRequest() {
 
 void DashboardInputHub::PollDevices() {
     if (KitSettings::keyboardAlwaysDrives || KitSettings::controllerType == ControllerType::Keyboard) {
-        SetKeys(Input::GetKey("up") || Input::GetKey("w"), Input::GetKey("down") || Input::GetKey("s"),
-                Input::GetKey("left") || Input::GetKey("a"), Input::GetKey("right") || Input::GetKey("d"),
-                Input::GetKey("space"));
+        static const KeyCode up = Input::Key("up"), w = Input::Key("w"), down = Input::Key("down"),
+                             s = Input::Key("s"), left = Input::Key("left"), a = Input::Key("a"),
+                             right = Input::Key("right"), d = Input::Key("d"), space = Input::Key("space");
+        SetKeys(Input::GetKey(up) || Input::GetKey(w), Input::GetKey(down) || Input::GetKey(s),
+                Input::GetKey(left) || Input::GetKey(a), Input::GetKey(right) || Input::GetKey(d),
+                Input::GetKey(space));
     }
     DriveInput pad;
     if (Input::PadConnected()) {

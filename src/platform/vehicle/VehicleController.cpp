@@ -75,20 +75,22 @@ bool VehicleController::SoundStep(VehicleSound s) {
 }
 
 unsigned VehicleController::SoundSteps(std::initializer_list<VehicleSound> sounds) {
-    // One walk over the hooks for all of them: each sound is asked of each hook until one says no,
-    // as SoundStep asks it.
-    auto bit = [](VehicleSound s) { return 1u << static_cast<unsigned>(s); };
+    // One walk over the hooks for all of them; a sound one hook refuses is not asked of the next.
     unsigned allowed = 0;
-    for (VehicleSound s : sounds) allowed |= bit(s);
+    for (VehicleSound s : sounds) allowed |= 1u << static_cast<unsigned>(s);
     ForEachExtension([&](VehicleExtension& e) {
-        for (VehicleSound s : sounds)
-            if ((allowed & bit(s)) && !e.SoundAllowed(*this, s)) allowed &= ~bit(s);
+        if (allowed) allowed &= e.SoundsAllowed(*this, allowed);
     });
     return allowed;
 }
 
 RigidBody* VehicleController::Body() const {
-    return Object().GetComponent<RigidBody>();
+    // Asked several times a step and a frame: the first body found is kept while it lives (a body
+    // added later comes after it, so the look-up would find this one again).
+    if (RigidBody* rb = body_.Get(); rb && &rb->Object() == &Object()) return rb;
+    RigidBody* rb = Object().GetComponent<RigidBody>();
+    body_.Reset(rb);
+    return rb;
 }
 
 float VehicleController::ForwardSpeed() const {
@@ -187,35 +189,7 @@ void VehicleController::Update() {
     FlipCheck(Time::deltaTime());
     ApplyLean(Time::deltaTime());
     UpdateBrakeLights();
-    // Visual wheels follow their simulated ones. The models mostly share one parent: its inverse
-    // is worked out once, with the same arithmetic as SetPosition and SetRotation, and again only
-    // for another parent or once that one has moved.
-    if (rig_ && rig_->vehicle && rig_->Valid() && WheelsAlive()) {
-        const Transform* parent = nullptr;
-        uint32_t parentVersion = 0;
-        Mat4 toParent(1);
-        Quat toParentRotation(1, 0, 0, 0);
-        for (int i = 0; i < rig_->vehicle->getNumWheels() && i < static_cast<int>(wheels_.size()); ++i) {
-            Transform* model = wheels_[i]->model.Get();
-            if (!model) continue;
-            rig_->vehicle->updateWheelTransform(i, false);
-            const btTransform& t = rig_->vehicle->getWheelInfo(i).m_worldTransform;
-            const Transform* p = model->Parent();
-            if (!p) {
-                model->SetPosition(FromBt(t.getOrigin()));
-                model->SetRotation(FromBt(t.getRotation()));
-                continue;
-            }
-            if (p != parent || p->WorldVersion() != parentVersion) {
-                toParent = glm::inverse(p->LocalToWorld());
-                toParentRotation = glm::inverse(p->Rotation());
-                parent = p;
-                parentVersion = p->WorldVersion();
-            }
-            model->SetLocalPosition(Vec3(toParent * Vec4(FromBt(t.getOrigin()), 1)));
-            model->SetLocalRotation(toParentRotation * FromBt(t.getRotation()));
-        }
-    }
+    if (rig_ && rig_->vehicle && rig_->Valid() && WheelsAlive()) UpdateWheelModels();
 }
 
 void VehicleController::UpdateBrakeLights() {
@@ -239,7 +213,8 @@ void VehicleController::FlipCheck(float dt) {
     } else {
         flipTimer = 0;
     }
-    bool slowPlayer = slow && !kinematic && Object().CompareTag("Player");
+    static const std::string kPlayer = "Player";
+    bool slowPlayer = slow && !kinematic && Object().CompareTag(kPlayer);
     ForEachExtension([&](VehicleExtension& e) { e.AfterFlipCheck(*this, slowPlayer); });
 }
 
@@ -269,7 +244,15 @@ void VehicleController::ApplyLean(float dt) {
     float roll = std::clamp(accel_.x * chassisHorizontalLean * 0.25f, -6.f, 6.f);
     leanPitch = math::Lerp(leanPitch, pitch, dt * 6);
     leanRoll = math::Lerp(leanRoll, roll, dt * 6);
+    // Settled (or no step since): the body already leans so, unless something else turned it.
+    if (leanBody_.Get() == body && leanPitch == leanPitchSet_ && leanRoll == leanRollSet_ &&
+        body->ChangeStamp() == leanStamp_)
+        return;
     body->SetLocalRotation(math::Euler(leanPitch, 0, leanRoll));
+    leanBody_.Reset(body);
+    leanPitchSet_ = leanPitch;
+    leanRollSet_ = leanRoll;
+    leanStamp_ = body->ChangeStamp();
 }
 
 float VehicleController::EngineLoad() const {

@@ -172,6 +172,7 @@ class VehicleController : public Component {
     void UpdateSounds();
     void FlipCheck(float dt);
     void ApplyLean(float dt);
+    void UpdateWheelModels();
     void ReadHub();
     bool WheelsAlive() const;
 
@@ -182,6 +183,15 @@ class VehicleController : public Component {
     std::vector<ExtEntry> extensions_;
     std::vector<VehicleWheel*> wheels_;
     std::vector<std::shared_ptr<Life>> wheelLives_;  // a destroyed wheel makes the rig rebuild
+    // What each wheel model was last set from (VehicleWheelModels.cpp); unchanged: not set again.
+    struct WheelLook {
+        bool valid = false;
+        const Transform* parent = nullptr;
+        uint32_t stamps = 0;      // change stamps from the model's parent up to the vehicle
+        uint32_t modelStamp = 0;  // the model's own, right after it was set
+        float steering = 0, rotation = 0, spring = 0;
+    };
+    std::vector<WheelLook> wheelLooks_;
     std::unique_ptr<VehicleRig> rig_;
     std::unique_ptr<VehicleSounds> sounds_;
     float shiftTimer_ = 0;
@@ -190,6 +200,10 @@ class VehicleController : public Component {
     float brakeHeld_ = 0;  // s the brake has been held
     float smoothedSteer_ = 0;
     float wheelbase_ = 0;  // m from the rear wheels to the steered ones (0: no steered axle)
+    mutable Ref<RigidBody> body_;  // Body()'s answer, kept while it lives
+    Ref<Transform> leanBody_;  // the chassis whose lean was last written, and the stamp it left
+    float leanPitchSet_ = 0, leanRollSet_ = 0;
+    uint32_t leanStamp_ = 0;
     Vec3 lastVelocity_{0};
     Vec3 accel_{0};  // local, m/s^2, smoothed (for the lean)
 };

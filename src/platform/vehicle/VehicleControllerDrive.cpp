@@ -46,6 +46,7 @@ void* KitRaycaster::castRay(const btVector3& from, const btVector3& to, btVehicl
 
 void VehicleController::BuildRig() {
     rig_.reset();
+    wheelLooks_.clear();  // new mounts (a new centre of mass): every model is set again
     RigidBody* rb = Body();
     if (!rb || !rb->IsSimulated()) return;
     PhysicsWorld& pw = WorldOf(GetScene());

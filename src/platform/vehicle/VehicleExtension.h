@@ -21,6 +21,14 @@ class VehicleExtension {
     virtual void BrakeStep(VehicleController&) {}
     /// Before each sound step: return false to skip it (nothing is played or adjusted).
     virtual bool SoundAllowed(VehicleController&, VehicleSound) { return true; }
+    /// The per-frame sound steps at once: of `sounds` (bit 1 << VehicleSound), those this hook
+    /// lets through. By default each is asked of SoundAllowed; override both when the answer is
+    /// cheaper for all at once.
+    virtual unsigned SoundsAllowed(VehicleController& v, unsigned sounds) {
+        for (unsigned i = 0; i < 32; ++i)
+            if ((sounds >> i) & 1u && !SoundAllowed(v, static_cast<VehicleSound>(i))) sounds &= ~(1u << i);
+        return sounds;
+    }
     /// Every frame, right after the flip check (upside-down watch): the place to record a reset
     /// point. `slowPlayer` = the flip check's verdict that the vehicle is slow (speed
     /// under 5 km/h), not kinematic and tagged "Player".

@@ -152,5 +152,32 @@ TEST_F(JoystickTest, KeyEdgesLastOneFrame) {
     EXPECT_FALSE(Input::GetKey("space"));
 }
 
+// A key code reads what its name reads, whatever the case the key was written or named in, and
+// stays valid after Input::Reset; a flood of made-up key names never makes a real key read down.
+TEST_F(JoystickTest, KeyCodesReadAsTheirNames) {
+    Play();
+    const KeyCode space = Input::Key("SPACE"), left = Input::Key("left");
+    Input::SetKey("Space", true);
+    Frames(1);
+    EXPECT_TRUE(Input::GetKey(space));
+    EXPECT_TRUE(Input::GetKeyDown(space));
+    EXPECT_FALSE(Input::GetKey(left));
+    EXPECT_FALSE(Input::GetKey(KeyCode()));
+    Input::Reset();
+    Frames(1);
+    EXPECT_FALSE(Input::GetKey(space));
+    Input::SetKey("LEFT", true);
+    for (int i = 0; i < 3000; ++i) Input::SetKey("made-up " + std::to_string(i), true);
+    Frames(1);
+    EXPECT_TRUE(Input::GetKey(left));
+    EXPECT_TRUE(Input::GetKey("Left"));
+    EXPECT_FALSE(Input::GetKey(space));
+    EXPECT_FALSE(Input::GetKey("made-up 2999"));  // past the table: no code, reads up
+    Input::SetKey("left", false);
+    Frames(1);
+    EXPECT_FALSE(Input::GetKey(left));
+    EXPECT_TRUE(Input::GetKeyUp(left));
+}
+
 }  // namespace
 }  // namespace ah::test
