@@ -25,12 +25,11 @@ bool TruckLoadMass::LoadChanged() {
     for (int i = 0; i < Cars.Length(); ++i) {
         Slot slot;
         slot.car = Cars[i].Get();
-        if (slot.car) {
-            slot.active = slot.car->ActiveInHierarchy();
+        if (slot.car && (slot.active = slot.car->ActiveInHierarchy())) {  // a hidden car counts for nothing
             const Transform* t = &slot.car->Xform();
             for (; t && t != &self; t = t->Parent()) slot.stamps += t->ChangeStamp();
             slot.below = t == &self;
-            anywhere = anywhere || (slot.active && !slot.below);
+            anywhere = anywhere || !slot.below;
         }
         seen_.push_back(slot);
     }
