@@ -1,6 +1,7 @@
 #include "actors/LeftJoystickPlayerController.h"
 
 #include <cmath>
+#include <string>
 
 #include "actors/MouseOrbitImproved.h"
 #include "platform/animation/Animator.h"
@@ -13,6 +14,15 @@ namespace ah {
 namespace {
 constexpr float kYawFollowRate = 5;  // fraction per second toward the camera's yaw
 constexpr float kFootstepBasePitch = 0.8f;
+// The animator's parameters, named once rather than every step.
+const std::string& WalkParam() {
+    static const std::string name = "walk";
+    return name;
+}
+const std::string& SpeedParam() {
+    static const std::string name = "speed";
+    return name;
+}
 }  // namespace
 
 void LeftJoystickPlayerController::Start() {
@@ -35,8 +45,8 @@ void LeftJoystickPlayerController::FixedUpdate() {
     leftJoystickInput = Vec3(stick.x, stick.y, 0);
     if (glm::dot(leftJoystickInput, leftJoystickInput) < 1e-10f) {
         // At rest: no move, no turn, the footsteps are left as they are.
-        animator->SetBool("walk", false);
-        animator->SetFloat("speed", 0);
+        animator->SetBool(WalkParam(), false);
+        animator->SetFloat(SpeedParam(), 0);
         return;
     }
     const float dt = Time::deltaTime();
@@ -55,7 +65,7 @@ void LeftJoystickPlayerController::FixedUpdate() {
     tempRotation = math::Lerp(tempRotation, MouseOrbitImproved::instance->x, dt * kYawFollowRate);
     Xform().SetRotation(math::Euler(0, tempRotation, 0));
 
-    if (animator) animator->SetBool("walk", true);
+    if (animator) animator->SetBool(WalkParam(), true);
     RigidBody& body = *rigidBody;
     body.MovePosition(body.Position() + leftJoystickInput * dt * moveSpeed);
 
@@ -64,7 +74,7 @@ void LeftJoystickPlayerController::FixedUpdate() {
     AudioSource& steps = *walkingsound;
     if (!steps.IsPlaying()) steps.Play();
     steps.pitch = m + kFootstepBasePitch;
-    animator->SetFloat("speed", m);
+    animator->SetFloat(SpeedParam(), m);
 }
 
 void LeftJoystickPlayerController::Reflect(TypeBuilder<LeftJoystickPlayerController>& t) {

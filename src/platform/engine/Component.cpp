@@ -25,6 +25,7 @@ void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
     Scene& s = object_->GetScene();
+    s.NoteEligibilityChange();
     if (!s.IsLive() || !object_->ActiveInHierarchy()) return;
     if (enabled)
         s.AwakeAndEnable(*this);

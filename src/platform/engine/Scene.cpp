@@ -81,9 +81,9 @@ void Scene::OnComponentAdded(Component& c) {
     c.order_ = nextOrder_++;
     components_.push_back(&c);
     unsigned hooks = c.type_ ? c.type_->hooks : ~0u;
-    if (hooks & kHookFixedUpdate) fixedUpdaters_.push_back(&c);
-    if (hooks & kHookUpdate) updaters_.push_back(&c);
-    if (hooks & kHookLateUpdate) lateUpdaters_.push_back(&c);
+    if (hooks & kHookFixedUpdate) fixedUpdaters_.all.push_back(&c);
+    if (hooks & kHookUpdate) updaters_.all.push_back(&c);
+    if (hooks & kHookLateUpdate) lateUpdaters_.all.push_back(&c);
     structureVersion_ = ++g_structureClock;
     if (live_ && c.object_->ActiveInHierarchy()) AwakeAndEnable(c);
 }
@@ -249,6 +249,7 @@ void Scene::RunStarts() {
             }
             c->started_ = true;
             c->queuedForStart_ = false;
+            NoteEligibilityChange();
             Guard(*c, "Start", [&] { c->Start(); });
         }
     }
@@ -256,16 +257,37 @@ void Scene::RunStarts() {
 
 // One per-frame hook over every started, enabled, active component of the hook's list, in creation
 // order. Components added during the pass wait for their Start; a fault is logged and the pass goes on.
-void Scene::RunHook(std::vector<Component*>& list, void (Component::*hook)(), const char* name) {
-    size_t n = list.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = list[i];
-        if (!c || !c->started_ || !c->enabled_ || !c->object_->activeInHierarchy_) continue;
+// A hook that enables or activates another component, or stops one, makes the pass go on over the
+// whole list from the component after it, looking at each as it comes: the same components run as
+// if the whole list had been walked.
+void Scene::RunHook(HookList& list, void (Component::*hook)(), const char* name) {
+    auto canRun = [](const Component* c) {
+        return c && c->started_ && c->enabled_ && c->object_->activeInHierarchy_;
+    };
+    auto run = [&](Component* c) {
         try {
             (c->*hook)();
         } catch (const std::exception&) {
             ReportFault(*c, name, true);
         }
+    };
+    const size_t n = list.all.size();  // components added during the pass wait
+    if (list.epoch != eligibilityEpoch_) {
+        list.eligible.clear();
+        list.eligible.reserve(list.all.capacity());  // allocates when the list grew only
+        for (size_t i = 0; i < n; ++i)
+            if (canRun(list.all[i])) list.eligible.push_back({list.all[i], i});
+        list.epoch = eligibilityEpoch_;
+    }
+    const uint64_t epoch = eligibilityEpoch_;
+    for (size_t k = 0; k < list.eligible.size(); ++k) {
+        Component* c = list.eligible[k].c;
+        if (!canRun(c)) continue;
+        run(c);
+        if (eligibilityEpoch_ == epoch) continue;
+        for (size_t i = list.eligible[k].at + 1; i < n && i < list.all.size(); ++i)
+            if (canRun(list.all[i])) run(list.all[i]);
+        return;
     }
 }
 
@@ -287,10 +309,11 @@ void Scene::ForgetComponent(Component* c) {
     };
     forget(components_);
     unsigned hooks = c->type_ ? c->type_->hooks : ~0u;
-    if (hooks & kHookFixedUpdate) forget(fixedUpdaters_);
-    if (hooks & kHookUpdate) forget(updaters_);
-    if (hooks & kHookLateUpdate) forget(lateUpdaters_);
+    if (hooks & kHookFixedUpdate) forget(fixedUpdaters_.all);
+    if (hooks & kHookUpdate) forget(updaters_.all);
+    if (hooks & kHookLateUpdate) forget(lateUpdaters_.all);
     componentsDirty_ = true;
+    NoteEligibilityChange();
 }
 
 // ---- sequences ----
@@ -469,9 +492,10 @@ void Scene::DestroyNow(SceneObject& o) {
 void Scene::CompactComponents() {
     if (!componentsDirty_) return;
     std::erase(components_, nullptr);
-    std::erase(fixedUpdaters_, nullptr);
-    std::erase(updaters_, nullptr);
-    std::erase(lateUpdaters_, nullptr);
+    std::erase(fixedUpdaters_.all, nullptr);
+    std::erase(updaters_.all, nullptr);
+    std::erase(lateUpdaters_.all, nullptr);
+    NoteEligibilityChange();
     structureVersion_ = ++g_structureClock;
     std::erase_if(pendingStart_, [&](Component* c) {
         return std::find(components_.begin(), components_.end(), c) == components_.end();
@@ -519,9 +543,9 @@ void Scene::Unload() {
             if (c && c->awoken_) Guard(*c, "OnDestroy", [&] { c->OnDestroy(); });
     }
     components_.clear();
-    fixedUpdaters_.clear();
-    updaters_.clear();
-    lateUpdaters_.clear();
+    fixedUpdaters_ = {};
+    updaters_ = {};
+    lateUpdaters_ = {};
     pendingStart_.clear();
     roots_.clear();
     // Components before extensions: colliders unregister from the physics world.

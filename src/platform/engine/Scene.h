@@ -100,6 +100,9 @@ class Scene {
     void StopSequencesOfObject(const SceneObject& o);
     void AddRoot(SceneObject& o);
     void RemoveRoot(SceneObject& o);
+    /// A component may have started, been enabled or disabled, or its object activated or
+    /// deactivated: the hook passes look again at which of theirs may run.
+    void NoteEligibilityChange() { ++eligibilityEpoch_; }
     /// The tag index follows SceneObject::SetTag and the object's destruction.
     void Tag(SceneObject& o);
     void Untag(SceneObject& o);
@@ -137,7 +140,20 @@ class Scene {
         int64_t frameQueued;
         bool dead = false;
     };
-    void RunHook(std::vector<Component*>& list, void (Component::*hook)(), const char* name);
+    // The components whose type overrides one per-frame hook, in creation order (null once
+    // destroyed), and of those the ones that could run at the last look: started, enabled and
+    // active. Most of a level's hook components sit on inactive objects (another stage's, the
+    // menus'); a pass walks the few that can run and looks again after any change.
+    struct HookList {
+        struct Entry {
+            Component* c;
+            size_t at;  // index in `all`
+        };
+        std::vector<Component*> all;
+        std::vector<Entry> eligible;
+        uint64_t epoch = ~0ull;  // eligibilityEpoch_ when `eligible` was made
+    };
+    void RunHook(HookList& list, void (Component::*hook)(), const char* name);
     void ForgetComponent(Component* c);
     void Step(SeqEntry& e);
     void DestroyNow(SceneObject& o);
@@ -151,9 +167,10 @@ class Scene {
     std::vector<std::unique_ptr<SceneObject>> objects_;
     std::vector<SceneObject*> roots_;
     std::vector<Component*> components_;  // creation order; null once destroyed
-    // The components whose type overrides FixedUpdate, Update or LateUpdate, in creation order
-    // (null once destroyed): a frame visits these, not the thousands of scenery components.
-    std::vector<Component*> fixedUpdaters_, updaters_, lateUpdaters_;
+    // The components whose type overrides FixedUpdate, Update or LateUpdate: a frame visits
+    // these, not the thousands of scenery components.
+    HookList fixedUpdaters_, updaters_, lateUpdaters_;
+    uint64_t eligibilityEpoch_ = 0;
     bool componentsDirty_ = false;
     uint64_t structureVersion_ = 0;
     std::vector<Component*> pendingStart_;

@@ -48,6 +48,7 @@ void SceneObject::RefreshActive(bool notify) {
     bool now = active_ && (!p || p->Object().activeInHierarchy_);
     if (now == activeInHierarchy_) return;
     activeInHierarchy_ = now;
+    scene_->NoteEligibilityChange();
     if (notify && scene_->IsLive() && !destroyRequested_) {
         if (now) {
             for (size_t i = 0; i < components_.size(); ++i) scene_->AwakeAndEnable(*components_[i]);

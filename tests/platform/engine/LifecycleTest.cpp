@@ -227,3 +227,74 @@ TEST_F(LifecycleTest, PerFrameHooksReachInheritedHiddenAndUnregisteredOverrides)
     EXPECT_EQ(hidden.updates, 6);
     EXPECT_EQ(unknown.updates, 6);
 }
+
+namespace {
+
+// Runs a change on others from inside its own Update, once.
+class MidPassSwitcher : public Component {
+  public:
+    std::function<void()> act;
+    void Update() override {
+        if (!act) return;
+        auto f = std::move(act);
+        act = nullptr;
+        f();
+    }
+};
+
+}  // namespace
+
+// The Update pass walks only the components that could run at its start; a change made by a hook
+// during the pass must still reach the rest of it as a walk of every component would: one
+// enabled or activated after the changer runs in the same pass, one before it in the next frame,
+// one disabled or deactivated after it does not run.
+TEST_F(LifecycleTest, ChangesMadeDuringThePassReachTheRestOfIt) {
+    struct Counts {
+        int a, b, c;
+        bool operator==(const Counts&) const = default;
+    };
+    struct Case {
+        const char* name;
+        void (*before)(Recorder& a, Recorder& b, Recorder& c);  // between frames, before the change
+        void (*change)(Recorder& a, Recorder& b, Recorder& c);  // from the switcher's Update
+        Counts thatFrame, nextFrame;                            // updates in each frame
+    } cases[] = {
+        {"enables a later one", [](Recorder&, Recorder& b, Recorder&) { b.SetEnabled(false); },
+         [](Recorder&, Recorder& b, Recorder&) { b.SetEnabled(true); }, {1, 1, 1}, {1, 1, 1}},
+        {"enables an earlier one", [](Recorder& a, Recorder&, Recorder&) { a.SetEnabled(false); },
+         [](Recorder& a, Recorder&, Recorder&) { a.SetEnabled(true); }, {0, 1, 1}, {1, 1, 1}},
+        {"disables a later one", [](Recorder&, Recorder&, Recorder&) {},
+         [](Recorder&, Recorder&, Recorder& c) { c.SetEnabled(false); }, {1, 1, 0}, {1, 1, 0}},
+        {"deactivates a later object", [](Recorder&, Recorder&, Recorder&) {},
+         [](Recorder&, Recorder& b, Recorder&) { b.Object().SetActive(false); }, {1, 0, 1}, {1, 0, 1}},
+        {"reactivates a later object",
+         [](Recorder&, Recorder& b, Recorder&) { b.Object().SetActive(false); },
+         [](Recorder&, Recorder& b, Recorder&) { b.Object().SetActive(true); }, {1, 1, 1}, {1, 1, 1}},
+        {"disables the earlier and a later one",
+         [](Recorder&, Recorder&, Recorder&) {},
+         [](Recorder& a, Recorder&, Recorder& c) {
+             a.SetEnabled(false);
+             c.SetEnabled(false);
+         },
+         {1, 1, 0}, {0, 1, 0}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        auto s = std::make_unique<Scene>("T");
+        auto& a = s->CreateObject("A").AddComponent<Recorder>();
+        auto& sw = s->CreateObject("S").AddComponent<MidPassSwitcher>();
+        auto& b = s->CreateObject("B").AddComponent<Recorder>();
+        auto& c = s->CreateObject("C").AddComponent<Recorder>();
+        engine.ActivateScene(std::move(s));
+        engine.Tick(kFrame);  // everything starts
+        k.before(a, b, c);
+        engine.Tick(kFrame);
+        sw.act = [&] { k.change(a, b, c); };
+        Counts was{a.updates, b.updates, c.updates};
+        engine.Tick(kFrame);
+        EXPECT_EQ((Counts{a.updates - was.a, b.updates - was.b, c.updates - was.c}), k.thatFrame);
+        was = {a.updates, b.updates, c.updates};
+        engine.Tick(kFrame);
+        EXPECT_EQ((Counts{a.updates - was.a, b.updates - was.b, c.updates - was.c}), k.nextFrame);
+    }
+}
