@@ -40,6 +40,10 @@ class Scene {
     uint64_t StructureVersion() const { return structureVersion_; }
     /// An object moved to another parent (Transform::SetParent).
     void OnReparented();
+    /// Changes whenever an object of the scene turns active or inactive in the hierarchy, so a
+    /// reader of which objects are shown looks again only then.
+    uint64_t ActivityVersion() const { return activityVersion_; }
+    void OnActivityChanged() { ++activityVersion_; }
 
     /// New object at the root or under `parent`. In a live scene it is active at once.
     SceneObject& CreateObject(std::string name, Transform* parent = nullptr);
@@ -173,6 +177,7 @@ class Scene {
     uint64_t eligibilityEpoch_ = 0;
     bool componentsDirty_ = false;
     uint64_t structureVersion_ = 0;
+    uint64_t activityVersion_ = 0;
     std::vector<Component*> pendingStart_;
     std::vector<SeqEntry> sequences_;
     std::vector<InvokeEntry> invokes_;

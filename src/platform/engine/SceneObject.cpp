@@ -49,6 +49,7 @@ void SceneObject::RefreshActive(bool notify) {
     if (now == activeInHierarchy_) return;
     activeInHierarchy_ = now;
     scene_->NoteEligibilityChange();
+    scene_->OnActivityChanged();
     if (notify && scene_->IsLive() && !destroyRequested_) {
         if (now) {
             for (size_t i = 0; i < components_.size(); ++i) scene_->AwakeAndEnable(*components_[i]);

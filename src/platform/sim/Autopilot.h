@@ -108,7 +108,7 @@ class Autopilot {
     // Panels and taps (AutopilotPanels.cpp).
     bool HandlePanels(Scene& scene);
     bool HandleMenu(Scene& scene);
-    void SeeButtons();
+    void SeeButtons(const Scene& scene);
     bool Shown(Call call, const Json& arg) const;
     bool Shown(Call call, const char* arg) const;  // a string argument, or any (null)
     bool Tap(SceneObject& button);
@@ -136,6 +136,11 @@ class Autopilot {
     LevelView view_;
     std::vector<const LevelView::Bound*> onScreen_;  // buttons shown this frame (SeeButtons)
     unsigned callsOnScreen_ = 0;                     // a bit for each Call among them
+    // The buttons and park points shown, looked at again only when the scene's activity changed:
+    // most frames nothing turns on or off, and the level has a hundred of them.
+    uint64_t buttonsSeen_ = ~uint64_t(0);
+    mutable uint64_t parksSeen_ = ~uint64_t(0);
+    mutable std::vector<const LevelView::Park*> shownParks_;
     float dt_ = 1.f / 60;
     int tapCooldown_ = 0;  // frames to wait after a tap, so its panel can close
     int attractRuns_ = 0;  // levels the attract loop has started (it alternates the modes)

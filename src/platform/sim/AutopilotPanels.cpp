@@ -23,6 +23,8 @@ void Autopilot::Reset() {
     view_ = LevelView{};
     onScreen_.clear();
     callsOnScreen_ = 0;
+    buttonsSeen_ = parksSeen_ = ~uint64_t(0);
+    shownParks_.clear();
     outcome_ = Outcome::None;
     phase_ = "idle";
     planFor_ = nullptr;
@@ -60,7 +62,9 @@ bool Autopilot::TapCommand(const char* method, const Json& arg) {
     return TapBound(*scene, method, arg);
 }
 
-void Autopilot::SeeButtons() {
+void Autopilot::SeeButtons(const Scene& scene) {
+    if (scene.ActivityVersion() == buttonsSeen_) return;  // the same as last frame
+    buttonsSeen_ = scene.ActivityVersion();
     onScreen_.clear();
     callsOnScreen_ = 0;
     for (auto& b : view_.buttons)
@@ -139,7 +143,7 @@ bool Autopilot::HandleMenu(Scene& scene) {
 }
 
 bool Autopilot::HandlePanels(Scene& scene) {
-    SeeButtons();  // what is on screen this frame; every decision below reads it
+    SeeButtons(scene);  // what is on screen this frame; every decision below reads it
     if (HandleMenu(scene)) return true;
     // The objective types itself out, then waits for OK with the game stopped; nobody drives
     // before it is read.

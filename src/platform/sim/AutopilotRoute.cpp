@@ -168,9 +168,16 @@ void Autopilot::ReadLevel(Scene& scene) {
 }
 
 const LevelView::Park* Autopilot::OpenParkPoint(const Vec3& from) const {
+    if (scene_ && scene_->ActivityVersion() != parksSeen_) {
+        parksSeen_ = scene_->ActivityVersion();
+        shownParks_.clear();
+        for (const LevelView::Park& p : view_.parkPoints)
+            if (SceneObject* o = p.object.Get(); o && o->ActiveInHierarchy()) shownParks_.push_back(&p);
+    }
     const LevelView::Park* best = nullptr;
     float bestD = std::numeric_limits<float>::max();
-    for (const LevelView::Park& p : view_.parkPoints) {
+    for (const LevelView::Park* park : shownParks_) {
+        const LevelView::Park& p = *park;
         SceneObject* o = p.object.Get();
         if (!o || !o->ActiveInHierarchy()) continue;
         Component* c = p.controller.Get();
