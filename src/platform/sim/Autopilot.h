@@ -136,6 +136,7 @@ class Autopilot {
     LevelView view_;
     std::vector<const LevelView::Bound*> onScreen_;  // buttons shown this frame (SeeButtons)
     unsigned callsOnScreen_ = 0;                     // a bit for each Call among them
+    uint64_t argsOnScreen_ = 0;                      // a bit for each call and text argument (ArgBit)
     // The buttons and park points shown, looked at again only when the scene's activity changed:
     // most frames nothing turns on or off, and the level has a hundred of them.
     uint64_t buttonsSeen_ = ~uint64_t(0);

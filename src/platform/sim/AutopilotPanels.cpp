@@ -23,6 +23,7 @@ void Autopilot::Reset() {
     view_ = LevelView{};
     onScreen_.clear();
     callsOnScreen_ = 0;
+    argsOnScreen_ = 0;
     buttonsSeen_ = parksSeen_ = ~uint64_t(0);
     shownParks_.clear();
     outcome_ = Outcome::None;
@@ -62,15 +63,28 @@ bool Autopilot::TapCommand(const char* method, const Json& arg) {
     return TapBound(*scene, method, arg);
 }
 
+namespace {
+
+// A bit for a call with a text argument: shown buttons set theirs, so a look for one that no shown
+// button can match is a single test (two pairs may share a bit; the full look then decides).
+uint64_t ArgBit(Call call, std::string_view arg) {
+    const unsigned first = arg.empty() ? 0u : static_cast<unsigned char>(arg[0]);
+    return uint64_t(1) << ((static_cast<unsigned>(call) * 31u + first + 7u * static_cast<unsigned>(arg.size())) & 63u);
+}
+
+}  // namespace
+
 void Autopilot::SeeButtons(const Scene& scene) {
     if (scene.ActivityVersion() == buttonsSeen_) return;  // the same as last frame
     buttonsSeen_ = scene.ActivityVersion();
     onScreen_.clear();
     callsOnScreen_ = 0;
+    argsOnScreen_ = 0;
     for (auto& b : view_.buttons)
         if (b.button && b.button->ActiveInHierarchy()) {
             onScreen_.push_back(&b);
             callsOnScreen_ |= 1u << static_cast<unsigned>(b.call);
+            if (const std::string* text = b.arg.get_ptr<const std::string*>()) argsOnScreen_ |= ArgBit(b.call, *text);
         }
 }
 
@@ -101,6 +115,7 @@ bool Autopilot::Shown(Call call, const Json& arg) const {
 
 bool Autopilot::Shown(Call call, const char* arg) const {
     if (!(callsOnScreen_ & (1u << static_cast<unsigned>(call)))) return false;
+    if (arg && !(argsOnScreen_ & ArgBit(call, arg))) return false;
     for (const LevelView::Bound* b : onScreen_) {
         if (b->call != call || !b->button) continue;
         const std::string* text = b->arg.get_ptr<const std::string*>();
