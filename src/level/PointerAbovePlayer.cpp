@@ -77,20 +77,86 @@ float PointerAbovePlayer::TopOf(const SceneObject& o, float* length) {
     return e.top;
 }
 
+namespace {
+
+constexpr uint8_t kRestless = 8;  // frames a part that moved twice running is not looked at
+
+// Sum of the change stamps from `t` up to `root` (not included): it changes whenever a pose
+// between the two is set; reparenting changes the scene's structure version as well.
+uint64_t ChainStamp(const Transform& t, const Transform& root) {
+    uint64_t sum = 0;
+    for (const Transform* at = &t; at && at != &root; at = at->Parent()) sum += at->ChangeStamp();
+    return sum;
+}
+
+}  // namespace
+
 float PointerAbovePlayer::TopOfFollowed(const SceneObject& o, float& length) {
     const uint64_t version = GetScene().StructureVersion();
     if (&o != listFor_ || version != listVersion_) {
-        renderers_.clear();
-        o.ForEachComponentInChildren<MeshRenderer>([&](const MeshRenderer& r) { renderers_.push_back(&r); },
+        parts_.clear();
+        o.ForEachComponentInChildren<MeshRenderer>([&](const MeshRenderer& r) { parts_.push_back({&r}); },
                                                    true);
         listFor_ = &o;
         listVersion_ = version;
     }
-    const Vec3 origin = o.Xform().Position(), heading = Heading(o);
+    const Transform& root = o.Xform();
+    const Vec3 origin = root.Position(), heading = Heading(o);
+    // The followed object's pose, once a part needs it: its matrix's second row gives a point's
+    // height, and the heading taken into its frame a point's reach along it.
+    bool haveFrame = false, haveInverse = false;
+    Mat4 world(1), toRoot(1);
+    Vec3 up(0), along(0);
+    float baseUp = 0, baseAlong = 0;
     Extent e{origin.y};
     // What TopOf walks: the renderers of active objects, in the same order.
-    for (const MeshRenderer* r : renderers_)
-        if (r->Object().ActiveInHierarchy()) Add(*r, origin, heading, e);
+    for (Part& p : parts_) {
+        const MeshRenderer& r = *p.renderer;
+        if (!r.Object().ActiveInHierarchy() || !r.mesh || !r.IsEnabled()) continue;
+        if (p.skip > 0) {
+            // The last of these frames notes the chain, so the next one tells whether it still moves.
+            if (--p.skip == 0) p.chain = ChainStamp(r.Xform(), root);
+            Add(r, origin, heading, e);
+            continue;
+        }
+        const uint64_t chain = ChainStamp(r.Xform(), root);
+        if (chain != p.chain || r.mesh.get() != p.mesh) {
+            // Moved this frame (or new): measured in the world as it stands, boxed once it holds still.
+            if (p.moved) p.skip = kRestless;
+            p.moved = true;
+            p.chain = chain;
+            p.mesh = r.mesh.get();
+            p.boxed = false;
+            Add(r, origin, heading, e);
+            continue;
+        }
+        p.moved = false;
+        if (!haveFrame) {
+            world = root.LocalToWorld();
+            up = Vec3(world[0].y, world[1].y, world[2].y);
+            along = glm::transpose(glm::mat3(world)) * heading;
+            baseUp = world[3].y;
+            baseAlong = glm::dot(Vec3(world[3]) - origin, heading);
+            haveFrame = true;
+        }
+        if (!p.boxed) {
+            if (!haveInverse) toRoot = glm::inverse(world), haveInverse = true;
+            const Mat4 local = toRoot * r.Xform().LocalToWorld();
+            const Vec3 half = (p.mesh->boundsMax - p.mesh->boundsMin) * 0.5f;
+            p.centre = Vec3(local * Vec4((p.mesh->boundsMin + p.mesh->boundsMax) * 0.5f, 1));
+            for (int i = 0; i < 3; ++i) p.axes[i] = Vec3(local[i]) * half[i];
+            p.boxed = true;
+        }
+        float top = 0, reach = 0;
+        for (const Vec3& axis : p.axes) {
+            top += std::fabs(glm::dot(axis, up));
+            reach += std::fabs(glm::dot(axis, along));
+        }
+        const float at = baseAlong + glm::dot(p.centre, along);
+        e.top = std::max(e.top, baseUp + glm::dot(p.centre, up) + top);
+        e.front = std::max(e.front, at + reach);
+        e.back = std::min(e.back, at - reach);
+    }
     length = e.front - e.back;
     return e.top;
 }

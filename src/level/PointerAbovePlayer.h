@@ -13,6 +13,7 @@
 
 namespace ah {
 
+class Mesh;
 class MeshRenderer;
 
 class PointerAbovePlayer : public Component {
@@ -40,11 +41,24 @@ class PointerAbovePlayer : public Component {
     static void Add(const MeshRenderer& r, Vec3 origin, Vec3 heading, Extent& e);
     // The renderers of what it follows (inactive ones too), found again only when the scene's
     // structure changes: walking a dressed vehicle's objects every frame costs more than the rest
-    // of the arrow.
+    // of the arrow. Each keeps its mesh's box in the followed object's frame while nothing between
+    // the two moves (a carried car, the truck's body; not a turning wheel), so a frame turns one
+    // box per renderer with the followed object's pose instead of working out every world matrix.
+    // One that keeps moving is measured in the world for a few frames before it is looked at again.
+    struct Part {
+        const MeshRenderer* renderer;
+        const Mesh* mesh = nullptr;     // the box below is this mesh's
+        uint64_t chain = ~uint64_t(0);  // change stamps from the renderer's transform up to the followed
+        bool boxed = false;             // centre and axes hold
+        bool moved = false;             // it had moved when last looked at
+        uint8_t skip = 0;               // frames it is measured in the world before being looked at again
+        Vec3 centre{0};                 // the box in the followed object's frame: its centre ...
+        Vec3 axes[3]{};                 // ... and half extents along its own turned axes
+    };
     float TopOfFollowed(const SceneObject& o, float& length);
     void FaceTheCamera();
     Quat faceRest_{1, 0, 0, 0};  // the face's own rotation in the scene, kept under the roll
-    std::vector<const MeshRenderer*> renderers_;
+    std::vector<Part> parts_;
     const SceneObject* listFor_ = nullptr;
     uint64_t listVersion_ = 0;
     float height_ = 0;

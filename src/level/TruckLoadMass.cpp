@@ -22,19 +22,20 @@ bool TruckLoadMass::LoadChanged() {
     const Transform& self = Xform();
     seen_.clear();
     bool anywhere = false;  // a car off the truck: its place on it may change at any time
-    for (int i = 0; i < Cars.Length(); ++i) {
+    for (const Ref<SceneObject>& car : Cars) {
         Slot slot;
-        slot.car = Cars[i].Get();
-        if (slot.car) {
-            slot.active = slot.car->ActiveInHierarchy();
+        slot.car = car.Get();
+        if (slot.car && (slot.active = slot.car->ActiveInHierarchy())) {  // a hidden car counts for nothing
             const Transform* t = &slot.car->Xform();
             for (; t && t != &self; t = t->Parent()) slot.stamps += t->ChangeStamp();
             slot.below = t == &self;
-            anywhere = anywhere || (slot.active && !slot.below);
+            anywhere = anywhere || !slot.below;
         }
         seen_.push_back(slot);
     }
-    const RigidBody* body = GetComponent<RigidBody>();
+    // The body Apply found last, while it lives (one added later would come after it).
+    const RigidBody* body = knownBody_.Get();
+    if (!body || &body->Object() != &Object()) body = GetComponent<RigidBody>();
     const bool same = known_ && !anywhere && seen_ == slots_ && knownEmptyMass_ == emptyMass &&
                       knownCarMass_ == carMass && knownCarHeight_ == carCenterHeight &&
                       knownEmptyCom_ == emptyCenterOfMass && knownScale_ == self.LossyScale() &&

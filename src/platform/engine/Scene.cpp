@@ -52,6 +52,7 @@ SceneObject& Scene::CreateObject(std::string name, Transform* parent) {
 
 void Scene::OnReparented() {
     structureVersion_ = ++g_structureClock;
+    ++findEpoch_;
 }
 
 void Scene::TakeMovedTransforms(std::vector<Transform*>& out) {
@@ -192,10 +193,12 @@ bool WalkForTag(Transform& t, const std::string& tag, SceneObject*& found) {
 }  // namespace
 
 void Scene::Tag(SceneObject& o) {
+    ++findEpoch_;
     if (o.Tag() != kUntagged) tagged_[o.Tag()].push_back(&o);
 }
 
 void Scene::Untag(SceneObject& o) {
+    ++findEpoch_;
     if (o.Tag() == kUntagged) return;
     auto it = tagged_.find(o.Tag());
     if (it != tagged_.end()) std::erase(it->second, &o);
@@ -208,12 +211,19 @@ SceneObject* Scene::FindWithTag(const std::string& tag) const {
             if (WalkForTag(r->Xform(), tag, found)) break;
         return found;
     }
+    for (const TagAnswer& a : tagAnswers_)
+        if (a.epoch == findEpoch_ && a.tag == tag) return a.found;
     auto it = tagged_.find(tag);
-    if (it == tagged_.end()) return nullptr;
-    for (SceneObject* o : it->second) {
-        if (!o->ActiveInHierarchy() || o->destroyRequested_) continue;
-        if (!found || HierarchyBefore(&o->Xform(), &found->Xform(), roots_)) found = o;
-    }
+    if (it != tagged_.end())
+        for (SceneObject* o : it->second) {
+            if (!o->ActiveInHierarchy() || o->destroyRequested_) continue;
+            if (!found || HierarchyBefore(&o->Xform(), &found->Xform(), roots_)) found = o;
+        }
+    TagAnswer* slot = nullptr;
+    for (TagAnswer& a : tagAnswers_)
+        if (a.tag == tag || a.epoch != findEpoch_) slot = &a;
+    if (!slot && tagAnswers_.size() < 8) slot = &tagAnswers_.emplace_back();
+    if (slot) *slot = TagAnswer{tag, found, findEpoch_};
     return found;
 }
 
@@ -459,6 +469,7 @@ bool Scene::HasInvokes(const Component& owner) const {
 void Scene::Destroy(SceneObject& o) {
     if (o.destroyRequested_) return;
     o.destroyRequested_ = true;
+    ++findEpoch_;
     destroyQueue_.push_back(&o);
 }
 

@@ -106,7 +106,10 @@ class Scene {
     void RemoveRoot(SceneObject& o);
     /// A component may have started, been enabled or disabled, or its object activated or
     /// deactivated: the hook passes look again at which of theirs may run.
-    void NoteEligibilityChange() { ++eligibilityEpoch_; }
+    void NoteEligibilityChange() {
+        ++eligibilityEpoch_;
+        ++findEpoch_;
+    }
     /// The tag index follows SceneObject::SetTag and the object's destruction.
     void Tag(SceneObject& o);
     void Untag(SceneObject& o);
@@ -187,6 +190,15 @@ class Scene {
     // Objects by tag ("Untagged" ones are not listed): FindWithTag runs every frame and must not
     // walk thousands of scenery objects.
     std::unordered_map<std::string, std::vector<SceneObject*>> tagged_;
+    // FindWithTag's last answers (a few tags are asked for every frame), good while findEpoch_
+    // stays: it moves on any tagging, activation, reparenting or destruction.
+    struct TagAnswer {
+        std::string tag;
+        SceneObject* found;
+        uint64_t epoch;
+    };
+    mutable std::vector<TagAnswer> tagAnswers_;
+    uint64_t findEpoch_ = 1;
 };
 
 // A template, not a std::function: trigger and collision callbacks pass through here many times

@@ -29,6 +29,13 @@ struct PointerEvt {
 struct KeyNames {
     std::map<std::string, int, std::less<>> ids;  // lowercase name -> code
     int count = 0;
+    struct Recent {
+        bool used = false;
+        std::string name;  // as the reader spelled it
+        int id = -1;
+    };
+    std::array<Recent, 4> recent{};
+    unsigned nextRecent = 0;
 };
 
 KeyNames& Names() {
@@ -54,7 +61,20 @@ int KeyId(std::string_view name, bool add) {
     if (it != n.ids.end()) return it->second;
     if (!add || n.count >= kMaxKeyNames) return -1;
     n.ids.emplace(std::move(lower), n.count);
+    n.recent = {};  // a name read before as unknown has a code now
     return n.count++;
+}
+
+// The code of a name read by name (-1: never written); the last few names read are remembered
+// as given, so a component reading its key by name each frame skips the lowercasing and search.
+int ReadId(const std::string& name) {
+    KeyNames& n = Names();
+    for (const KeyNames::Recent& r : n.recent)
+        if (r.used && r.name == name) return r.id;
+    const int id = KeyId(name, false);
+    KeyNames::Recent& slot = n.recent[n.nextRecent++ % n.recent.size()];
+    slot = {true, name, id};
+    return id;
 }
 
 struct State {
@@ -135,13 +155,13 @@ bool Input::GetKeyUp(KeyCode key) {
     return !Held(S().keysFrame, key.id_) && Held(S().keysBefore, key.id_);
 }
 bool Input::GetKey(const std::string& key) {
-    return GetKey(KeyCode(KeyId(key, false)));
+    return GetKey(KeyCode(ReadId(key)));
 }
 bool Input::GetKeyDown(const std::string& key) {
-    return GetKeyDown(KeyCode(KeyId(key, false)));
+    return GetKeyDown(KeyCode(ReadId(key)));
 }
 bool Input::GetKeyUp(const std::string& key) {
-    return GetKeyUp(KeyCode(KeyId(key, false)));
+    return GetKeyUp(KeyCode(ReadId(key)));
 }
 bool Input::GetMouseButton(int button) {
     return button >= 0 && button < 31 && (S().mouseMask >> button) & 1;

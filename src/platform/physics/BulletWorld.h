@@ -100,6 +100,7 @@ struct ColliderState {
     uint64_t chainStamp = 0;    // riding on a body: stamps from the collider's object up to the body
     uint32_t worldVersion = 0;  // static: its transform's world version when last placed
     bool queued = false;        // in the world's list of colliders to look at in the next sync
+    bool settingsChanged = false;  // queued for its settings (not only for a move)
     bool watching = false;      // static: watches its transform (moves queue it)
     btTransform local;          // pose relative to the owner body's object (unscaled)
     std::unique_ptr<btCollisionShape> shape;
@@ -149,6 +150,9 @@ struct PhysicsWorld::Impl {
     std::vector<Transform*> moved;  // scratch: the scene's moved transforms
     // The watching colliders by their transform (sorted by address), to find a moved one's.
     std::vector<std::pair<const Transform*, ColliderState*>> watchers;
+    // The last sync's moved transforms with where their entries start in `watchers`: scenery that
+    // moves (spinning bags) moves every step, in the same order.
+    std::vector<std::pair<const Transform*, size_t>> lastMoved;
     // States removed while events are being sent: the event pairs still point at them, so they
     // are freed only once the dispatch is over (a callback may sync the world, e.g. by a ray cast).
     std::vector<std::unique_ptr<ColliderState>> deadColliders;
@@ -188,8 +192,10 @@ struct PhysicsWorld::Impl {
         std::vector<EventTarget> targets;
     } eventScratch;
 
-    /// A collider's settings changed (or its static transform moved): look at it in the next sync.
-    void ColliderChanged(ColliderState& c) {
+    /// A collider's settings changed (or, `settings` false, only its static transform moved):
+    /// look at it in the next sync.
+    void ColliderChanged(ColliderState& c, bool settings = true) {
+        c.settingsChanged = c.settingsChanged || settings;
         if (c.queued) return;
         c.queued = true;
         changed.push_back(&c);

@@ -43,10 +43,15 @@ float DampingFor(float drag) {
     return std::clamp(1.f - std::pow(perStep, 50.f), 0.f, 1.f);
 }
 
+// Walked for every collider after each structural change: no list is built on the way.
 RigidBody* FindOwnerBody(const Collider& c) {
-    for (const Transform* t = &c.Object().Xform(); t; t = t->Parent())
-        for (RigidBody* b : t->Object().GetComponents<RigidBody>())
-            if (b->IsSimulated()) return b;
+    for (const Transform* t = &c.Object().Xform(); t; t = t->Parent()) {
+        RigidBody* found = nullptr;
+        t->Object().ForEachComponent<RigidBody>([&found](RigidBody& b) {
+            if (!found && b.IsSimulated()) found = &b;
+        });
+        if (found) return found;
+    }
     return nullptr;
 }
 
@@ -251,17 +256,32 @@ struct Sync {
                 for (ColliderState* c : w.riders)
                     if (c->owner == b.get()) w.ColliderChanged(*c);
         w.scene->TakeMovedTransforms(w.moved);
-        for (Transform* t : w.moved) {
-            auto at = std::lower_bound(w.watchers.begin(), w.watchers.end(), t,
-                                       [](const auto& e, const Transform* x) { return e.first < x; });
-            for (; at != w.watchers.end() && at->first == t; ++at)
-                if (at->second->collider) w.ColliderChanged(*at->second);
+        for (size_t i = 0; i < w.moved.size(); ++i) {
+            const Transform* t = w.moved[i];
+            size_t at;
+            if (i < w.lastMoved.size() && w.lastMoved[i].first == t &&
+                w.lastMoved[i].second < w.watchers.size() && w.watchers[w.lastMoved[i].second].first == t) {
+                at = w.lastMoved[i].second;
+            } else {
+                at = static_cast<size_t>(
+                    std::lower_bound(w.watchers.begin(), w.watchers.end(), t,
+                                     [](const auto& e, const Transform* x) { return e.first < x; }) -
+                    w.watchers.begin());
+                if (i < w.lastMoved.size())
+                    w.lastMoved[i] = {t, at};
+                else
+                    w.lastMoved.emplace_back(t, at);
+            }
+            for (; at < w.watchers.size() && w.watchers[at].first == t; ++at)
+                if (w.watchers[at].second->collider) w.ColliderChanged(*w.watchers[at].second, false);
         }
         // Index, not iterator: nothing below queues more, but the list is the world's.
         for (size_t i = 0; i < w.changed.size(); ++i) {
             ColliderState& c = *w.changed[i];
             c.queued = false;
-            if (c.collider) Update(c, c.owner, true);
+            const bool settings = c.settingsChanged;
+            c.settingsChanged = false;
+            if (c.collider) Update(c, c.owner, settings);
         }
         w.changed.clear();
         for (ColliderState* c : w.riders) Update(*c, c->owner, false);
@@ -270,10 +290,12 @@ struct Sync {
     void AllColliders() {
         w.riders.clear();
         w.watchers.clear();
+        w.lastMoved.clear();
         w.changed.clear();  // may hold states freed above; every live one is looked at here
         for (auto& cp : w.colliders) {
             ColliderState& c = *cp;
             c.queued = false;
+            c.settingsChanged = false;
             RigidBody* rb = FindOwnerBody(*c.collider);
             Update(c, rb ? rb->State() : nullptr, true);
             if (c.owner) w.riders.push_back(&c);

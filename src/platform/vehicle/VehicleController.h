@@ -190,6 +190,8 @@ class VehicleController : public Component {
         uint32_t stamps = 0;      // change stamps from the model's parent up to the vehicle
         uint32_t modelStamp = 0;  // the model's own, right after it was set
         float steering = 0, rotation = 0, spring = 0;
+        Vec3 parentAt{0};          // the parent's pose in the vehicle's frame (for these stamps)
+        Quat toParent{1, 0, 0, 0};  // ... its rotation, inverted
     };
     std::vector<WheelLook> wheelLooks_;
     std::unique_ptr<VehicleRig> rig_;

@@ -7,6 +7,8 @@
 // sprang, or something between it and the vehicle moved, and never in a frame without a physics
 // step unless the scene moved it. Bullet's own wheel transform is not asked for: it rewrites the
 // wheel's contact state, which the next step's drive and sounds still read.
+#include <cmath>
+
 #include "platform/engine/SceneObject.h"
 #include "platform/vehicle/VehicleController.h"
 #include "platform/vehicle/VehicleRig.h"
@@ -66,22 +68,32 @@ void VehicleController::UpdateWheelModels() {
         // up, then spins about its axle.
         const Vec3 centre = rig_->com + FromBt(info.m_chassisConnectionPointCS) +
                             FromBt(info.m_wheelDirectionCS) * info.m_raycastInfo.m_suspensionLength;
-        const Quat turn = glm::angleAxis(info.m_steering, Vec3(0, 1, 0)) *
-                          glm::angleAxis(info.m_rotation, Vec3(1, 0, 0));
+        // The steering turn about Y times the spin about X, multiplied out.
+        const float cs = std::cos(info.m_steering * 0.5f), ss = std::sin(info.m_steering * 0.5f);
+        const float cr = std::cos(info.m_rotation * 0.5f), sr = std::sin(info.m_rotation * 0.5f);
+        const Quat turn(cs * cr, cs * sr, ss * cr, -ss * sr);
         if (!local) {
             // Outside the vehicle's subtree, or scaled on the way: through world space.
             model->SetPositionAndRotation(self.Position() + self.Rotation() * centre, self.Rotation() * turn);
             look.valid = false;
             continue;
         }
-        Vec3 at{0};
-        Quat rot{1, 0, 0, 0};
-        if (parent != &self) PoseBelow(self, *parent, at, rot);
-        const Quat back = glm::conjugate(rot);
-        model->SetLocalPosition(back * (centre - at));
-        model->SetLocalRotation(back * turn);
-        look = WheelLook{true, parent, stamps, model->ChangeStamp(), info.m_steering, info.m_rotation,
-                         info.m_raycastInfo.m_suspensionLength};
+        if (!look.valid || look.parent != parent || look.stamps != stamps) {
+            // The parent's place in the vehicle, kept while nothing between them changes.
+            Quat rot{1, 0, 0, 0};
+            look.parentAt = Vec3(0);
+            if (parent != &self) PoseBelow(self, *parent, look.parentAt, rot);
+            look.toParent = glm::conjugate(rot);
+        }
+        model->SetLocalPosition(look.toParent * (centre - look.parentAt));
+        model->SetLocalRotation(look.toParent * turn);
+        look.valid = true;
+        look.parent = parent;
+        look.stamps = stamps;
+        look.modelStamp = model->ChangeStamp();
+        look.steering = info.m_steering;
+        look.rotation = info.m_rotation;
+        look.spring = info.m_raycastInfo.m_suspensionLength;
     }
 }
 

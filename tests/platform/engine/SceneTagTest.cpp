@@ -70,7 +70,18 @@ TEST(SceneTagTest, FollowsRetaggingReparentingAndDestruction) {
     EXPECT_EQ(t.scene->FindWithTag("Player"), &t.b1);
     EXPECT_EQ(t.scene->FindWithTag("Character"), &t.a2);
 
+    // Switched off after being found, or its parent: the next look passes it by.
+    t.a2.SetActive(false);
+    EXPECT_EQ(t.scene->FindWithTag("Character"), nullptr);
+    t.a2.SetActive(true);
+    EXPECT_EQ(t.scene->FindWithTag("Character"), &t.a2);
+    t.a.SetActive(false);
+    EXPECT_EQ(t.scene->FindWithTag("Character"), nullptr);
+    t.a.SetActive(true);
+    EXPECT_EQ(t.scene->FindWithTag("Character"), &t.a2);
+
     t.a2.SetTag("Player");
+    EXPECT_EQ(t.scene->FindWithTag("Player"), &t.a2);
     t.a2.Xform().SetParent(&t.b1.Xform());  // now below B1: B1 comes first
     EXPECT_EQ(t.scene->FindWithTag("Player"), &t.b1);
 

@@ -69,4 +69,32 @@ TEST_F(MovedSceneryTest, QueriesAndBodiesMeetItWhereItIsNow) {
     }
 }
 
+// Scenery that moves step after step (spinning bags, lifting gates), a few pieces at a time in
+// whatever order game code sets them: after every step each piece is met where it is then.
+TEST_F(MovedSceneryTest, PiecesMovedStepAfterStepInAnyOrderAreMetWhereTheyAre) {
+    SceneObject* pillars[4];
+    float tops[4];
+    for (int i = 0; i < 4; ++i) {
+        pillars[i] = &Box("Pillar", Vec3(10.f * i, 0, 0), Vec3(2, 2, 2));
+        tops[i] = 1;
+    }
+    Steps(3);
+    const std::vector<int> moves[] = {{0, 1, 2, 3}, {0, 1, 2, 3}, {3, 2, 1, 0}, {1, 3}, {}, {2},
+                                      {0, 2, 1, 3}, {0, 2, 1, 3}, {3}, {0, 1, 2, 3}};
+    float lift = 0;
+    for (const auto& order : moves) {
+        for (int i : order) {
+            lift += 0.25f;
+            pillars[i]->Xform().SetPosition(Vec3(10.f * i, lift, 0));
+            tops[i] = lift + 1;
+        }
+        Steps(1);
+        for (int i = 0; i < 4; ++i) {
+            RaycastHit hit;
+            ASSERT_TRUE(Physics::Raycast(Vec3(10.f * i + 0.3f, 50, 0.2f), Vec3(0, -1, 0), 100, hit));
+            EXPECT_NEAR(hit.point.y, tops[i], 1e-3f) << "pillar " << i << " after " << order.size() << " moves";
+        }
+    }
+}
+
 }  // namespace ah::test
