@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "core/TriggerTags.h"
 #include "platform/engine/Camera.h"
@@ -79,7 +80,7 @@ float PointerAbovePlayer::TopOf(const SceneObject& o, float* length) {
 
 namespace {
 
-constexpr uint8_t kRestless = 8;  // frames a part that moved twice running is not looked at
+constexpr uint8_t kRestless = 8;  // frames between the measures of a part that keeps moving
 
 // Sum of the change stamps from `t` up to `root` (not included): it changes whenever a pose
 // between the two is set; reparenting changes the scene's structure version as well.
@@ -109,25 +110,56 @@ float PointerAbovePlayer::TopOfFollowed(const SceneObject& o, float& length) {
     Vec3 up(0), along(0);
     float baseUp = 0, baseAlong = 0;
     Extent e{origin.y};
+    // A part's last measure, carried along with the followed object.
+    const auto include = [&](const Extent& last) {
+        e.top = std::max(e.top, origin.y + last.top);
+        e.front = std::max(e.front, last.front);
+        e.back = std::min(e.back, last.back);
+    };
+    // A part measured in the world as it stands now, kept for the frames it is not measured.
+    const auto measure = [&](Part& p) {
+        const float far = std::numeric_limits<float>::max();
+        Extent m{-far, -far, far};
+        Add(*p.renderer, origin, heading, m);
+        p.last = {m.top - origin.y, m.front, m.back};
+        include(p.last);
+    };
     // What TopOf walks: the renderers of active objects, in the same order.
     for (Part& p : parts_) {
         const MeshRenderer& r = *p.renderer;
-        if (!r.Object().ActiveInHierarchy() || !r.mesh || !r.IsEnabled()) continue;
-        if (p.skip > 0) {
-            // The last of these frames notes the chain, so the next one tells whether it still moves.
-            if (--p.skip == 0) p.chain = ChainStamp(r.Xform(), root);
-            Add(r, origin, heading, e);
+        if (!r.Object().ActiveInHierarchy() || !r.mesh || !r.IsEnabled()) {
+            // Its last measure may be old when it comes back: it is measured again if it moves.
+            p.moved = false;
+            p.skip = 0;
+            continue;
+        }
+        if (p.skip > 0 && r.mesh.get() == p.mesh) {
+            if (--p.skip > 0) {
+                include(p.last);
+                continue;
+            }
+            // Its turn: the chain noted with the measure tells next frame whether it still moves.
+            p.chain = ChainStamp(r.Xform(), root);
+            measure(p);
             continue;
         }
         const uint64_t chain = ChainStamp(r.Xform(), root);
         if (chain != p.chain || r.mesh.get() != p.mesh) {
-            // Moved this frame (or new): measured in the world as it stands, boxed once it holds still.
-            if (p.moved) p.skip = kRestless;
-            p.moved = true;
+            const bool sameMesh = r.mesh.get() == p.mesh;
             p.chain = chain;
             p.mesh = r.mesh.get();
             p.boxed = false;
-            Add(r, origin, heading, e);
+            p.skip = 0;
+            if (p.moved && sameMesh) {
+                // Moved again since last frame's measure: it keeps moving, so that measure stands
+                // for a few frames.
+                p.skip = kRestless - 1;
+                include(p.last);
+                continue;
+            }
+            // Moved this frame (or new): measured in the world as it stands, boxed once it holds still.
+            p.moved = true;
+            measure(p);
             continue;
         }
         p.moved = false;

@@ -44,16 +44,21 @@ class PointerAbovePlayer : public Component {
     // of the arrow. Each keeps its mesh's box in the followed object's frame while nothing between
     // the two moves (a carried car, the truck's body; not a turning wheel), so a frame turns one
     // box per renderer with the followed object's pose instead of working out every world matrix.
-    // One that keeps moving is measured in the world for a few frames before it is looked at again.
+    // One that keeps moving (a spinning wheel, a leaning body, a deck on its way down) is measured
+    // in the world once every few frames, and in between its last measure is carried along with
+    // the followed object: the height eases toward its target anyway, so a few frames' lag of a
+    // part that moves a little each frame does not show, and the world matrices the measure needs
+    // are worked out for those frames only.
     struct Part {
         const MeshRenderer* renderer;
         const Mesh* mesh = nullptr;     // the box below is this mesh's
         uint64_t chain = ~uint64_t(0);  // change stamps from the renderer's transform up to the followed
         bool boxed = false;             // centre and axes hold
-        bool moved = false;             // it had moved when last looked at
-        uint8_t skip = 0;               // frames it is measured in the world before being looked at again
+        bool moved = false;             // it had moved when last looked at (and was measured then)
+        uint8_t skip = 0;               // frames its last measure stands before it is measured again
         Vec3 centre{0};                 // the box in the followed object's frame: its centre ...
         Vec3 axes[3]{};                 // ... and half extents along its own turned axes
+        Extent last{0};                 // its last measure: top above the followed's origin, reach along its heading
     };
     float TopOfFollowed(const SceneObject& o, float& length);
     void FaceTheCamera();

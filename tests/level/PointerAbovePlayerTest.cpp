@@ -120,6 +120,79 @@ TEST_F(PointerAboveTest, FollowsChangesToWhatTheVehicleDraws) {
 
 namespace ah::test {
 
+// A part that moves a little every frame (a deck on its way down, a rising load) is not measured
+// every frame, so the arrow may lag it by a few frames, no more; once it stops the arrow settles
+// on the true top, and what changes the vehicle at once (a car loaded, a part switched off,
+// another vehicle taken) shows at once even while a part is on the move.
+TEST_F(PointerAboveTest, KeepsUpWithPartsThatKeepMoving) {
+    constexpr float kStep = 0.05f;  // m a frame
+    constexpr int kMoving = 40;     // frames of movement
+    struct Case {
+        const char* name;
+        void (*move)(SceneObject& load);  // once a frame
+        void (*then)(Scene& s, SceneObject& vehicle, SceneObject& load);
+        float top;   // of what the player drives afterwards
+        int within;  // frames after which the arrow stands over that top
+    };
+    const auto none = [](Scene&, SceneObject&, SceneObject&) {};
+    const auto raise = [](SceneObject& l) { l.Xform().Translate(Vec3(0, kStep, 0), true); };
+    const auto raiseRack = [](SceneObject& l) { l.Xform().Parent()->Translate(Vec3(0, kStep, 0), true); };
+    const Case cases[] = {
+        {"a deck lowering", [](SceneObject& l) { l.Xform().Parent()->Translate(Vec3(0, -kStep, 0), true); },
+         none, 1.5f, 10},
+        {"a load rising", raise, none, 3 + kMoving * kStep, 10},
+        {"a car loaded onto the rising deck", raiseRack,
+         [](Scene& s, SceneObject&, SceneObject& l) {
+             SceneObject& car = s.CreateObject("Car", l.Xform().Parent());
+             car.Xform().SetPosition(Vec3(10, 8, 5));
+             car.AddComponent<MeshRenderer>().mesh = Mesh::Make(Mesh::Shape::Box, Vec3(2, 1.5f, 4.5f));
+         },
+         8.75f, 1},
+        {"the rising load switched off", raise, [](Scene&, SceneObject&, SceneObject& l) { l.SetActive(false); },
+         1.5f, 1},
+        {"another vehicle taken while the load rises", raise,
+         [](Scene& s, SceneObject& v, SceneObject&) {
+             v.SetTag("Untagged");
+             SceneObject& other = s.CreateObject("Other");
+             other.SetTag(Tags::Player);
+             other.Xform().SetPosition(Vec3(-20, 0, 0));
+             SceneObject& look = s.CreateObject("Look", &other.Xform());
+             look.Xform().SetPosition(Vec3(-20, 1, 0));
+             look.AddComponent<MeshRenderer>().mesh = Mesh::Make(Mesh::Shape::Box, Vec3(2, 2, 4));
+         },
+         2, 1},
+    };
+    const float clearance = PointerAbovePlayer{}.clearance;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        scene_ = std::make_unique<Scene>("Fixture");
+        SceneObject& vehicle = Shape("Vehicle", Tags::Player, Vec3(10, 0, 5), Vec3(2, 1.5f, 5));
+        SceneObject& rack = Make("Rack", &vehicle, Vec3(10, 0, 5));
+        SceneObject& load = Make("Load", &rack, Vec3(10, 2, 5));  // a 2 m box on top: 1 to 3
+        load.AddComponent<MeshRenderer>().mesh = Mesh::Make(Mesh::Shape::Box, Vec3(1, 2, 1));
+        SceneObject& arrow = Make("Arrow", nullptr, Vec3(0, 50, 0));
+        arrow.AddComponent<PointerAbovePlayer>().smoothing = 1000;  // no easing: the height at once
+        Play();
+        Frames(2);
+        for (int i = 0; i < kMoving; ++i) {
+            c.move(load);
+            Frames(1);
+            const float top = PointerAbovePlayer::TopOf(vehicle);
+            ASSERT_NEAR(arrow.Xform().Position().y, top + clearance, 8 * kStep + 1e-3f) << "frame " << i;
+        }
+        c.then(vehicle.GetScene(), vehicle, load);
+        Frames(c.within);
+        EXPECT_NEAR(arrow.Xform().Position().y, c.top + clearance, 1e-3f);
+        // And it stays there.
+        Frames(10);
+        EXPECT_NEAR(arrow.Xform().Position().y, c.top + clearance, 1e-3f);
+    }
+}
+
+}  // namespace ah::test
+
+namespace ah::test {
+
 // The arrow's drawn part is rolled about the arrow's axis to show the camera its face, wherever
 // the camera stands across that axis; from behind, along the axis, it stays level.
 TEST_F(PointerAboveTest, ShowsTheCameraItsFace) {
