@@ -286,7 +286,7 @@ void VehicleController::ApplyLean(float dt) {
         body->ChangeStamp() == leanStamp_)
         return;
     body->SetLocalRotation(math::Euler(leanPitch, 0, leanRoll));
-    leanBody_.Reset(body);
+    if (leanBody_.Get() != body) leanBody_.Reset(body);  // the same body keeps its life token
     leanPitchSet_ = leanPitch;
     leanRollSet_ = leanRoll;
     leanStamp_ = body->ChangeStamp();
