@@ -31,13 +31,15 @@ GlobalHooks& Globals() {
 
 class GlobalWalk {
   public:
-    GlobalWalk() { ++Globals().walks; }
+    explicit GlobalWalk(GlobalHooks& g) : g_(g) { ++g_.walks; }
     ~GlobalWalk() {
-        GlobalHooks& g = Globals();
-        if (--g.walks == 0) g.retired.clear();
+        if (--g_.walks == 0) g_.retired.clear();
     }
     GlobalWalk(const GlobalWalk&) = delete;
     GlobalWalk& operator=(const GlobalWalk&) = delete;
+
+  private:
+    GlobalHooks& g_;
 };
 }  // namespace
 
@@ -84,8 +86,9 @@ void ForSnapshot(const std::vector<T>& list, G&& g) {
 
 template <class F>
 void VehicleController::ForEachExtension(F&& f) {
-    if (const auto& globals = Globals().list; !globals.empty()) {
-        GlobalWalk walk;
+    if (GlobalHooks& g = Globals(); !g.list.empty()) {
+        GlobalWalk walk(g);
+        const auto& globals = g.list;
         constexpr size_t kInline = 8;
         std::array<VehicleExtension*, kInline> inlineCopy{};
         std::vector<VehicleExtension*> bigCopy;

@@ -190,7 +190,8 @@ TEST_F(VehicleHooks, GlobalHooksSwappedDuringAWalk) {
     EXPECT_EQ(log, first);
     log.clear();
     Steps(2);
-    const std::vector<std::string> later{"new brake", "new brake"};
+    VehicleController::ClearGlobalExtensions();  // outside a walk: freed at once, while `log` lives
+    const std::vector<std::string> later{"new brake", "new brake", "new freed"};
     EXPECT_EQ(log, later);
 }
 
