@@ -20,14 +20,6 @@ class HeliFanRotation : public Component {
     void Update() override;
 
     static void Reflect(TypeBuilder<HeliFanRotation>& t);
-
-  private:
-    static constexpr int kExactEvery = 60;  // frames stepped by the kept turn between exact angles
-    Quat turn_{1, 0, 0, 0};                 // the rotation last set
-    Quat stepTurn_{1, 0, 0, 0};             // the turn of lastStep_ degrees
-    float lastStep_ = 0;
-    int turnAxis_ = -1;  // none yet: the first frame works the angle out
-    int sinceExact_ = 0;
 };
 
 }  // namespace ah

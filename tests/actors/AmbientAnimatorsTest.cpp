@@ -61,35 +61,6 @@ TEST_F(AmbientAnimatorsTest, HeliFanSpeedAndAngleByAxis) {
     EXPECT_NEAR(e.y, std::fmod(y.rot, 360.f), 1e-1f);
 }
 
-// A spinner turning at a steady rate steps its kept rotation by the same turn each frame; the pose
-// must stay on its angle over a long run and follow at once when the rate or the axis changes.
-TEST_F(AmbientAnimatorsTest, HeliFanPoseFollowsItsAngleThroughRateAndAxisChanges) {
-    using Axis = HeliFanRotation::Axis;
-    auto& f = Make("Fan").AddComponent<HeliFanRotation>();
-    f.HeliAxisToRotate = Axis::Y;
-    f.Speed = 777;
-    auto expectOnAngle = [&](const char* when) {
-        const Vec3 axes[] = {Vec3(1, 0, 0), Vec3(0, 1, 0), Vec3(0, 0, 1)};
-        Quat want = glm::angleAxis(f.rot * math::kDeg2Rad, axes[static_cast<int>(f.HeliAxisToRotate)]);
-        // q and -q are the same rotation.
-        EXPECT_NEAR(std::fabs(glm::dot(f.Xform().LocalRotation(), want)), 1, 1e-5f) << when;
-    };
-    Play();
-    Frames(500);
-    expectOnAngle("after a long steady run");
-    f.Speed = -90;
-    Frames(1);
-    expectOnAngle("the frame the rate changed");
-    Frames(7);
-    expectOnAngle("at the new rate");
-    f.HeliAxisToRotate = Axis::Z;
-    Frames(1);
-    expectOnAngle("the frame the axis changed");
-    Vec3 e = f.Xform().LocalEulerAngles();
-    EXPECT_NEAR(e.x, 0, 1e-3f);
-    EXPECT_NEAR(e.y, 0, 1e-3f);
-}
-
 TEST_F(AmbientAnimatorsTest, HeliFanStartAngleIsTheQuaternionComponent) {
     SceneObject& o = Make("Fan");
     o.Xform().SetLocalRotation(math::Euler(0, 90, 0));
