@@ -278,6 +278,10 @@ void DrivingCamera::PlaceView(float dt, bool snap) {
     if (!car) return;
     sinceMeasure_ += dt;
     if (snap || box_.empty || sinceMeasure_ >= kMeasureEvery) Measure();
+    if (CurrentView() == CameraView::Chase || CurrentView() == CameraView::Count) {
+        PlaceChase(dt, snap);  // works out its own centre and heading
+        return;
+    }
     Transform& self = Xform();
     const Vec3 size = box_.Size();
     const Vec3 centre = TargetCenter();
@@ -297,8 +301,7 @@ void DrivingCamera::PlaceView(float dt, bool snap) {
     switch (CurrentView()) {
         case CameraView::Chase:
         case CameraView::Count:
-            PlaceChase(dt, snap);
-            break;
+            break;  // placed above
         case CameraView::Hood:
         case CameraView::Wheel: {
             Transform* mount = CurrentView() == CameraView::Hood ? (vc ? vc->hoodCamera.Get() : nullptr)

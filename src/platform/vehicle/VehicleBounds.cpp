@@ -1,6 +1,9 @@
 #include "platform/vehicle/VehicleBounds.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
+#include <typeinfo>
 
 #include "platform/engine/MeshRenderer.h"
 #include "platform/engine/SceneObject.h"
@@ -53,15 +56,45 @@ void AddCollider(VehicleBox& box, const Mat4& m, const Collider& c) {
     AddBox(box, m, c.Center() - half, c.Center() + half);
 }
 
+// What a component is to the measure. A class's bases never change, so the answer is kept per
+// class: a vehicle's many other components (sounds, wheels, scripts) then cost no cast at all.
+enum class Part : uint8_t { Other, Mesh, Collider, Body };
+
+Part PartOf(const Component& c) {
+    struct Seen {
+        const std::type_info* type;
+        Part part;
+    };
+    // Told apart by address: a class seen under a second type_info only takes a second entry.
+    thread_local std::array<Seen, 32> seen{};
+    thread_local size_t count = 0;
+    const std::type_info* type = &typeid(c);
+    for (size_t i = 0; i < count; ++i)
+        if (seen[i].type == type) return seen[i].part;
+    const Part part = dynamic_cast<const MeshRenderer*>(&c) ? Part::Mesh
+                      : dynamic_cast<const Collider*>(&c)   ? Part::Collider
+                      : dynamic_cast<const RigidBody*>(&c)  ? Part::Body
+                                                            : Part::Other;
+    if (count < seen.size()) seen[count++] = {type, part};
+    return part;
+}
+
 void Measure(VehicleBox& box, std::vector<const RigidBody*>* bodies, const Transform& t, const Mat4& m) {
     for (const auto& comp : t.Object().Components()) {
         if (!comp->IsEnabled()) continue;
-        if (auto* r = dynamic_cast<const MeshRenderer*>(comp.get())) {
-            if (r->mesh) AddBox(box, m, r->mesh->boundsMin, r->mesh->boundsMax);
-        } else if (auto* c = dynamic_cast<const Collider*>(comp.get())) {
-            if (!c->IsTrigger()) AddCollider(box, m, *c);
-        } else if (auto* b = dynamic_cast<const RigidBody*>(comp.get()); b && bodies) {
-            bodies->push_back(b);
+        switch (PartOf(*comp)) {
+            case Part::Mesh:
+                if (auto* r = static_cast<const MeshRenderer*>(comp.get()); r->mesh)
+                    AddBox(box, m, r->mesh->boundsMin, r->mesh->boundsMax);
+                break;
+            case Part::Collider:
+                if (auto* c = static_cast<const Collider*>(comp.get()); !c->IsTrigger()) AddCollider(box, m, *c);
+                break;
+            case Part::Body:
+                if (bodies) bodies->push_back(static_cast<const RigidBody*>(comp.get()));
+                break;
+            case Part::Other:
+                break;
         }
     }
     for (const Transform* child : t.Children()) {

@@ -16,20 +16,44 @@
 namespace ah {
 
 namespace {
-std::vector<std::shared_ptr<VehicleExtension>>& Globals() {
-    static std::vector<std::shared_ptr<VehicleExtension>> g;
+// The process-wide hooks. They are walked several times a frame per vehicle, from a snapshot of
+// plain pointers: hooks cleared during a walk are kept in `retired` until the last walk ends, so
+// the snapshot never points at a destroyed hook.
+struct GlobalHooks {
+    std::vector<std::shared_ptr<VehicleExtension>> list;
+    std::vector<std::shared_ptr<VehicleExtension>> retired;
+    int walks = 0;  // walks under way (a hook may drive another vehicle's step)
+};
+GlobalHooks& Globals() {
+    static GlobalHooks g;
     return g;
 }
+
+class GlobalWalk {
+  public:
+    explicit GlobalWalk(GlobalHooks& g) : g_(g) { ++g_.walks; }
+    ~GlobalWalk() {
+        if (--g_.walks == 0) g_.retired.clear();
+    }
+    GlobalWalk(const GlobalWalk&) = delete;
+    GlobalWalk& operator=(const GlobalWalk&) = delete;
+
+  private:
+    GlobalHooks& g_;
+};
 }  // namespace
 
 VehicleController::VehicleController() = default;
 VehicleController::~VehicleController() = default;
 
 void VehicleController::AddGlobalExtension(std::shared_ptr<VehicleExtension> ext) {
-    if (ext) Globals().push_back(std::move(ext));
+    if (ext) Globals().list.push_back(std::move(ext));
 }
 void VehicleController::ClearGlobalExtensions() {
-    Globals().clear();
+    GlobalHooks& g = Globals();
+    if (g.walks > 0)
+        for (auto& e : g.list) g.retired.push_back(std::move(e));
+    g.list.clear();
 }
 
 void VehicleController::AddExtension(VehicleExtension& ext) {
@@ -47,6 +71,7 @@ namespace {
 template <class T, class G>
 void ForSnapshot(const std::vector<T>& list, G&& g) {
     constexpr size_t kInline = 8;
+    if (list.empty()) return;  // the usual vehicle has no hooks of its own: no snapshot to build
     if (list.size() > kInline) {
         std::vector<T> copy = list;
         for (auto& e : copy) g(e);
@@ -61,11 +86,26 @@ void ForSnapshot(const std::vector<T>& list, G&& g) {
 
 template <class F>
 void VehicleController::ForEachExtension(F&& f) {
-    ForSnapshot(Globals(), [&](const std::shared_ptr<VehicleExtension>& g) { f(*g); });
+    if (GlobalHooks& g = Globals(); !g.list.empty()) {
+        GlobalWalk walk(g);
+        const auto& globals = g.list;
+        constexpr size_t kInline = 8;
+        std::array<VehicleExtension*, kInline> inlineCopy{};
+        std::vector<VehicleExtension*> bigCopy;
+        const size_t n = globals.size();
+        VehicleExtension** copy = inlineCopy.data();
+        if (n > kInline) {
+            bigCopy.resize(n);
+            copy = bigCopy.data();
+        }
+        for (size_t i = 0; i < n; ++i) copy[i] = globals[i].get();
+        for (size_t i = 0; i < n; ++i) f(*copy[i]);
+    }
     ForSnapshot(extensions_, [&](const ExtEntry& e) {
         if (!e.life || e.life->alive) f(*e.ext);
     });
-    std::erase_if(extensions_, [](const ExtEntry& e) { return e.life && !e.life->alive; });
+    if (!extensions_.empty())
+        std::erase_if(extensions_, [](const ExtEntry& e) { return e.life && !e.life->alive; });
 }
 
 bool VehicleController::SoundStep(VehicleSound s) {
@@ -249,7 +289,7 @@ void VehicleController::ApplyLean(float dt) {
         body->ChangeStamp() == leanStamp_)
         return;
     body->SetLocalRotation(math::Euler(leanPitch, 0, leanRoll));
-    leanBody_.Reset(body);
+    if (leanBody_.Get() != body) leanBody_.Reset(body);  // the same body keeps its life token
     leanPitchSet_ = leanPitch;
     leanRollSet_ = leanRoll;
     leanStamp_ = body->ChangeStamp();

@@ -95,8 +95,9 @@ void VehicleSounds::Set(VehicleSound s, float volume, float pitch) {
 
 bool VehicleSounds::IsPlaying(VehicleSound s) const {
     // A source without a clip stays silent: then the loop's own on/off state answers.
+    // Most loops are off most frames: that answer needs neither the group nor the source.
+    if (!on_[Index(s)] || !Audible()) return false;
     AudioSource* src = Source(s);
-    if (!Audible() || !on_[Index(s)]) return false;
     return !src || !src->clip || src->IsPlaying();
 }
 

@@ -155,6 +155,46 @@ TEST_F(VehicleHooks, ComponentHookAndItsLifetime) {
     EXPECT_EQ(car.Xform().Position(), Vec3(0, 1, 0));
 }
 
+// A global hook that swaps the global hooks in the middle of a frame: the hooks of that walk
+// still run and stay alive to its end (no call into a freed hook), the new one takes over from
+// the next frame, and the cleared ones are freed once the walk is over.
+TEST_F(VehicleHooks, GlobalHooksSwappedDuringAWalk) {
+    std::vector<std::string> log;
+    struct Counter : VehicleExtension {
+        std::vector<std::string>* log;
+        std::string name;
+        Counter(std::vector<std::string>* l, std::string n) : log(l), name(std::move(n)) {}
+        ~Counter() override { log->push_back(name + " freed"); }
+        void BrakeStep(VehicleController&) override { log->push_back(name + " brake"); }
+    };
+    struct Swapper : VehicleExtension {
+        std::vector<std::string>* log;
+        explicit Swapper(std::vector<std::string>* l) : log(l) {}
+        ~Swapper() override { log->push_back("swapper freed"); }
+        void BrakeStep(VehicleController&) override {
+            VehicleController::ClearGlobalExtensions();
+            VehicleController::AddGlobalExtension(std::make_shared<Counter>(log, "new"));
+            log->push_back("swapped");
+        }
+    };
+    Ground();
+    VehicleController& car = Car("Car", Vec3(0, 0.1f, 0));
+    car.externalController = true;
+    Steps(1);
+    VehicleController::AddGlobalExtension(std::make_shared<Swapper>(&log));
+    VehicleController::AddGlobalExtension(std::make_shared<Counter>(&log, "old"));
+    Steps(1);
+    // The old hooks run to the end of their walk and are freed only then; the new one is not
+    // part of the walk it was added in.
+    const std::vector<std::string> first{"swapped", "old brake", "swapper freed", "old freed"};
+    EXPECT_EQ(log, first);
+    log.clear();
+    Steps(2);
+    VehicleController::ClearGlobalExtensions();  // outside a walk: freed at once, while `log` lives
+    const std::vector<std::string> later{"new brake", "new brake", "new freed"};
+    EXPECT_EQ(log, later);
+}
+
 // The brake step is where a full-brake assist acts: pushing against the motion from there
 // shortens the stop.
 TEST_F(VehicleHooks, BrakeStepCanAssist) {
