@@ -1,5 +1,7 @@
 #include "actors/HeliFanRotation.h"
 
+#include <cmath>
+
 namespace ah {
 
 namespace {
@@ -29,19 +31,26 @@ void HeliFanRotation::Start() {
 void HeliFanRotation::Update() {
     float dt = Time::deltaTime();
     rot += dt * Speed;  // the speed from before this frame's adjustment
+    // Two turns bring the quaternion back to itself, so the angle is kept within them: the sine
+    // of a small angle is the cheap one, and a fan running all level never reaches the argument
+    // range where sin and cos lose their precision.
+    if (std::fabs(rot) >= 720.f) rot = std::fmod(rot, 720.f);
+    // A turn about one axis is that axis's quaternion, built straight from the half angle.
+    const float half = rot * math::kDeg2Rad * 0.5f;
+    const float s = std::sin(half), c = std::cos(half);
     switch (HeliAxisToRotate) {
         case Axis::Z:
-            Body->SetLocalRotation(math::Euler(0, 0, rot));
+            Body->SetLocalRotation(Quat(c, 0.f, 0.f, s));
             break;
         case Axis::Y:
-            Body->SetLocalRotation(math::Euler(0, rot, 0));
+            Body->SetLocalRotation(Quat(c, 0.f, s, 0.f));
             break;
         case Axis::X:
             if (IsSlowing && Speed >= 0)
                 Speed += dt * kSlowDownRate;
             else if (!IsSlowing && Speed <= kTopSpeed)
                 Speed += dt * kSpinUpRate;
-            Body->SetLocalRotation(math::Euler(rot, 0, 0));
+            Body->SetLocalRotation(Quat(c, s, 0.f, 0.f));
             break;
     }
 }

@@ -12,7 +12,7 @@ class HeliFanRotation : public Component {
 
     Ref<Transform> Body;              // the spinning transform; our own, set before the first frame
     float Speed = 10000;              // degrees per second; changes over time only about X
-    float rot = 0;                    // current spin angle, degrees
+    float rot = 0;                    // current spin angle, degrees, kept within two turns either way
     bool IsSlowing = false;           // about X: true slows down, false spins up
     Axis HeliAxisToRotate = Axis::X;  // local axis to spin about
 

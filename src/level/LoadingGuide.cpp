@@ -25,11 +25,18 @@ const Transform* LoadingGuide::ActiveFoot() const {
 }
 
 void LoadingGuide::Update() {
-    SceneObject* slot = OpenParkPoint();
+    const Scene& scene = GetScene();
+    if (scene.ActivityVersion() != seenActivity_ || scene.StructureVersion() != seenStructure_) {
+        slot_ = OpenParkPoint();
+        foot_ = ActiveFoot();
+        seenActivity_ = scene.ActivityVersion();
+        seenStructure_ = scene.StructureVersion();
+    }
+    SceneObject* slot = slot_;
     if (!slot) return;
     Vec3 target = slot->Xform().Position();
-    const Transform* foot = ActiveFoot();
-    const SceneObject* car = GetScene().FindWithTag(Tags::Player);
+    const Transform* foot = foot_;
+    const SceneObject* car = scene.FindWithTag(Tags::Player);
     if (foot && car) {
         // In the transporter's frame the ramps run along +z from their feet to the decks.
         const Transform& frame = truck->Xform();

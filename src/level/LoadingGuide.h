@@ -25,6 +25,12 @@ class LoadingGuide : public Component {
   private:
     SceneObject* OpenParkPoint() const;
     const Transform* ActiveFoot() const;
+
+    // Which slot and foot are open changes only when an object turns on or off or the scene's
+    // objects change, so the searches run again only then.
+    uint64_t seenActivity_ = ~uint64_t{0}, seenStructure_ = ~uint64_t{0};
+    SceneObject* slot_ = nullptr;
+    const Transform* foot_ = nullptr;
 };
 
 }  // namespace ah

@@ -90,5 +90,29 @@ TEST_F(LoadingGuideTest, WithNoOpenSlotItStaysWhereItWas) {
     EXPECT_NEAR(glm::distance(Target(), Local(kUpperSlot)), 0, 1e-3f);
 }
 
+// The open slot and ramp are looked up again whenever something turns on or off, also when it is
+// a parent that turns (the car stands still throughout, so only the stage's change moves it).
+TEST_F(LoadingGuideTest, FollowsTheStageAsItOpensAnotherSlot) {
+    Play();
+    truck->SetPlane(1);
+    lowerSlot->SetActive(false);
+    car->Xform().SetPosition(Local(Vec3(0, 0, -30)));
+    Frames(1);
+    ASSERT_NEAR(glm::distance(Target(), Local(kUpperFoot)), 0, 1e-3f);
+
+    truck->SetPlane(2);
+    upperSlot->SetActive(false);
+    lowerSlot->SetActive(true);
+    Frames(1);
+    EXPECT_NEAR(glm::distance(Target(), Local(kLowerFoot)), 0, 1e-3f);
+
+    // The lower slot's ramp goes off with a parent: no ramp is open, so the slot itself is aimed at.
+    SceneObject& group = Make("Ramps", truckObj);
+    truck->Planes[1]->Xform().SetParent(&group.Xform());
+    group.SetActive(false);
+    Frames(1);
+    EXPECT_NEAR(glm::distance(Target(), Local(kLowerSlot)), 0, 1e-3f);
+}
+
 }  // namespace
 }  // namespace ah::test
