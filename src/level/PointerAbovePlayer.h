@@ -58,7 +58,7 @@ class PointerAbovePlayer : public Component {
         uint8_t skip = 0;               // frames its last measure stands before it is measured again
         Vec3 centre{0};                 // the box in the followed object's frame: its centre ...
         Vec3 axes[3]{};                 // ... and half extents along its own turned axes
-        Extent last{0};                 // its last measure: top above the followed's origin, reach along its heading
+        Extent last{0};  // its last measure: top above the followed's origin, reach along its heading
     };
     float TopOfFollowed(const SceneObject& o, float& length);
     void FaceTheCamera();

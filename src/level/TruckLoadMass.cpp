@@ -39,7 +39,8 @@ bool TruckLoadMass::LoadChanged() {
     const bool same = known_ && !anywhere && seen_ == slots_ && knownEmptyMass_ == emptyMass &&
                       knownCarMass_ == carMass && knownCarHeight_ == carCenterHeight &&
                       knownEmptyCom_ == emptyCenterOfMass && knownScale_ == self.LossyScale() &&
-                      knownBody_.Get() == body && body && knownMass_ == body->mass && knownCom_ == body->centerOfMass;
+                      knownBody_.Get() == body && body && knownMass_ == body->mass &&
+                      knownCom_ == body->centerOfMass;
     slots_.swap(seen_);
     return !same;
 }

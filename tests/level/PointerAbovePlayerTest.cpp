@@ -148,8 +148,8 @@ TEST_F(PointerAboveTest, KeepsUpWithPartsThatKeepMoving) {
              car.AddComponent<MeshRenderer>().mesh = Mesh::Make(Mesh::Shape::Box, Vec3(2, 1.5f, 4.5f));
          },
          8.75f, 1},
-        {"the rising load switched off", raise, [](Scene&, SceneObject&, SceneObject& l) { l.SetActive(false); },
-         1.5f, 1},
+        {"the rising load switched off", raise,
+         [](Scene&, SceneObject&, SceneObject& l) { l.SetActive(false); }, 1.5f, 1},
         {"another vehicle taken while the load rises", raise,
          [](Scene& s, SceneObject& v, SceneObject&) {
              v.SetTag("Untagged");

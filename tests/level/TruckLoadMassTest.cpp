@@ -67,7 +67,8 @@ TEST_F(TruckLoadMassTest, EveryChangeToTheLoadReachesTheBody) {
          (Vec3(0, 1, 0) * 10000.f + Vec3(0, 1.5f, 3) * 1000.f) / 11000.f},
         {"cars weigh twice as much", [](Truck& t) { t.load->carMass = 2000; }, 12000,
          (Vec3(0, 1, 0) * 10000.f + Vec3(0, 2.5f, 3) * 2000.f) / 12000.f},
-        {"the body's mass is set back by someone else", [](Truck& t) { t.body->mass = 10000; }, 11000, oneCar},
+        {"the body's mass is set back by someone else", [](Truck& t) { t.body->mass = 10000; }, 11000,
+         oneCar},
     };
     // A truck of its own for each case, far apart.
     std::vector<Truck> trucks;
@@ -80,7 +81,8 @@ TEST_F(TruckLoadMassTest, EveryChangeToTheLoadReachesTheBody) {
         SCOPED_TRACE(cases[i].what);
         EXPECT_FLOAT_EQ(trucks[i].body->mass, cases[i].mass);
         EXPECT_LT(glm::length(trucks[i].body->centerOfMass - cases[i].com), 0.005f);
-        EXPECT_EQ(trucks[i].load->CarriedCount(), trucks[i].cars[0]->ActiveInHierarchy() + trucks[i].cars[1]->ActiveInHierarchy());
+        EXPECT_EQ(trucks[i].load->CarriedCount(),
+                  trucks[i].cars[0]->ActiveInHierarchy() + trucks[i].cars[1]->ActiveInHierarchy());
     }
 }
 

@@ -21,8 +21,20 @@ constexpr int kMaxPrefabDepth = 16;  // nesting deeper than this is surely a mis
 // The keys of an object entry (or an override), found in one walk over the entry: looking each
 // up by name walked its keys once per name, a tenth of a level load.
 struct Keys {
-    enum Key { kName, kTag, kActive, kStatic, kPosition, kRotation, kScale, kComponents, kChildren,
-               kPrefab, kOverrides, kCount };
+    enum Key {
+        kName,
+        kTag,
+        kActive,
+        kStatic,
+        kPosition,
+        kRotation,
+        kScale,
+        kComponents,
+        kChildren,
+        kPrefab,
+        kOverrides,
+        kCount
+    };
     Element at[kCount];
     unsigned has = 0;
     // Keys of no meaning to an object entry: an override's component types, or mistakes.
@@ -30,18 +42,30 @@ struct Keys {
 
     static int KeyOf(std::string_view k) {
         // By length and first letter, then one comparison of a known length (inlined, no call).
-        auto is = [&]<size_t N>(const char (&name)[N], Key key) {
+        auto is = [&]<size_t N>(const char(&name)[N], Key key) {
             return std::memcmp(k.data(), name, N - 1) == 0 ? key : -1;
         };
         switch (k.size()) {
-            case 3: return is("tag", kTag);
-            case 4: return is("name", kName);
-            case 5: return is("scale", kScale);
-            case 6: return k[0] == 'a' ? is("active", kActive) : k[0] == 's' ? is("static", kStatic) : is("prefab", kPrefab);
-            case 8: return k[0] == 'p' ? is("position", kPosition) : k[0] == 'r' ? is("rotation", kRotation) : is("children", kChildren);
-            case 9: return is("overrides", kOverrides);
-            case 10: return is("components", kComponents);
-            default: return -1;
+            case 3:
+                return is("tag", kTag);
+            case 4:
+                return is("name", kName);
+            case 5:
+                return is("scale", kScale);
+            case 6:
+                return k[0] == 'a'   ? is("active", kActive)
+                       : k[0] == 's' ? is("static", kStatic)
+                                     : is("prefab", kPrefab);
+            case 8:
+                return k[0] == 'p'   ? is("position", kPosition)
+                       : k[0] == 'r' ? is("rotation", kRotation)
+                                     : is("children", kChildren);
+            case 9:
+                return is("overrides", kOverrides);
+            case 10:
+                return is("components", kComponents);
+            default:
+                return -1;
         }
     }
     // `overrideKeys`: only a name and the pose mean something; every other key is an "other".
@@ -373,7 +397,8 @@ void SceneInstantiator::State::AddComponents(SceneObject& o, Element e, const Or
         const size_t at = i++;
         JsonObject co;
         if (!doc::AsObject(c, co)) {
-            Error(file, o.Path(), "components[" + std::to_string(at) + "]", "expected an object with a \"type\"");
+            Error(file, o.Path(), "components[" + std::to_string(at) + "]",
+                  "expected an object with a \"type\"");
             continue;
         }
         // The plan named the type when the files were parsed; only an entry it could not is looked at again.
@@ -383,7 +408,8 @@ void SceneInstantiator::State::AddComponents(SceneObject& o, Element e, const Or
             Element t;
             std::string_view typeName;
             if (!doc::Member(co, "type", t) || !doc::AsString(t, typeName)) {
-                Error(file, o.Path(), "components[" + std::to_string(at) + "]", "expected an object with a \"type\"");
+                Error(file, o.Path(), "components[" + std::to_string(at) + "]",
+                      "expected an object with a \"type\"");
                 continue;
             }
             type = Registry::Get().Find(std::string(typeName));
@@ -450,7 +476,8 @@ void SceneInstantiator::State::ApplyOverrides(SceneObject& root, Element e, cons
                 Error(file, target->Path(), type, "expected an object of fields");
                 continue;
             }
-            fieldSets.push_back(FieldSet{comp, fo, origin.file, origin.boundary, src.docs->PlanOf(fo, planHint)});
+            fieldSets.push_back(
+                FieldSet{comp, fo, origin.file, origin.boundary, src.docs->PlanOf(fo, planHint)});
         }
     }
 }
@@ -489,7 +516,8 @@ void SceneInstantiator::State::SetFields(const FieldSet& fs) {
     }
     if (plan->unknown)
         for (const EntryPlan::Value& value : plan->values)
-            if (!value.field) Error(*fs.file, o.Path(), type.name + "." + std::string(value.key), "unknown field");
+            if (!value.field)
+                Error(*fs.file, o.Path(), type.name + "." + std::string(value.key), "unknown field");
 }
 
 void SceneInstantiator::State::SetFieldsByName(const FieldSet& fs) {

@@ -178,12 +178,12 @@ SceneSource FromText(const std::string& assetsDir, const std::string& name,
     ReadPrefabs(assetsDir, *docs, keep);
     doc::CollectPlans(docs->scene.root, docs->plans);
     if (doc::Object root; doc::AsObject(docs->scene.root, root))
-        if (doc::Element objects; doc::Member(root, "objects", objects)) docs->objectCount = doc::CountObjects(objects);
+        if (doc::Element objects; doc::Member(root, "objects", objects))
+            docs->objectCount = doc::CountObjects(objects);
     for (auto& [prefab, pf] : docs->prefabs)
         if (pf.error.empty()) doc::CollectPlans(pf.root, docs->plans);
-    std::sort(docs->plans.begin(), docs->plans.end(), [](const auto& a, const auto& b) {
-        return std::less<const char*>()(a.first, b.first);
-    });
+    std::sort(docs->plans.begin(), docs->plans.end(),
+              [](const auto& a, const auto& b) { return std::less<const char*>()(a.first, b.first); });
     SceneSource src;
     src.name = name;
     src.file = file;
@@ -373,7 +373,8 @@ void CollectPlans(Element e, std::vector<SceneDocuments::Planned>& out) {
             Element t;
             std::string_view typeName;
             if (!AsObject(comp, fields)) continue;
-            const TypeInfo* type = Member(fields, "type", t) && AsString(t, typeName) ? TypeNamed(typeName) : nullptr;
+            const TypeInfo* type =
+                Member(fields, "type", t) && AsString(t, typeName) ? TypeNamed(typeName) : nullptr;
             AddPlan(fields, type, out);
         }
     Object overrides;

@@ -26,7 +26,7 @@ void Transform::Changed() {
 }
 
 void Transform::MarkWorldStale() {
-    if (!fresh_) return;  // so is everything below
+    if (!fresh_) return;                  // so is everything below
     const bool below = fresh_ & kMatrix;  // else nothing below is current
     fresh_ = 0;
     ++worldVersion_;

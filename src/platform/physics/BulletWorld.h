@@ -97,12 +97,12 @@ struct ColliderState {
     bool trigger = false;
     Vec3 center{0};
     Vec3 scale{1};
-    uint64_t chainStamp = 0;    // riding on a body: stamps from the collider's object up to the body
-    uint32_t worldVersion = 0;  // static: its transform's world version when last placed
-    bool queued = false;        // in the world's list of colliders to look at in the next sync
+    uint64_t chainStamp = 0;       // riding on a body: stamps from the collider's object up to the body
+    uint32_t worldVersion = 0;     // static: its transform's world version when last placed
+    bool queued = false;           // in the world's list of colliders to look at in the next sync
     bool settingsChanged = false;  // queued for its settings (not only for a move)
-    bool watching = false;      // static: watches its transform (moves queue it)
-    btTransform local;          // pose relative to the owner body's object (unscaled)
+    bool watching = false;         // static: watches its transform (moves queue it)
+    btTransform local;             // pose relative to the owner body's object (unscaled)
     std::unique_ptr<btCollisionShape> shape;
     std::vector<std::unique_ptr<btCollisionShape>> extraShapes;  // children of helper compounds
     std::unique_ptr<btTriangleIndexVertexArray> meshArray;

@@ -40,8 +40,17 @@ struct RoutePoint {
 /// The buttons' first calls the autopilot looks for on screen every frame, known by number so
 /// a look is no string comparison.
 enum class Call : unsigned char {
-    Other, OK, BtnActions, BtnAction, Cross, CloseRewardPanel, TapButton, SelectLevel, StartLevel,
-    ModeSelectedBtn, ResetCurrentCar
+    Other,
+    OK,
+    BtnActions,
+    BtnAction,
+    Cross,
+    CloseRewardPanel,
+    TapButton,
+    SelectLevel,
+    StartLevel,
+    ModeSelectedBtn,
+    ResetCurrentCar
 };
 Call CallNamed(std::string_view method);
 
@@ -51,16 +60,16 @@ struct LevelView {
     // took its vehicle in, its progress bar) and its box (how far inside is inside).
     struct Park {
         Ref<SceneObject> object;
-        Ref<Component> controller;            // the first PointActivityController
-        const FieldInfo* isEnter = nullptr;   // the controller's "IsEnter" (null: read it by name)
-        const FieldInfo* slider = nullptr;    // the controller's "ProgressSlider"
-        Ref<Component> box;                   // the first BoxCollider (none: null)
+        Ref<Component> controller;           // the first PointActivityController
+        const FieldInfo* isEnter = nullptr;  // the controller's "IsEnter" (null: read it by name)
+        const FieldInfo* slider = nullptr;   // the controller's "ProgressSlider"
+        Ref<Component> box;                  // the first BoxCollider (none: null)
     };
-    std::vector<Park> parkPoints;              // every object carrying a park point
-    std::vector<Ref<SceneObject>> ramps;       // drive-on ramps (solid boxes named "...Ramp")
-    std::vector<Ref<SceneObject>> traffic;     // vehicles that move on their own paths
-    std::vector<Ref<SceneObject>> doors;       // trucks' boarding zones (a TruckInHandler each)
-    std::vector<Vec3> nodes;                   // the road graph (empty: no graph, drive direct)
+    std::vector<Park> parkPoints;           // every object carrying a park point
+    std::vector<Ref<SceneObject>> ramps;    // drive-on ramps (solid boxes named "...Ramp")
+    std::vector<Ref<SceneObject>> traffic;  // vehicles that move on their own paths
+    std::vector<Ref<SceneObject>> doors;    // trucks' boarding zones (a TruckInHandler each)
+    std::vector<Vec3> nodes;                // the road graph (empty: no graph, drive direct)
     std::vector<std::vector<int>> links;
     struct Bound {
         Ref<SceneObject> button;

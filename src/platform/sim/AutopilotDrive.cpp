@@ -163,7 +163,9 @@ bool Autopilot::Holding(const LevelView::Park& park, const Vec3& parkAt, const V
     if (FlatDistance(at, parkAt) >= inside && (route_.empty() || route_.size() - 1 - progress_ >= 2))
         return false;
     Component* c = park.controller.Get();
-    const Object* bar = !c ? nullptr : park.slider ? park.slider->target(*c) : GetFieldTarget(*c, "ProgressSlider");
+    const Object* bar = !c            ? nullptr
+                        : park.slider ? park.slider->target(*c)
+                                      : GetFieldTarget(*c, "ProgressSlider");
     const SceneObject* slider = ObjectOf(bar);
     return slider && slider->ActiveInHierarchy();
 }
@@ -198,8 +200,7 @@ void Autopilot::Drive(VehicleController& vehicle) {
         phase_ = recovery_ == Recovery::Reverse ? "reverse" : "turn";
         recoveryTime_ -= dt_;
         bool done = recoveryTime_ <= 0;
-        if (recovery_ == Recovery::Turn && std::fabs(Bearing(t, parkAt)) < 0.8f)
-            done = true;
+        if (recovery_ == Recovery::Turn && std::fabs(Bearing(t, parkAt)) < 0.8f) done = true;
         if (done) {
             recovery_ = Recovery::None;
             planFor_ = nullptr;  // plan again from here

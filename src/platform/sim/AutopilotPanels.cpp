@@ -69,7 +69,9 @@ namespace {
 // button can match is a single test (two pairs may share a bit; the full look then decides).
 uint64_t ArgBit(Call call, std::string_view arg) {
     const unsigned first = arg.empty() ? 0u : static_cast<unsigned char>(arg[0]);
-    return uint64_t(1) << ((static_cast<unsigned>(call) * 31u + first + 7u * static_cast<unsigned>(arg.size())) & 63u);
+    return uint64_t(1) << ((static_cast<unsigned>(call) * 31u + first +
+                            7u * static_cast<unsigned>(arg.size())) &
+                           63u);
 }
 
 }  // namespace
@@ -84,7 +86,8 @@ void Autopilot::SeeButtons(const Scene& scene) {
         if (b.button && b.button->ActiveInHierarchy()) {
             onScreen_.push_back(&b);
             callsOnScreen_ |= 1u << static_cast<unsigned>(b.call);
-            if (const std::string* text = b.arg.get_ptr<const std::string*>()) argsOnScreen_ |= ArgBit(b.call, *text);
+            if (const std::string* text = b.arg.get_ptr<const std::string*>())
+                argsOnScreen_ |= ArgBit(b.call, *text);
         }
 }
 
@@ -131,7 +134,8 @@ bool Autopilot::HandleMenu(Scene& scene) {
     phase_ = "menu";
     Store* store = harness_.GetEngine().HasStore() ? &harness_.GetEngine().GetStore() : nullptr;
     const int mode = attractRuns_ % 2;
-    for (auto [call, close] : {std::pair{Call::Cross, "Cross"}, std::pair{Call::CloseRewardPanel, "CloseRewardPanel"}})
+    for (auto [call, close] :
+         {std::pair{Call::Cross, "Cross"}, std::pair{Call::CloseRewardPanel, "CloseRewardPanel"}})
         if (Shown(call, Json())) return TapBound(scene, close, Json()), true;
     if (Shown(Call::BtnAction, "no")) return TapBound(scene, "BtnAction", "no"), true;  // not leaving
     if (Shown(Call::TapButton, Json())) {
@@ -169,8 +173,8 @@ bool Autopilot::HandlePanels(Scene& scene) {
     }
     if (view_.objective)
         if (Component* c = view_.objectiveController.Get()) {
-            const SceneObject* panel =
-                ObjectOf(view_.objectivePanel ? view_.objectivePanel->target(*c) : GetFieldTarget(*c, "ObjPanel"));
+            const SceneObject* panel = ObjectOf(view_.objectivePanel ? view_.objectivePanel->target(*c)
+                                                                     : GetFieldTarget(*c, "ObjPanel"));
             if (panel && panel->ActiveInHierarchy()) {
                 phase_ = "objective";
                 return true;

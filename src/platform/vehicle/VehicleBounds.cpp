@@ -88,7 +88,8 @@ void Measure(VehicleBox& box, std::vector<const RigidBody*>* bodies, const Trans
                     AddBox(box, m, r->mesh->boundsMin, r->mesh->boundsMax);
                 break;
             case Part::Collider:
-                if (auto* c = static_cast<const Collider*>(comp.get()); !c->IsTrigger()) AddCollider(box, m, *c);
+                if (auto* c = static_cast<const Collider*>(comp.get()); !c->IsTrigger())
+                    AddCollider(box, m, *c);
                 break;
             case Part::Body:
                 if (bodies) bodies->push_back(static_cast<const RigidBody*>(comp.get()));

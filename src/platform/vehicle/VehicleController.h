@@ -190,7 +190,7 @@ class VehicleController : public Component {
         uint32_t stamps = 0;      // change stamps from the model's parent up to the vehicle
         uint32_t modelStamp = 0;  // the model's own, right after it was set
         float steering = 0, rotation = 0, spring = 0;
-        Vec3 parentAt{0};          // the parent's pose in the vehicle's frame (for these stamps)
+        Vec3 parentAt{0};           // the parent's pose in the vehicle's frame (for these stamps)
         Quat toParent{1, 0, 0, 0};  // ... its rotation, inverted
     };
     std::vector<WheelLook> wheelLooks_;
@@ -201,9 +201,9 @@ class VehicleController : public Component {
     bool wasDriven_ = false;
     float brakeHeld_ = 0;  // s the brake has been held
     float smoothedSteer_ = 0;
-    float wheelbase_ = 0;  // m from the rear wheels to the steered ones (0: no steered axle)
+    float wheelbase_ = 0;          // m from the rear wheels to the steered ones (0: no steered axle)
     mutable Ref<RigidBody> body_;  // Body()'s answer, kept while it lives
-    Ref<Transform> leanBody_;  // the chassis whose lean was last written, and the stamp it left
+    Ref<Transform> leanBody_;      // the chassis whose lean was last written, and the stamp it left
     float leanPitchSet_ = 0, leanRollSet_ = 0;
     uint32_t leanStamp_ = 0;
     Vec3 lastVelocity_{0};

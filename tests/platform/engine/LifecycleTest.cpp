@@ -259,24 +259,39 @@ TEST_F(LifecycleTest, ChangesMadeDuringThePassReachTheRestOfIt) {
         void (*change)(Recorder& a, Recorder& b, Recorder& c);  // from the switcher's Update
         Counts thatFrame, nextFrame;                            // updates in each frame
     } cases[] = {
-        {"enables a later one", [](Recorder&, Recorder& b, Recorder&) { b.SetEnabled(false); },
-         [](Recorder&, Recorder& b, Recorder&) { b.SetEnabled(true); }, {1, 1, 1}, {1, 1, 1}},
-        {"enables an earlier one", [](Recorder& a, Recorder&, Recorder&) { a.SetEnabled(false); },
-         [](Recorder& a, Recorder&, Recorder&) { a.SetEnabled(true); }, {0, 1, 1}, {1, 1, 1}},
-        {"disables a later one", [](Recorder&, Recorder&, Recorder&) {},
-         [](Recorder&, Recorder&, Recorder& c) { c.SetEnabled(false); }, {1, 1, 0}, {1, 1, 0}},
-        {"deactivates a later object", [](Recorder&, Recorder&, Recorder&) {},
-         [](Recorder&, Recorder& b, Recorder&) { b.Object().SetActive(false); }, {1, 0, 1}, {1, 0, 1}},
+        {"enables a later one",
+         [](Recorder&, Recorder& b, Recorder&) { b.SetEnabled(false); },
+         [](Recorder&, Recorder& b, Recorder&) { b.SetEnabled(true); },
+         {1, 1, 1},
+         {1, 1, 1}},
+        {"enables an earlier one",
+         [](Recorder& a, Recorder&, Recorder&) { a.SetEnabled(false); },
+         [](Recorder& a, Recorder&, Recorder&) { a.SetEnabled(true); },
+         {0, 1, 1},
+         {1, 1, 1}},
+        {"disables a later one",
+         [](Recorder&, Recorder&, Recorder&) {},
+         [](Recorder&, Recorder&, Recorder& c) { c.SetEnabled(false); },
+         {1, 1, 0},
+         {1, 1, 0}},
+        {"deactivates a later object",
+         [](Recorder&, Recorder&, Recorder&) {},
+         [](Recorder&, Recorder& b, Recorder&) { b.Object().SetActive(false); },
+         {1, 0, 1},
+         {1, 0, 1}},
         {"reactivates a later object",
          [](Recorder&, Recorder& b, Recorder&) { b.Object().SetActive(false); },
-         [](Recorder&, Recorder& b, Recorder&) { b.Object().SetActive(true); }, {1, 1, 1}, {1, 1, 1}},
+         [](Recorder&, Recorder& b, Recorder&) { b.Object().SetActive(true); },
+         {1, 1, 1},
+         {1, 1, 1}},
         {"disables the earlier and a later one",
          [](Recorder&, Recorder&, Recorder&) {},
          [](Recorder& a, Recorder&, Recorder& c) {
              a.SetEnabled(false);
              c.SetEnabled(false);
          },
-         {1, 1, 0}, {0, 1, 0}},
+         {1, 1, 0},
+         {0, 1, 0}},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);

@@ -35,8 +35,10 @@ TEST(SceneActivityVersionTest, MovesExactlyWhenSomethingTurnsOnOrOff) {
     const Case cases[] = {
         {"the object itself off", [](Tree& t) { t.button.SetActive(false); }, true, false},
         {"a parent off", [](Tree& t) { t.root.SetActive(false); }, true, false},
-        {"moved under an inactive object", [](Tree& t) { t.button.Xform().SetParent(&t.spare.Xform()); }, true, false},
-        {"moved between active parents", [](Tree& t) { t.button.Xform().SetParent(&t.root.Xform()); }, false, true},
+        {"moved under an inactive object", [](Tree& t) { t.button.Xform().SetParent(&t.spare.Xform()); },
+         true, false},
+        {"moved between active parents", [](Tree& t) { t.button.Xform().SetParent(&t.root.Xform()); }, false,
+         true},
         {"set active when already active", [](Tree& t) { t.button.SetActive(true); }, false, true},
         {"switched off under a parent already off",
          [](Tree& t) {
@@ -46,10 +48,12 @@ TEST(SceneActivityVersionTest, MovesExactlyWhenSomethingTurnsOnOrOff) {
              EXPECT_EQ(t.scene->ActivityVersion(), before);
          },
          true, false},
-        {"an inactive parent turned on", [](Tree& t) {
+        {"an inactive parent turned on",
+         [](Tree& t) {
              t.button.Xform().SetParent(&t.spare.Xform());
              t.spare.SetActive(true);
-         }, true, true},
+         },
+         true, true},
     };
     for (const Case& c : cases) {
         Tree t;

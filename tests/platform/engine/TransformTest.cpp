@@ -165,7 +165,8 @@ TEST(TransformTest, KeptWorldPosesFollowEveryChangeAbove) {
     } reads[] = {
         {"pose only", [](const Transform& t) { (void)t.Rotation(); }},
         {"matrix only", [](const Transform& t) { (void)t.LocalToWorld(); }},
-        {"everything", [](const Transform& t) {
+        {"everything",
+         [](const Transform& t) {
              (void)t.LocalToWorld();
              (void)t.Rotation();
              (void)t.InverseTransformPoint({1, 2, 3});
@@ -173,44 +174,44 @@ TEST(TransformTest, KeptWorldPosesFollowEveryChangeAbove) {
          }},
     };
     for (const auto& c : cases)
-      for (const auto& r : reads) {
-        SCOPED_TRACE(std::string(c.name) + ", read before: " + r.name);
-        Engine e;
-        auto s = std::make_unique<Scene>("T");
-        Transform& a = s->CreateObject("A").Xform();
-        Transform& b = s->CreateObject("B", &a).Xform();
-        Transform& leaf = s->CreateObject("C", &b).Xform();
-        Transform& other = s->CreateObject("O").Xform();
-        a.SetPosition({1, 2, 3});
-        a.SetEulerAngles({0, 30, 0});
-        b.SetLocalPosition({0, 1, 2});
-        b.SetLocalScale({1, 2, 1});
-        leaf.SetLocalPosition({3, 0, 0});
-        other.SetPosition({-4, 0, 7});
-        other.SetEulerAngles({20, 0, 0});
-        r.read(leaf);
-        const uint32_t before = leaf.WorldVersion();
-        EXPECT_EQ(leaf.WorldVersion(), before);  // reading is no change
+        for (const auto& r : reads) {
+            SCOPED_TRACE(std::string(c.name) + ", read before: " + r.name);
+            Engine e;
+            auto s = std::make_unique<Scene>("T");
+            Transform& a = s->CreateObject("A").Xform();
+            Transform& b = s->CreateObject("B", &a).Xform();
+            Transform& leaf = s->CreateObject("C", &b).Xform();
+            Transform& other = s->CreateObject("O").Xform();
+            a.SetPosition({1, 2, 3});
+            a.SetEulerAngles({0, 30, 0});
+            b.SetLocalPosition({0, 1, 2});
+            b.SetLocalScale({1, 2, 1});
+            leaf.SetLocalPosition({3, 0, 0});
+            other.SetPosition({-4, 0, 7});
+            other.SetEulerAngles({20, 0, 0});
+            r.read(leaf);
+            const uint32_t before = leaf.WorldVersion();
+            EXPECT_EQ(leaf.WorldVersion(), before);  // reading is no change
 
-        c.change(a, b, leaf, other);
-        EXPECT_NE(leaf.WorldVersion(), before);
-        const Mat4 want = Composed(leaf);
-        const Mat4 got = leaf.LocalToWorld();
-        for (int col = 0; col < 4; ++col)
-            for (int row = 0; row < 4; ++row) EXPECT_NEAR(got[col][row], want[col][row], 1e-4f);
-        ExpectNear(leaf.Position(), Vec3(want[3]));
-        ExpectNear(leaf.TransformPoint({0, 0, 1}), Vec3(want * Vec4(0, 0, 1, 1)));
-        ExpectNear(leaf.Forward(), glm::normalize(Vec3(want * Vec4(0, 0, 1, 0))));
-        Vec3 scale(1);
-        for (const Transform* t = &leaf; t; t = t->Parent()) scale *= t->LocalScale();
-        ExpectNear(leaf.LossyScale(), scale);
-        const Vec3 world(7, -3, 2);
-        ExpectNear(leaf.InverseTransformPoint(world), Vec3(glm::inverse(want) * Vec4(world, 1)));
-        // Placing the leaf goes through its parent's inverse: it lands where asked.
-        leaf.SetPosition(world);
-        ExpectNear(leaf.Position(), world);
-        ExpectNear(Vec3(Composed(leaf)[3]), world);
-      }
+            c.change(a, b, leaf, other);
+            EXPECT_NE(leaf.WorldVersion(), before);
+            const Mat4 want = Composed(leaf);
+            const Mat4 got = leaf.LocalToWorld();
+            for (int col = 0; col < 4; ++col)
+                for (int row = 0; row < 4; ++row) EXPECT_NEAR(got[col][row], want[col][row], 1e-4f);
+            ExpectNear(leaf.Position(), Vec3(want[3]));
+            ExpectNear(leaf.TransformPoint({0, 0, 1}), Vec3(want * Vec4(0, 0, 1, 1)));
+            ExpectNear(leaf.Forward(), glm::normalize(Vec3(want * Vec4(0, 0, 1, 0))));
+            Vec3 scale(1);
+            for (const Transform* t = &leaf; t; t = t->Parent()) scale *= t->LocalScale();
+            ExpectNear(leaf.LossyScale(), scale);
+            const Vec3 world(7, -3, 2);
+            ExpectNear(leaf.InverseTransformPoint(world), Vec3(glm::inverse(want) * Vec4(world, 1)));
+            // Placing the leaf goes through its parent's inverse: it lands where asked.
+            leaf.SetPosition(world);
+            ExpectNear(leaf.Position(), world);
+            ExpectNear(Vec3(Composed(leaf)[3]), world);
+        }
 }
 
 // The kept values are the very bits the plain glm arithmetic gives: the world matrix as the
@@ -223,12 +224,14 @@ TEST(TransformTest, KeptWorldValuesAreGlmsBitForBit) {
         Vec3 euler;
         Vec3 s;
     } chains[][3] = {
-        {{{1, 2, 3}, {0, 30, 0}, {1, 1, 1}}, {{0.1f, -0.f, 2}, {10, 0, 5}, {1, 2, 1}},
+        {{{1, 2, 3}, {0, 30, 0}, {1, 1, 1}},
+         {{0.1f, -0.f, 2}, {10, 0, 5}, {1, 2, 1}},
          {{3, 0, -0.f}, {0, 0, 45}, {0.5f, 0.5f, 0.5f}}},
         {{{-1234.5f, 0.003f, 987.25f}, {33, 271, 12}, {1, 1, 1}},
          {{0.7f, 1.3f, -2.9f}, {0, 0, 0}, {-1, 1, 1}},
          {{1e-7f, -5e4f, 0.25f}, {359, 1, 180}, {3, 0.001f, 7}}},
-        {{{0, 0, 0}, {90, 90, 90}, {2, 2, 2}}, {{-0.f, -0.f, -0.f}, {-45, 0, 0}, {1, 1, 1}},
+        {{{0, 0, 0}, {90, 90, 90}, {2, 2, 2}},
+         {{-0.f, -0.f, -0.f}, {-45, 0, 0}, {1, 1, 1}},
          {{5, 5, 5}, {0, -90, 0}, {1, 1, 1}}},
     };
     for (const auto& chain : chains) {

@@ -79,8 +79,8 @@ TEST_F(MovedSceneryTest, PiecesMovedStepAfterStepInAnyOrderAreMetWhereTheyAre) {
         tops[i] = 1;
     }
     Steps(3);
-    const std::vector<int> moves[] = {{0, 1, 2, 3}, {0, 1, 2, 3}, {3, 2, 1, 0}, {1, 3}, {}, {2},
-                                      {0, 2, 1, 3}, {0, 2, 1, 3}, {3}, {0, 1, 2, 3}};
+    const std::vector<int> moves[] = {{0, 1, 2, 3}, {0, 1, 2, 3}, {3, 2, 1, 0}, {1, 3}, {},
+                                      {2},          {0, 2, 1, 3}, {0, 2, 1, 3}, {3},    {0, 1, 2, 3}};
     float lift = 0;
     for (const auto& order : moves) {
         for (int i : order) {
@@ -92,7 +92,8 @@ TEST_F(MovedSceneryTest, PiecesMovedStepAfterStepInAnyOrderAreMetWhereTheyAre) {
         for (int i = 0; i < 4; ++i) {
             RaycastHit hit;
             ASSERT_TRUE(Physics::Raycast(Vec3(10.f * i + 0.3f, 50, 0.2f), Vec3(0, -1, 0), 100, hit));
-            EXPECT_NEAR(hit.point.y, tops[i], 1e-3f) << "pillar " << i << " after " << order.size() << " moves";
+            EXPECT_NEAR(hit.point.y, tops[i], 1e-3f)
+                << "pillar " << i << " after " << order.size() << " moves";
         }
     }
 }

@@ -92,7 +92,9 @@ TEST_F(VehicleLooks, WheelModelsFollowEveryChangeAroundThem) {
         Vec3 worldShift;  // how far the model must move with it
     } cases[] = {
         {"the vehicle is put elsewhere",
-         [](VehicleController& car, Transform&) { car.Xform().SetPosition(car.Xform().Position() + Vec3(30, 0, 0)); },
+         [](VehicleController& car, Transform&) {
+             car.Xform().SetPosition(car.Xform().Position() + Vec3(30, 0, 0));
+         },
          Vec3(30, 0, 0)},
         {"its wheel object slides on the vehicle",
          [](VehicleController& car, Transform&) {
@@ -100,7 +102,8 @@ TEST_F(VehicleLooks, WheelModelsFollowEveryChangeAroundThem) {
              w.SetLocalPosition(w.LocalPosition() + Vec3(0.3f, 0, 0));
          },
          Vec3(0)},
-        {"the wheel object turns", [](VehicleController& car, Transform&) {
+        {"the wheel object turns",
+         [](VehicleController& car, Transform&) {
              car.Wheels()[0]->Xform().SetLocalRotation(math::Euler(0, 40, 0));
          },
          Vec3(0)},
