@@ -122,22 +122,24 @@ float KeyPair(KeyCode plusA, KeyCode plusB, KeyCode minusA, KeyCode minusB) {
     return plus - minus;
 }
 
+// One stick axis: the keys' -1, 0 or +1 unless the pad, past its dead zone, leans further.
+float DeviceAxis(KeyCode plusA, KeyCode plusB, KeyCode minusA, KeyCode minusB, PadAxis axis) {
+    float keys = KeyPair(plusA, plusB, minusA, minusB);
+    float pad = Input::GetPadAxis(axis);
+    if (std::fabs(pad) < kPadDeadZone) pad = 0;
+    return std::fabs(pad) > std::fabs(keys) ? pad : keys;
+}
+
 float DeviceHorizontal() {
     static const KeyCode right = Input::Key("right"), d = Input::Key("d"), left = Input::Key("left"),
                          a = Input::Key("a");
-    float keys = KeyPair(right, d, left, a);
-    float pad = Input::GetPadAxis(PadAxis::LeftX);
-    if (std::fabs(pad) < kPadDeadZone) pad = 0;
-    return std::fabs(pad) > std::fabs(keys) ? pad : keys;
+    return DeviceAxis(right, d, left, a, PadAxis::LeftX);
 }
 
 float DeviceVertical() {
     static const KeyCode up = Input::Key("up"), w = Input::Key("w"), down = Input::Key("down"),
                          s = Input::Key("s");
-    float keys = KeyPair(up, w, down, s);
-    float pad = Input::GetPadAxis(PadAxis::LeftY);
-    if (std::fabs(pad) < kPadDeadZone) pad = 0;
-    return std::fabs(pad) > std::fabs(keys) ? pad : keys;
+    return DeviceAxis(up, w, down, s, PadAxis::LeftY);
 }
 
 }  // namespace
