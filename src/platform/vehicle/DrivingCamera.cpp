@@ -7,7 +7,9 @@
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Time.h"
 #include "platform/input/Input.h"
+#include "platform/engine/Scene.h"
 #include "platform/physics/Physics.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/vehicle/DashboardInputHub.h"
 #include "platform/vehicle/VehicleController.h"
@@ -170,6 +172,17 @@ Vec3 DrivingCamera::TargetCenter() const {
     return car ? car->Position() + car->Rotation() * box_.Center() : Vec3(0);
 }
 
+PhysicsWorld* DrivingCamera::World() const {
+    // Looked up by type in the scene's extensions; a scene keeps its world until it unloads,
+    // which destroys this camera first.
+    Scene& scene = GetScene();
+    if (!world_ || worldScene_ != &scene) {
+        world_ = scene.FindExtension<PhysicsWorld>();
+        worldScene_ = &scene;
+    }
+    return world_;
+}
+
 float DrivingCamera::FreeReach(Vec3 from, Vec3 to) const {
     Vec3 d = to - from;
     float len = glm::length(d);
@@ -177,9 +190,10 @@ float DrivingCamera::FreeReach(Vec3 from, Vec3 to) const {
     RayFilter filter;
     filter.ignoreBodies = seeThrough_;
     RaycastHit hit;
-    auto cast = [&](float r) {
-        return Physics::SphereCast(GetScene(), from, r, d, len, hit, filter, &near_);
-    };
+    PhysicsWorld* world = World();
+    if (!world) [[unlikely]]
+        return len;
+    auto cast = [&](float r) { return world->SphereCast(from, r, d, len, hit, filter, &near_); };
     if (!cast(clearance)) return len;
     if (hit.distance >= clearance) return std::max(hit.distance - kMargin, 0.f);
     // The full sphere is stuck at the start (the vehicle's centre sits close to a deck or a wall):

@@ -29,6 +29,8 @@ class VehicleController;
 class DrivingCamera;
 class Camera;
 class RigidBody;
+class PhysicsWorld;
+class Scene;
 
 enum class CameraView { Chase = 0, Hood, Wheel, Fixed, Cinematic, Top, Orbit, Count };
 
@@ -110,6 +112,8 @@ class DrivingCamera : public Component {
     void Measure();
     void PlaceChase(float dt, bool snap);
     void PlaceView(float dt, bool snap);
+    /// The scene's physics world (nullptr while it has none).
+    PhysicsWorld* World() const;
     /// How far a sphere gets from `from` toward `to` before it would touch something.
     float FreeReach(Vec3 from, Vec3 to) const;
     /// Whether a world point lies inside the target's measured box.
@@ -137,6 +141,8 @@ class DrivingCamera : public Component {
     // The scenery resting around the vehicle, remembered between the casts of one frame and the
     // next: the casts skip the walk through all of it.
     mutable SweepCache near_;
+    mutable PhysicsWorld* world_ = nullptr;
+    mutable const Scene* worldScene_ = nullptr;  // whose world_ is
 };
 
 }  // namespace ah

@@ -160,6 +160,8 @@ class VehicleController : public Component {
     bool brakeLightsLit_ = false;
     bool brakeLightsSet_ = false;
     void UpdateBrakeLights();
+    using HookCall = void (*)(VehicleExtension&, void* context);
+    [[gnu::noinline]] void WalkHooks(HookCall call, void* context);
     template <class F>
     void ForEachExtension(F&& f);
     bool SoundStep(VehicleSound s);
@@ -190,6 +192,8 @@ class VehicleController : public Component {
         uint32_t stamps = 0;      // change stamps from the model's parent up to the vehicle
         uint32_t modelStamp = 0;  // the model's own, right after it was set
         float steering = 0, rotation = 0, spring = 0;
+        bool turnKnown = false;  // cs, ss: cosine and sine of half the steering angle above
+        float cs = 1, ss = 0;
         Vec3 parentAt{0};           // the parent's pose in the vehicle's frame (for these stamps)
         Quat toParent{1, 0, 0, 0};  // ... its rotation, inverted
     };

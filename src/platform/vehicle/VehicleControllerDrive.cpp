@@ -225,11 +225,12 @@ void VehicleController::DriveWheels(float dt) {
             brake = rollingResistance * weightShare * dt;
             if (thr < 0.05f && std::fabs(fwd) < 0.5f) brake += 0.8f * weightShare * dt;
         }
-        v.applyEngineForce(engine, i);
-        v.setBrake(brake, i);
+        // The wheel's own fields, as Bullet's setters write them (each a call into the library).
+        btWheelInfo& info = v.m_wheelInfo[i];
+        info.m_engineForce = engine;
+        info.m_brake = brake;
         // Bullet's steering turns the other way round with our axle: right is positive for us.
-        v.setSteeringValue(wh.steer ? steerAngle * math::kDeg2Rad : 0, i);
-        const btWheelInfo& info = v.getWheelInfo(i);
+        info.m_steering = wh.steer ? steerAngle * math::kDeg2Rad : 0;
         wh.grounded = info.m_raycastInfo.m_isInContact;
         wh.rpm = fwd / r * kRpmPerRadS;
         wh.slip = 1 - std::clamp(info.m_skidInfo, 0.f, 1.f);
@@ -244,7 +245,7 @@ void VehicleController::DriveWheels(float dt) {
         }
         float travel = std::max(info.m_maxSuspensionTravelCm * 0.01f, 0.01f);
         wh.compression = std::clamp(
-            (info.getSuspensionRestLength() - info.m_raycastInfo.m_suspensionLength) / travel, 0.f, 1.f);
+            (info.m_suspensionRestLength1 - info.m_raycastInfo.m_suspensionLength) / travel, 0.f, 1.f);
     }
 
     Vec3 vel = rb.Velocity();
