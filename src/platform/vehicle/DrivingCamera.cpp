@@ -124,7 +124,11 @@ void DrivingCamera::ResetCamera() {
 }
 
 void DrivingCamera::Update() {
-    if (DashboardInputHub::TakeCameraChangeRequest() || Input::GetKeyDown(cameraChangeKey)) ChangeCamera();
+    if (changeKeyName_ != cameraChangeKey) [[unlikely]] {  // resolved once per name, not every frame
+        changeKeyName_ = cameraChangeKey;
+        changeKey_ = Input::Key(cameraChangeKey);
+    }
+    if (DashboardInputHub::TakeCameraChangeRequest() || Input::GetKeyDown(changeKey_)) ChangeCamera();
 }
 
 void DrivingCamera::LateUpdate() {

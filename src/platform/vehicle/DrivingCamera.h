@@ -20,6 +20,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Reflection.h"
+#include "platform/input/Input.h"
 #include "platform/physics/Physics.h"
 #include "platform/vehicle/VehicleBounds.h"
 
@@ -141,6 +142,8 @@ class DrivingCamera : public Component {
     // The scenery resting around the vehicle, remembered between the casts of one frame and the
     // next: the casts skip the walk through all of it.
     mutable SweepCache near_;
+    std::string changeKeyName_;  // cameraChangeKey as resolved into changeKey_
+    KeyCode changeKey_;
     mutable PhysicsWorld* world_ = nullptr;
     mutable const Scene* worldScene_ = nullptr;  // whose world_ is
 };
