@@ -237,14 +237,15 @@ void VehicleController::Update() {
     UpdateSounds();
     FlipCheck(Time::deltaTime());
     ApplyLean(Time::deltaTime());
-    UpdateBrakeLights();
+    // Written only when the state flips: a material change makes the renderer rebuild its lists.
+    const bool lit = BrakeInputForDirection() > 0.05f;
+    if (!brakeLightsSet_ || lit != brakeLightsLit_) [[unlikely]] {
+        SetBrakeLights(lit);
+    }
     if (rig_ && rig_->vehicle && rig_->Valid() && WheelsAlive()) UpdateWheelModels();
 }
 
-void VehicleController::UpdateBrakeLights() {
-    // Written only when the state flips: a material change makes the renderer rebuild its lists.
-    const bool lit = BrakeInputForDirection() > 0.05f;
-    if (brakeLightsSet_ && lit == brakeLightsLit_) return;
+void VehicleController::SetBrakeLights(bool lit) {
     brakeLightsSet_ = true;
     brakeLightsLit_ = lit;
     for (int i = 0; i < brakeLights.Length(); ++i)

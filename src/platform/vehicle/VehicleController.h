@@ -159,7 +159,7 @@ class VehicleController : public Component {
   private:
     bool brakeLightsLit_ = false;
     bool brakeLightsSet_ = false;
-    void UpdateBrakeLights();
+    void SetBrakeLights(bool lit);
     using HookCall = void (*)(VehicleExtension&, void* context);
     [[gnu::noinline]] void WalkHooks(HookCall call, void* context);
     template <class F>
@@ -176,7 +176,11 @@ class VehicleController : public Component {
     void ApplyLean(float dt);
     void UpdateWheelModels();
     void ReadHub();
-    bool WheelsAlive() const;
+    bool WheelsAlive() const {  // asked every step and frame
+        for (const auto& l : wheelLives_)
+            if (!l->alive) return false;
+        return true;
+    }
 
     struct ExtEntry {
         VehicleExtension* ext;

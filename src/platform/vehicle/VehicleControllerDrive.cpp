@@ -99,10 +99,6 @@ void VehicleController::DropRig() {
     rig_.reset();
 }
 
-bool VehicleController::WheelsAlive() const {
-    return std::all_of(wheelLives_.begin(), wheelLives_.end(), [](auto& l) { return l->alive; });
-}
-
 namespace {
 
 // Share of the peak torque at `rpm`: rises to the peak, falls off toward the limiter.
