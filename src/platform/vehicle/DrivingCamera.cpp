@@ -152,8 +152,9 @@ constexpr float kKeepShare = 0.8f;
 constexpr float kBackShare = 0.95f;
 constexpr float kSearchEvery = 0.2f;  // s between two looks for a better shape once one was needed
 
-Vec3 FlatForward(const Transform& car) {
-    Vec3 f = car.Forward();
+// The heading of a vehicle turned by `rot` (its forward, +Z), flat on the ground.
+Vec3 FlatForward(Quat rot) {
+    Vec3 f = rot * Vec3(0, 0, 1);
     f.y = 0;
     return glm::length(f) > 1e-3f ? glm::normalize(f) : Vec3(0, 0, 1);
 }
@@ -206,12 +207,15 @@ float DrivingCamera::FreeReach(Vec3 from, Vec3 to) const {
     return std::max(hit.distance - kMargin, 0.f);
 }
 
-void DrivingCamera::PlaceChase(float dt, bool snap) {
+void DrivingCamera::PlaceChase(const Transform& car, float dt, bool snap) {
     Transform& self = Xform();
+    // The vehicle's pose read once for the centre, the heading and the inside test.
+    const Vec3 carAt = car.Position();
+    const Quat carRot = car.Rotation();
     const Vec3 size = box_.Size();
-    const Vec3 centre = TargetCenter();
+    const Vec3 centre = carAt + carRot * box_.Center();  // TargetCenter()
     const Vec3 look = centre + Vec3(0, chaseLookLift * size.y, 0);
-    const Vec3 fwd = FlatForward(*playerCar);
+    const Vec3 fwd = FlatForward(carRot);
     const float back = size.z / 2 + chaseDistance + chaseDistancePerLength * size.z;
     const float up = size.y / 2 + chaseHeight + chaseHeightPerLength * size.z;
     auto spot = [&](float lower, float swing) {
@@ -266,7 +270,7 @@ void DrivingCamera::PlaceChase(float dt, bool snap) {
     ease(snap);
     Vec3 at = place();
     if (!snap) {
-        const bool inside = InsideTarget(at);
+        const bool inside = InsideBox(glm::inverse(carRot) * (at - carAt));
         const bool again = searchIn_ <= 0 && (share < kKeepShare || (shape_ != 0 && clear(0, kBackShare)));
         if (inside || again) {
             const int was = shape_;
@@ -284,10 +288,7 @@ void DrivingCamera::PlaceChase(float dt, bool snap) {
     if (glm::length(look - at) > 1e-3f) self.SetRotation(math::LookRotation(look - at));
 }
 
-bool DrivingCamera::InsideTarget(Vec3 world) const {
-    Transform* car = playerCar.Get();
-    if (!car) return false;
-    const Vec3 local = glm::inverse(car->Rotation()) * (world - car->Position());
+bool DrivingCamera::InsideBox(Vec3 local) const {
     return glm::all(glm::greaterThan(local, box_.min)) && glm::all(glm::lessThan(local, box_.max));
 }
 
@@ -297,14 +298,14 @@ void DrivingCamera::PlaceView(float dt, bool snap) {
     sinceMeasure_ += dt;
     if (snap || box_.empty || sinceMeasure_ >= kMeasureEvery) Measure();
     if (CurrentView() == CameraView::Chase || CurrentView() == CameraView::Count) {
-        PlaceChase(dt, snap);  // works out its own centre and heading
+        PlaceChase(*car, dt, snap);  // works out its own centre and heading
         return;
     }
     Transform& self = Xform();
     const Vec3 size = box_.Size();
     const Vec3 centre = TargetCenter();
     const Vec3 look = centre + Vec3(0, chaseLookLift * size.y, 0);
-    const Vec3 fwd = FlatForward(*car);
+    const Vec3 fwd = FlatForward(car->Rotation());
     // A spot pulled in to the first obstacle between it and the vehicle.
     auto inSight = [&](Vec3 at) {
         Vec3 d = at - centre;

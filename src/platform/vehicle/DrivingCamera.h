@@ -111,14 +111,14 @@ class DrivingCamera : public Component {
   private:
     bool ViewAvailable(CameraView v) const;
     void Measure();
-    void PlaceChase(float dt, bool snap);
+    void PlaceChase(const Transform& car, float dt, bool snap);
     void PlaceView(float dt, bool snap);
     /// The scene's physics world (nullptr while it has none).
     PhysicsWorld* World() const;
     /// How far a sphere gets from `from` toward `to` before it would touch something.
     float FreeReach(Vec3 from, Vec3 to) const;
-    /// Whether a world point lies inside the target's measured box.
-    bool InsideTarget(Vec3 world) const;
+    /// Whether a point in the target's frame lies inside its measured box.
+    bool InsideBox(Vec3 local) const;
 
     struct ExtEntry {
         DrivingCameraExtension* ext;
