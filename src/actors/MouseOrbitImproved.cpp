@@ -35,7 +35,8 @@ void MouseOrbitImproved::LateUpdate() {
     if (!t) return;
     Vec3 position;
     Quat rotation;
-    Orbit(Input::GetAxis("Horizontal"), Input::GetAxis("Vertical"), t->Position(), &position, &rotation);
+    static const AxisCode horizontal = Input::Axis("Horizontal"), vertical = Input::Axis("Vertical");
+    Orbit(Input::GetAxis(horizontal), Input::GetAxis(vertical), t->Position(), &position, &rotation);
     Xform().SetRotation(rotation);
     Xform().SetPosition(position);
 }

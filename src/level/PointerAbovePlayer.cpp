@@ -24,6 +24,19 @@ void PointerAbovePlayer::Start() {
     if (Transform* f = face.Get()) faceRest_ = f->LocalRotation();
 }
 
+namespace {
+
+// The roll by `roll` scaled by `share` (0..1), for the rare views from nearly along the axis.
+[[gnu::noinline, gnu::cold]] Quat ScaledRoll(float x, float y, float share) {
+    float roll = std::atan2(-x, y);
+    const float half = glm::pi<float>() / 2;
+    if (roll > half) roll -= 2 * half;
+    if (roll < -half) roll += 2 * half;
+    return glm::angleAxis(roll * share, Vec3(0, 0, 1));
+}
+
+}  // namespace
+
 // The roll about the arrow's axis that brings its face's normal nearest the camera. Both faces
 // look alike, so the roll stays within a quarter turn either way; seen from (nearly) along its
 // axis the arrow stays level, as no roll shows it better and the direction across flips there.
@@ -36,12 +49,17 @@ void PointerAbovePlayer::FaceTheCamera() {
     const float distance = glm::length(toCamera), across = glm::length(Vec2(toCamera));
     if (distance < 1e-3f) return;
     // A turn by a about +z takes the face's normal (0, 1, 0) to (-sin a, cos a, 0).
-    float roll = std::atan2(-toCamera.x, toCamera.y);
-    const float half = glm::pi<float>() / 2;
-    if (roll > half) roll -= 2 * half;
-    if (roll < -half) roll += 2 * half;
-    roll *= std::clamp((across / distance - 0.15f) / 0.25f, 0.f, 1.f);
-    f->SetLocalRotation(glm::angleAxis(roll, Vec3(0, 0, 1)) * faceRest_);
+    const float share = std::clamp((across / distance - 0.15f) / 0.25f, 0.f, 1.f);
+    if (share < 1) [[unlikely]] {
+        f->SetLocalRotation(ScaledRoll(toCamera.x, toCamera.y, share) * faceRest_);
+        return;
+    }
+    // The whole roll, straight from its cosine and sine (the view across the axis): turned by
+    // half a turn into the quarter turns either way, then halved for the quaternion.
+    float c = toCamera.y / across, s = -toCamera.x / across;
+    if (c < 0) c = -c, s = -s;
+    const float halfCos = std::sqrt((1 + c) * 0.5f);  // at least cos(45 degrees)
+    f->SetLocalRotation(Quat(halfCos, 0, 0, s / (2 * halfCos)) * faceRest_);
 }
 
 Vec3 PointerAbovePlayer::Heading(const SceneObject& o) {
