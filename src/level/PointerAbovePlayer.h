@@ -61,6 +61,10 @@ class PointerAbovePlayer : public Component {
         Extent last{0};  // its last measure: top above the followed's origin, reach along its heading
     };
     float TopOfFollowed(const SceneObject& o, float& length);
+    // The rare steps of it, kept out of the per-frame path.
+    void ListParts(const SceneObject& o, uint64_t version);
+    static void Box(Part& p, const Transform& root);
+    static void Measure(Part& p, Vec3 origin, Vec3 heading);
     void FaceTheCamera();
     Quat faceRest_{1, 0, 0, 0};  // the face's own rotation in the scene, kept under the roll
     std::vector<Part> parts_;
