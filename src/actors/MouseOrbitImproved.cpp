@@ -25,7 +25,12 @@ void MouseOrbitImproved::Orbit(float horizontal, float vertical, Vec3 targetPosi
     x += horizontal * xSpeed * distance * kAxisStep;
     y -= vertical * ySpeed * kAxisStep;
     y = ClampAngle(y, yMinLimit, yMaxLimit);
-    *rotation = math::Euler(y, x, 0);
+    if (x != rotationX_ || y != rotationY_) {
+        rotation_ = math::Euler(y, x, 0);
+        rotationX_ = x;
+        rotationY_ = y;
+    }
+    *rotation = rotation_;
     *position = *rotation * Vec3(0, 0, -distance) + targetPosition;
 }
 

@@ -390,13 +390,10 @@ float Input::FedAxis(const std::string& name) {
     return code >= 0 && static_cast<size_t>(code) < fed.size() ? fed[static_cast<size_t>(code)] : 0.f;
 }
 
-void Input::BeginFrame() {
-    State& s = S();
-    // Same-sized copies after the first frames: no allocation.
-    s.keysBefore = s.keysFrame;
-    s.keysFrame = s.keys;
-    s.anyKeyHeld = std::find(s.keysFrame.begin(), s.keysFrame.end(), 1) != s.keysFrame.end();
-    s.touches.clear();
+namespace {
+
+// The fingers latched for this frame, and the pointer changes delivered to the UI.
+[[gnu::noinline]] void LatchPointers(State& s) {
     for (auto it = s.fingers.begin(); it != s.fingers.end();) {
         FingerRec& f = it->second;
         Touch t;
@@ -428,6 +425,20 @@ void Input::BeginFrame() {
                 break;
         }
     }
+}
+
+}  // namespace
+
+void Input::BeginFrame() {
+    State& s = S();
+    // Same-sized copies after the first frames: no allocation.
+    s.keysBefore = s.keysFrame;
+    s.keysFrame = s.keys;
+    s.anyKeyHeld = std::find(s.keysFrame.begin(), s.keysFrame.end(), 1) != s.keysFrame.end();
+    s.touches.clear();
+    // Nothing touched and nothing pointed: the common frame stops here.
+    if (!s.fingers.empty() || !s.pointerQueue.empty()) [[unlikely]]
+        LatchPointers(s);
 }
 
 void Input::Reset() {
