@@ -42,8 +42,14 @@ void MouseOrbitImproved::LateUpdate() {
     Quat rotation;
     static const AxisCode horizontal = Input::Axis("Horizontal"), vertical = Input::Axis("Vertical");
     Orbit(Input::GetAxis(horizontal), Input::GetAxis(vertical), t->Position(), &position, &rotation);
-    Xform().SetRotation(rotation);
-    Xform().SetPosition(position);
+    Transform& self = Xform();
+    if (position == setPosition_ && rotation == setRotation_ && self.WorldVersion() == setVersion_) return;
+    self.SetRotation(rotation);
+    self.SetPosition(position);
+    setPosition_ = position;
+    setRotation_ = rotation;
+    self.Position();  // a fresh pose: a later change to it, or above it, moves the version on
+    setVersion_ = self.WorldVersion();
 }
 
 void MouseOrbitImproved::Reflect(TypeBuilder<MouseOrbitImproved>& t) {

@@ -45,6 +45,11 @@ class MouseOrbitImproved : public Component {
     // angles stay and so does the rotation.
     float rotationX_ = std::numeric_limits<float>::quiet_NaN(), rotationY_ = 0;
     Quat rotation_{1, 0, 0, 0};
+    // The pose last set and our world version just after: while neither changes, setting it
+    // again would change nothing.
+    Vec3 setPosition_{std::numeric_limits<float>::quiet_NaN()};
+    Quat setRotation_{1, 0, 0, 0};
+    uint32_t setVersion_ = 0;
 };
 
 }  // namespace ah

@@ -45,21 +45,29 @@ void PointerAbovePlayer::FaceTheCamera() {
     const Camera* camera = Camera::Main();
     if (!f || !camera) return;
     const Transform& arrow = Xform();
-    const Vec3 toCamera = glm::inverse(arrow.Rotation()) * (camera->Xform().Position() - arrow.Position());
+    const Vec3 eye = camera->Xform().Position(), at = arrow.Position();
+    const Quat turn = arrow.Rotation();
+    if (f == faced_.face && f->ChangeStamp() == faced_.stamp && eye == faced_.camera && at == faced_.arrow &&
+        turn == faced_.rotation)
+        return;
+    faced_ = {eye, at, turn, nullptr, 0};
+    const Vec3 toCamera = glm::inverse(turn) * (eye - at);
     const float distance = glm::length(toCamera), across = glm::length(Vec2(toCamera));
     if (distance < 1e-3f) return;
     // A turn by a about +z takes the face's normal (0, 1, 0) to (-sin a, cos a, 0).
     const float share = std::clamp((across / distance - 0.15f) / 0.25f, 0.f, 1.f);
     if (share < 1) [[unlikely]] {
         f->SetLocalRotation(ScaledRoll(toCamera.x, toCamera.y, share) * faceRest_);
-        return;
+    } else {
+        // The whole roll, straight from its cosine and sine (the view across the axis): turned
+        // by half a turn into the quarter turns either way, then halved for the quaternion.
+        float c = toCamera.y / across, s = -toCamera.x / across;
+        if (c < 0) c = -c, s = -s;
+        const float halfCos = std::sqrt((1 + c) * 0.5f);  // at least cos(45 degrees)
+        f->SetLocalRotation(Quat(halfCos, 0, 0, s / (2 * halfCos)) * faceRest_);
     }
-    // The whole roll, straight from its cosine and sine (the view across the axis): turned by
-    // half a turn into the quarter turns either way, then halved for the quaternion.
-    float c = toCamera.y / across, s = -toCamera.x / across;
-    if (c < 0) c = -c, s = -s;
-    const float halfCos = std::sqrt((1 + c) * 0.5f);  // at least cos(45 degrees)
-    f->SetLocalRotation(Quat(halfCos, 0, 0, s / (2 * halfCos)) * faceRest_);
+    faced_.face = f;
+    faced_.stamp = f->ChangeStamp();
 }
 
 Vec3 PointerAbovePlayer::Heading(const SceneObject& o) {
@@ -224,7 +232,7 @@ void PointerAbovePlayer::LateUpdate() {
     const float want = TopOfFollowed(*followed, length) + (onFoot ? personClearance : clearance);
     float scale = lengthPerScale > 0 ? std::max(1.f, length / lengthPerScale) : 1.f;
     if (onFoot) scale = personScale;
-    Xform().SetLocalScale(Vec3(scale));
+    if (Xform().LocalScale() != Vec3(scale)) Xform().SetLocalScale(Vec3(scale));
     if (followed != followed_) {
         height_ = want;  // a new target: no sweep across the map
         followed_ = followed;
