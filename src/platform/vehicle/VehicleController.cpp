@@ -346,7 +346,7 @@ void VehicleController::UpdateSounds() {
         std::clamp((engineRPM - minEngineRPM) / std::max(maxEngineRPM - minEngineRPM, 1.f), 0.f, 1.f);
     const float thr = ThrottleForDirection();
     // Loops are started and stopped seldom, adjusted every frame: the starts and stops are
-    // marked unlikely so the frame's path stays short.
+    // marked unlikely so the frame's path stays short, and the loops share one step.
     if (allowed(VehicleSound::Engine)) {
         if (engineRunning && driven) {
             if (!s.IsPlaying(VehicleSound::Engine)) [[unlikely]]
@@ -361,13 +361,8 @@ void VehicleController::UpdateSounds() {
         // Once started the loop runs on (silent while the tyres grip) until the vehicle stops,
         // so a tyre on the edge of grip does not restart it every frame.
         const float slip = WheelSlip();
-        float v = driven ? SquealVolume(slip, speed) : 0.f;
-        bool rolling = driven && speed > 5;
-        if (v > 0 && !s.IsPlaying(VehicleSound::Skid)) [[unlikely]]
-            s.Play(VehicleSound::Skid, skidClip);
-        if (!rolling && s.IsPlaying(VehicleSound::Skid)) [[unlikely]]
-            s.Stop(VehicleSound::Skid);
-        if (s.IsPlaying(VehicleSound::Skid)) s.Set(VehicleSound::Skid, v, SquealPitch(slip));
+        const float v = driven ? SquealVolume(slip, speed) : 0.f;
+        s.Step(VehicleSound::Skid, v > 0, !(driven && speed > 5), v, SquealPitch(slip), skidClip);
     }
     if (allowed(VehicleSound::AirBrake)) {
         // Air brakes vent when a brake held for a moment is let off.
@@ -381,27 +376,17 @@ void VehicleController::UpdateSounds() {
         }
     }
     if (allowed(VehicleSound::Wind)) {
-        float v = std::clamp((speed - 30) / 120, 0.f, 1.f);
-        if (v > 0 && !s.IsPlaying(VehicleSound::Wind)) [[unlikely]]
-            s.Play(VehicleSound::Wind, windClip);
-        if (s.IsPlaying(VehicleSound::Wind)) s.Set(VehicleSound::Wind, v, 1);
+        const float v = std::clamp((speed - 30) / 120, 0.f, 1.f);
+        s.Step(VehicleSound::Wind, v > 0, false, v, 1, windClip);
     }
     if (allowed(VehicleSound::Brake)) {
-        float v = speed > 10 ? BrakeInputForDirection() : 0;
-        if (v > 0.1f && !s.IsPlaying(VehicleSound::Brake)) [[unlikely]]
-            s.Play(VehicleSound::Brake, brakeClip);
-        if (v <= 0.1f && s.IsPlaying(VehicleSound::Brake)) [[unlikely]]
-            s.Stop(VehicleSound::Brake);
-        if (s.IsPlaying(VehicleSound::Brake)) s.Set(VehicleSound::Brake, v, 1);
+        const float v = speed > 10 ? BrakeInputForDirection() : 0;
+        s.Step(VehicleSound::Brake, v > 0.1f, v <= 0.1f, v, 1, brakeClip);
     }
     if (allowed(VehicleSound::Boost)) {
         // Intake roar on full throttle high in the rev range.
-        float v = thr > 0.9f && rpmShare > 0.6f ? (rpmShare - 0.6f) * 2.5f : 0;
-        if (v > 0 && !s.IsPlaying(VehicleSound::Boost)) [[unlikely]]
-            s.Play(VehicleSound::Boost, boostClip);
-        if (v == 0 && s.IsPlaying(VehicleSound::Boost)) [[unlikely]]
-            s.Stop(VehicleSound::Boost);
-        if (s.IsPlaying(VehicleSound::Boost)) s.Set(VehicleSound::Boost, v, 1);
+        const float v = thr > 0.9f && rpmShare > 0.6f ? (rpmShare - 0.6f) * 2.5f : 0;
+        s.Step(VehicleSound::Boost, v > 0, v == 0, v, 1, boostClip);
     }
     if (allowed(VehicleSound::Turbo)) {
         // Blow-off when the throttle is lifted at high revs.

@@ -103,6 +103,15 @@ void VehicleSounds::Set(VehicleSound s, float volume, float pitch, float brightn
     }
 }
 
+void VehicleSounds::Step(VehicleSound s, bool start, bool stop, float volume, float pitch,
+                         const std::shared_ptr<AudioClip>& clip) {
+    if (start && !IsPlaying(s)) [[unlikely]]
+        Play(s, clip);
+    if (stop && IsPlaying(s)) [[unlikely]]
+        Stop(s);
+    if (IsPlaying(s)) Set(s, volume, pitch);
+}
+
 bool VehicleSounds::SourcePlaying(VehicleSound s) const {
     // A source without a clip stays silent: then the loop's own on/off state answers.
     if (!Audible()) return false;

@@ -37,6 +37,10 @@ class VehicleSounds {
     void Set(VehicleSound s, float volume, float pitch);
     /// Set and SetBrightness at once (the engine's voice, every frame).
     void Set(VehicleSound s, float volume, float pitch, float brightness);
+    /// A loop's frame: started when `start` and not playing, stopped when `stop` and playing,
+    /// then, while it plays, set to `volume` and `pitch`.
+    void Step(VehicleSound s, bool start, bool stop, float volume, float pitch,
+              const std::shared_ptr<AudioClip>& clip);
     /// A loop that is off (most of them, most frames) answers without asking its source.
     bool IsPlaying(VehicleSound s) const { return on_[Index(s)] && SourcePlaying(s); }
     /// How often a sound was started since the vehicle was built (tests read this).
