@@ -206,14 +206,17 @@ void VehicleController::FixedUpdate() {
         BuildRig();
     if (!rig_) return;
     float dt = Time::fixedDeltaTime;
-    Vec3 vel = rb->Velocity();
+    // The body's velocity and the vehicle's turn, read once for the whole step (nothing in it
+    // moves the body: forces act in Bullet's step).
+    const Vec3 vel = rb->Velocity();
+    const Quat rot = Xform().Rotation();
     speed = glm::length(vel) * 3.6f;
     if (rig_->vehicle)
-        DriveWheels(dt);
+        DriveWheels(dt, vel, rot);
     else if (floating)
         DriveHull(dt);
     // Acceleration in the vehicle's frame, smoothed, for the body lean.
-    Vec3 a = Xform().InverseTransformDirection((vel - lastVelocity_) / dt);
+    Vec3 a = glm::inverse(rot) * ((vel - lastVelocity_) / dt);  // InverseTransformDirection
     accel_ = math::Lerp(accel_, a, dt * 8);
     lastVelocity_ = vel;
 }

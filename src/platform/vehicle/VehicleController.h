@@ -168,7 +168,7 @@ class VehicleController : public Component {
     unsigned SoundSteps(std::initializer_list<VehicleSound> sounds);  // a bit per sound allowed
     void BuildRig();
     void DropRig();
-    void DriveWheels(float dt);
+    void DriveWheels(float dt, Vec3 vel, Quat rot);
     void DriveHull(float dt);
     void UpdateGearbox(float dt);
     void UpdateSounds();

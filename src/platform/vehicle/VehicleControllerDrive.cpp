@@ -143,11 +143,11 @@ void VehicleController::UpdateGearbox(float dt) {
         sounds_->PlayOneShot(VehicleSound::GearShift, 0.6f, gearShiftClip);
 }
 
-void VehicleController::DriveWheels(float dt) {
+void VehicleController::DriveWheels(float dt, Vec3 vel, Quat rot) {
     btRaycastVehicle& v = *rig_->vehicle;
     RigidBody& rb = *rig_->body;
     const float mass = std::max(rb.mass, 0.001f);
-    const float fwd = ForwardSpeed();
+    const float fwd = glm::dot(vel, rot * Vec3(0, 0, 1));  // ForwardSpeed()
 
     // Reverse engages with the brake pedal at a standstill, forward again with the accelerator.
     const float stopped = 1.f / 3.6f;
@@ -244,9 +244,8 @@ void VehicleController::DriveWheels(float dt) {
             (info.m_suspensionRestLength1 - info.m_raycastInfo.m_suspensionLength) / travel, 0.f, 1.f);
     }
 
-    Vec3 vel = rb.Velocity();
-    float sp = glm::length(vel);
-    Vec3 up = Xform().Up();
+    const float sp = glm::length(vel);
+    const Vec3 up = rot * Vec3(0, 1, 0);
     rb.AddForce(-vel * sp * airResistance);
     rb.AddForce(-up * downforce * (sp * 3.6f) * (sp * 3.6f) * 0.01f);
 }
