@@ -12,7 +12,18 @@ void PointerHandler::Start() {
 }
 
 void PointerHandler::Update() {
-    if (std::optional<Vec3> target = Target()) PointerObject->LookAt(*target, Vec3(0, 1, 0));
+    const std::optional<Vec3> target = Target();
+    if (!target) return;
+    // Turned again only when the target, the arrow's place or what it hangs under moved, or
+    // something else turned it: else the turn would come out the same.
+    Transform& arrow = *PointerObject;
+    const Transform* parent = arrow.Parent();
+    const Aim aim{*target, arrow.Position(), &arrow, parent, parent ? parent->Rotation() : Quat(1, 0, 0, 0),
+                  arrow.LocalRotation()};
+    if (aim == aimed_) return;
+    arrow.LookAt(*target, Vec3(0, 1, 0));
+    aimed_ = aim;
+    aimed_.local = arrow.LocalRotation();
 }
 
 std::optional<Vec3> PointerHandler::Target() const {

@@ -2,6 +2,7 @@
 // the mode, the level, the equipped truck and the level's counter.
 #pragma once
 
+#include <limits>
 #include <optional>
 
 #include "platform/engine/Core.h"
@@ -23,6 +24,16 @@ class PointerHandler : public Component {
     std::optional<Vec3> Target() const;
 
     static void Reflect(TypeBuilder<PointerHandler>& t);
+
+  private:
+    // What the arrow was last turned from, and the local rotation that turn left.
+    struct Aim {
+        Vec3 target{std::numeric_limits<float>::quiet_NaN()}, at{0};
+        const Transform* arrow = nullptr;
+        const Transform* parent = nullptr;
+        Quat parentRotation{1, 0, 0, 0}, local{1, 0, 0, 0};
+        bool operator==(const Aim&) const = default;
+    } aimed_;
 };
 
 }  // namespace ah
