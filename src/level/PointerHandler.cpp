@@ -14,16 +14,15 @@ void PointerHandler::Start() {
 void PointerHandler::Update() {
     const std::optional<Vec3> target = Target();
     if (!target) return;
-    // Turned again only when the target, the arrow's place or what it hangs under moved, or
-    // something else turned it: else the turn would come out the same.
+    // Turned again only when the target moved or the arrow did (itself or what it hangs under,
+    // which moves its version on): else the turn would come out the same.
     Transform& arrow = *PointerObject;
-    const Transform* parent = arrow.Parent();
-    const Aim aim{*target, arrow.Position(), &arrow, parent, parent ? parent->Rotation() : Quat(1, 0, 0, 0),
-                  arrow.LocalRotation()};
-    if (aim == aimed_) return;
+    if (*target == aimedAt_ && &arrow == aimed_ && arrow.WorldVersion() == aimedVersion_) return;
     arrow.LookAt(*target, Vec3(0, 1, 0));
-    aimed_ = aim;
-    aimed_.local = arrow.LocalRotation();
+    aimedAt_ = *target;
+    aimed_ = &arrow;
+    arrow.Position();  // a fresh pose: a later change to it, or above it, moves the version on
+    aimedVersion_ = arrow.WorldVersion();
 }
 
 std::optional<Vec3> PointerHandler::Target() const {

@@ -26,14 +26,10 @@ class PointerHandler : public Component {
     static void Reflect(TypeBuilder<PointerHandler>& t);
 
   private:
-    // What the arrow was last turned from, and the local rotation that turn left.
-    struct Aim {
-        Vec3 target{std::numeric_limits<float>::quiet_NaN()}, at{0};
-        const Transform* arrow = nullptr;
-        const Transform* parent = nullptr;
-        Quat parentRotation{1, 0, 0, 0}, local{1, 0, 0, 0};
-        bool operator==(const Aim&) const = default;
-    } aimed_;
+    // The target the arrow was last turned to, and its world version just after.
+    Vec3 aimedAt_{std::numeric_limits<float>::quiet_NaN()};
+    const Transform* aimed_ = nullptr;
+    uint32_t aimedVersion_ = 0;
 };
 
 }  // namespace ah
