@@ -212,6 +212,7 @@ class VehicleController : public Component {
         float cs = 1, ss = 0;
         Vec3 parentAt{0};           // the parent's pose in the vehicle's frame (for these stamps)
         Quat toParent{1, 0, 0, 0};  // ... its rotation, inverted
+        bool unturned = true;       // toParent is no turn at all
     };
     std::vector<WheelLook> wheelLooks_;
     std::unique_ptr<VehicleRig> rig_;
