@@ -14,7 +14,6 @@ namespace ah {
 namespace {
 
 struct HubState {
-    Ref<VehicleController> current;
     std::array<DriveInput, static_cast<size_t>(InputSource::Count)> sources{};
     bool cameraRequest = false;
 };
@@ -39,10 +38,7 @@ DriveInput& Slot(InputSource s) {
 }  // namespace
 
 void DashboardInputHub::SetCurrentVehicle(VehicleController* vehicle) {
-    Hub().current.Reset(vehicle);
-}
-VehicleController* DashboardInputHub::CurrentVehicle() {
-    return Hub().current.Get();
+    current_.Reset(vehicle);
 }
 
 void DashboardInputHub::Feed(InputSource source, const DriveInput& input) {
@@ -139,6 +135,7 @@ void DashboardInputHub::PollDevices() {
 }
 
 void DashboardInputHub::Reset() {
+    current_.Reset();
     Hub() = HubState{};
 }
 
