@@ -151,9 +151,9 @@ void VehicleController::DriveWheels(float dt, Vec3 vel, Quat rot) {
 
     // Reverse engages with the brake pedal at a standstill, forward again with the accelerator.
     const float stopped = 1.f / 3.6f;
-    if (direction == 1 && fwd < stopped && brakeInput > 0.1f && throttleInput < 0.1f)
+    if (direction == 1 && fwd < stopped && brakeInput > 0.1f && throttleInput < 0.1f) [[unlikely]]
         direction = -1;
-    else if (direction == -1 && fwd > -stopped && throttleInput > 0.1f && brakeInput < 0.1f)
+    else if (direction == -1 && fwd > -stopped && throttleInput > 0.1f && brakeInput < 0.1f) [[unlikely]]
         direction = 1;
 
     int powered = 0;
@@ -175,13 +175,15 @@ void VehicleController::DriveWheels(float dt, Vec3 vel, Quat rot) {
     // the throttle instead of following the wheels down to idle, so its torque is there at walking
     // pace, multiplied by the converter while the wheels are slow.
     float converter = 1;
-    if (ratio == 0 || changingGear) {
+    // Shifting, a slipping clutch and the limiter are rare steps: marked unlikely, so the usual
+    // step runs straight through.
+    if (ratio == 0 || changingGear) [[unlikely]] {
         rpm = math::Lerp(engineRPM, minEngineRPM + thr * (maxEngineRPM - minEngineRPM), dt * 3);
     } else if (launchRPM > minEngineRPM) {
         // Held short of the upshift and the limiter, so a slipping start neither shifts nor cuts out.
         float launch = std::min({launchRPM, gearShiftUpRPM * 0.9f, maxEngineRPM * 0.9f});
         float slipping = math::Lerp(minEngineRPM, std::max(launch, minEngineRPM), thr);
-        if (rpm < slipping) {
+        if (rpm < slipping) [[unlikely]] {
             converter = 1 + (std::max(launchTorqueRatio, 1.f) - 1) * (1 - rpm / slipping);
             rpm = slipping;
         }
@@ -193,7 +195,8 @@ void VehicleController::DriveWheels(float dt, Vec3 vel, Quat rot) {
     bool limited = direction == 1 ? kmh >= maxSpeed : -kmh >= maxReverseSpeed;
     float torque =
         maxEngineTorque * TorqueShare(engineRPM, minEngineRPM, peakTorqueRPM, maxEngineRPM) * thr * converter;
-    if (engineRPM >= maxEngineRPM) torque = 0;  // limiter
+    if (engineRPM >= maxEngineRPM) [[unlikely]]
+        torque = 0;  // limiter
     float drive = 0;
     if (engineRunning && !changingGear && !limited && direction != 0 && powered && brk < 0.05f)
         drive = torque * ratio * finalDriveRatio * drivetrainEfficiency * static_cast<float>(direction);
