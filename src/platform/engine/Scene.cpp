@@ -270,45 +270,64 @@ void Scene::RunStarts() {
 // A hook that enables or activates another component, or stops one, makes the pass go on over the
 // whole list from the component after it, looking at each as it comes: the same components run as
 // if the whole list had been walked.
-void Scene::RunHook(HookList& list, void (Component::*hook)(), const char* name) {
-    auto canRun = [](const Component* c) {
-        return c && c->started_ && c->enabled_ && c->object_->activeInHierarchy_;
-    };
-    auto run = [&](Component* c) {
-        try {
-            (c->*hook)();
-        } catch (const std::exception&) {
-            ReportFault(*c, name, true);
-        }
-    };
-    const size_t n = list.all.size();  // components added during the pass wait
-    if (list.epoch != eligibilityEpoch_) {
-        list.eligible.clear();
-        list.eligible.reserve(list.all.capacity());  // allocates when the list grew only
-        for (size_t i = 0; i < n; ++i)
-            if (canRun(list.all[i])) list.eligible.push_back({list.all[i], i});
-        list.epoch = eligibilityEpoch_;
+bool Scene::CanRun(const Component* c) {
+    return c && c->started_ && c->enabled_ && c->object_->activeInHierarchy_;
+}
+
+namespace {
+
+template <void (Component::*Hook)()>
+void RunOne(Component* c, const char* name) {
+    try {
+        (c->*Hook)();
+    } catch (const std::exception&) {
+        Scene::ReportFault(*c, name, true);
     }
+}
+
+}  // namespace
+
+// Rare: the list changed since the last pass, or a hook changed who may run.
+void Scene::RefreshEligible(HookList& list) {
+    const size_t n = list.all.size();
+    list.eligible.clear();
+    list.eligible.reserve(list.all.capacity());  // allocates when the list grew only
+    for (size_t i = 0; i < n; ++i)
+        if (CanRun(list.all[i])) list.eligible.push_back({list.all[i], i});
+    list.epoch = eligibilityEpoch_;
+}
+
+template <void (Component::*Hook)()>
+void Scene::RunHookRest(HookList& list, size_t from, size_t n, const char* name) {
+    for (size_t i = from; i < n && i < list.all.size(); ++i)
+        if (CanRun(list.all[i])) RunOne<Hook>(list.all[i], name);
+}
+
+template <void (Component::*Hook)()>
+void Scene::RunHook(HookList& list, const char* name) {
+    const size_t n = list.all.size();  // components added during the pass wait
+    if (list.epoch != eligibilityEpoch_) [[unlikely]]
+        RefreshEligible(list);
+    // Made at this epoch, so while it stands every entry may run: nothing started, enabled,
+    // disabled, activated, deactivated or destroyed anything since.
     const uint64_t epoch = eligibilityEpoch_;
     for (size_t k = 0; k < list.eligible.size(); ++k) {
-        Component* c = list.eligible[k].c;
-        if (!canRun(c)) continue;
-        run(c);
-        if (eligibilityEpoch_ == epoch) continue;
-        for (size_t i = list.eligible[k].at + 1; i < n && i < list.all.size(); ++i)
-            if (canRun(list.all[i])) run(list.all[i]);
-        return;
+        RunOne<Hook>(list.eligible[k].c, name);
+        if (eligibilityEpoch_ != epoch) [[unlikely]] {
+            RunHookRest<Hook>(list, list.eligible[k].at + 1, n, name);
+            return;
+        }
     }
 }
 
 void Scene::RunFixedUpdate() {
-    RunHook(fixedUpdaters_, &Component::FixedUpdate, "FixedUpdate");
+    RunHook<&Component::FixedUpdate>(fixedUpdaters_, "FixedUpdate");
 }
 void Scene::RunUpdate() {
-    RunHook(updaters_, &Component::Update, "Update");
+    RunHook<&Component::Update>(updaters_, "Update");
 }
 void Scene::RunLateUpdate() {
-    RunHook(lateUpdaters_, &Component::LateUpdate, "LateUpdate");
+    RunHook<&Component::LateUpdate>(lateUpdaters_, "LateUpdate");
 }
 
 // A destroyed component leaves a hole in every list it is on; CompactComponents closes them.

@@ -160,7 +160,12 @@ class Scene {
         std::vector<Entry> eligible;
         uint64_t epoch = ~0ull;  // eligibilityEpoch_ when `eligible` was made
     };
-    void RunHook(HookList& list, void (Component::*hook)(), const char* name);
+    template <void (Component::*Hook)()>
+    void RunHook(HookList& list, const char* name);
+    template <void (Component::*Hook)()>
+    void RunHookRest(HookList& list, size_t from, size_t n, const char* name);
+    void RefreshEligible(HookList& list);
+    static bool CanRun(const Component* c);
     void ForgetComponent(Component* c);
     void Step(SeqEntry& e);
     void DestroyNow(SceneObject& o);
