@@ -379,6 +379,7 @@ void Scene::Step(SeqEntry& e) {
         }
         h.destroy();
         cur.dead = true;
+        deadEntries_ = true;
         cur.handle = {};
         return;
     }
@@ -396,6 +397,7 @@ void Scene::ResumeSequences(WaitKind kind) {
         if (e.dead || e.kind != kind) continue;
         if (!e.ownerLife->alive) {
             e.dead = true;
+            deadEntries_ = true;
             continue;
         }
         if (kind == WaitKind::NextFrame && e.frameQueued >= frame) continue;
@@ -427,17 +429,25 @@ void Scene::RunDueWaitsAndInvokes() {
             continue;
         if (!invokes_[i].ownerLife->alive) {
             invokes_[i].dead = true;
+            deadEntries_ = true;
             continue;
         }
         Component* owner = invokes_[i].owner;
         auto call = invokes_[i].call;  // held: the call may add invokes (and move this entry)
-        if (invokes_[i].interval < 0)
+        if (invokes_[i].interval < 0) {
             invokes_[i].dead = true;
-        else
+            deadEntries_ = true;
+        } else {
             invokes_[i].remaining += std::max(invokes_[i].interval, 0.0001f);
+        }
         Guard(*owner, "Invoke", *call, invokes_[i].interval >= 0);
     }
-    // Compact finished entries.
+    if (deadEntries_) [[unlikely]]
+        CompactWaits();
+}
+
+void Scene::CompactWaits() {
+    deadEntries_ = false;
     std::erase_if(sequences_, [](const SeqEntry& e) { return e.dead; });
     std::erase_if(invokes_, [](const InvokeEntry& e) { return e.dead; });
 }
@@ -446,6 +456,7 @@ void Scene::StopSequencesOf(const Component& c) {
     for (auto& e : sequences_)
         if (!e.dead && e.owner == &c) {
             e.dead = true;
+            deadEntries_ = true;
             // A running sequence may stop itself: destroy the frame only when suspended; Step
             // destroys a running one once it returns.
             if (e.handle && !e.running) {
@@ -474,7 +485,10 @@ void Scene::AddInvoke(Component& owner, std::function<void()> call, float delay,
 
 void Scene::CancelInvokes(const Component& owner) {
     for (auto& iv : invokes_)
-        if (iv.owner == &owner) iv.dead = true;
+        if (iv.owner == &owner) {
+            iv.dead = true;
+            deadEntries_ = true;
+        }
 }
 
 bool Scene::HasInvokes(const Component& owner) const {
@@ -566,6 +580,7 @@ void Scene::Unload() {
         if (!e.dead && e.handle) e.handle.destroy();
     sequences_.clear();
     invokes_.clear();
+    deadEntries_ = false;
     if (live_) {
         for (Component* c : components_)
             if (c && c->object_->activeInHierarchy_) DisableComponent(*c);

@@ -170,6 +170,7 @@ class Scene {
     void Step(SeqEntry& e);
     void DestroyNow(SceneObject& o);
     void CompactComponents();
+    void CompactWaits();
 
     std::string name_;
     bool live_ = false;
@@ -189,6 +190,7 @@ class Scene {
     std::vector<Component*> pendingStart_;
     std::vector<SeqEntry> sequences_;
     std::vector<InvokeEntry> invokes_;
+    bool deadEntries_ = false;  // some sequence or delayed call ended: CompactWaits drops them
     std::vector<SceneObject*> destroyQueue_;
     std::vector<Component*> destroyComponentQueue_;
     std::unordered_map<std::type_index, std::unique_ptr<SceneExtension>> extensions_;
