@@ -30,14 +30,23 @@ void HeliFanRotation::Start() {
 
 void HeliFanRotation::Update() {
     float dt = Time::deltaTime();
-    rot += dt * Speed;  // the speed from before this frame's adjustment
+    const float step = dt * Speed;  // the speed from before this frame's adjustment
+    const bool steady = haveShown_ && rot == shownRot_ && step == step_;
+    rot += step;
     // Two turns bring the quaternion back to itself, so the angle is kept within them: the sine
     // of a small angle is the cheap one, and a fan running all level never reaches the argument
-    // range where sin and cos lose their precision.
+    // range where sin and cos lose their precision. fmod is exact, so the turn stays the same.
     if (std::fabs(rot) >= 720.f) rot = std::fmod(rot, 720.f);
     // A turn about one axis is that axis's quaternion, built straight from the half angle.
-    const float half = rot * math::kDeg2Rad * 0.5f;
-    const float s = std::sin(half), c = std::cos(half);
+    if (steady && haveStep_ && ++stepsSinceExact_ < kExactEvery) {
+        const float c = cos_ * stepCos_ - sin_ * stepSin_;
+        sin_ = sin_ * stepCos_ + cos_ * stepSin_;
+        cos_ = c;
+    } else {
+        Exact(step, steady);
+    }
+    shownRot_ = rot;
+    const float c = cos_, s = sin_;
     switch (HeliAxisToRotate) {
         case Axis::Z:
             Body->SetLocalRotation(Quat(c, 0.f, 0.f, s));
@@ -52,6 +61,24 @@ void HeliFanRotation::Update() {
                 Speed += dt * kSpinUpRate;
             Body->SetLocalRotation(Quat(c, s, 0.f, 0.f));
             break;
+    }
+}
+
+// The half angle's cosine and sine worked out from `rot`; a step seen twice in a row is kept.
+void HeliFanRotation::Exact(float step, bool steady) {
+    const float half = rot * math::kDeg2Rad * 0.5f;
+    cos_ = std::cos(half);
+    sin_ = std::sin(half);
+    stepsSinceExact_ = 0;
+    haveShown_ = true;
+    if (steady && !haveStep_) {
+        const float h = step * math::kDeg2Rad * 0.5f;
+        stepCos_ = std::cos(h);
+        stepSin_ = std::sin(h);
+        haveStep_ = true;
+    } else if (!steady) {
+        step_ = step;
+        haveStep_ = false;
     }
 }
 

@@ -20,6 +20,18 @@ class HeliFanRotation : public Component {
     void Update() override;
 
     static void Reflect(TypeBuilder<HeliFanRotation>& t);
+
+  private:
+    static constexpr uint8_t kExactEvery = 32;  // steps between exact angles at a steady speed
+    void Exact(float step, bool steady);
+    // The half angle's cosine and sine for `shownRot_`, and those of the last frame's step: at a
+    // steady speed and frame rate each frame turns by the same step, one multiplication instead of
+    // a sine and a cosine. Worked out afresh every so often and whenever the angle or the step
+    // changes another way, so rounding never gathers.
+    float shownRot_ = 0, cos_ = 1, sin_ = 0;
+    float step_ = 0, stepCos_ = 1, stepSin_ = 0;
+    bool haveStep_ = false, haveShown_ = false;
+    uint8_t stepsSinceExact_ = 0;
 };
 
 }  // namespace ah

@@ -44,11 +44,16 @@ void LeftJoystickPlayerController::FixedUpdate() {
     Vec2 stick = leftJoystick->Direction();
     leftJoystickInput = Vec3(stick.x, stick.y, 0);
     if (glm::dot(leftJoystickInput, leftJoystickInput) < 1e-10f) {
-        // At rest: no move, no turn, the footsteps are left as they are.
-        animator->SetBool(WalkParam(), false);
-        animator->SetFloat(SpeedParam(), 0);
+        // At rest: no move, no turn, the footsteps are left as they are. The walk parameters are
+        // ours alone, so once they read rest they are not written again until the driver walks.
+        if (restShownOn_ != animator.Get() || !restShownOn_) {
+            animator->SetBool(WalkParam(), false);
+            animator->SetFloat(SpeedParam(), 0);
+            restShownOn_ = animator.Get();
+        }
         return;
     }
+    restShownOn_ = nullptr;
     const float dt = Time::deltaTime();
     Vec2 shaped = ShapeStick(stick);
     Vec3 local(shaped.x, 0, shaped.y);

@@ -31,6 +31,9 @@ class LeftJoystickPlayerController : public Component {
     static Vec2 ShapeStick(Vec2 stick);
 
     static void Reflect(TypeBuilder<LeftJoystickPlayerController>& t);
+
+  private:
+    const Animator* restShownOn_ = nullptr;  // the animator last set to rest, while at rest
 };
 
 }  // namespace ah

@@ -25,7 +25,12 @@ void MouseOrbitImproved::Orbit(float horizontal, float vertical, Vec3 targetPosi
     x += horizontal * xSpeed * distance * kAxisStep;
     y -= vertical * ySpeed * kAxisStep;
     y = ClampAngle(y, yMinLimit, yMaxLimit);
-    *rotation = math::Euler(y, x, 0);
+    if (x != rotationX_ || y != rotationY_) {
+        rotation_ = math::Euler(y, x, 0);
+        rotationX_ = x;
+        rotationY_ = y;
+    }
+    *rotation = rotation_;
     *position = *rotation * Vec3(0, 0, -distance) + targetPosition;
 }
 
@@ -35,9 +40,16 @@ void MouseOrbitImproved::LateUpdate() {
     if (!t) return;
     Vec3 position;
     Quat rotation;
-    Orbit(Input::GetAxis("Horizontal"), Input::GetAxis("Vertical"), t->Position(), &position, &rotation);
-    Xform().SetRotation(rotation);
-    Xform().SetPosition(position);
+    static const AxisCode horizontal = Input::Axis("Horizontal"), vertical = Input::Axis("Vertical");
+    Orbit(Input::GetAxis(horizontal), Input::GetAxis(vertical), t->Position(), &position, &rotation);
+    Transform& self = Xform();
+    if (position == setPosition_ && rotation == setRotation_ && self.WorldVersion() == setVersion_) return;
+    self.SetRotation(rotation);
+    self.SetPosition(position);
+    setPosition_ = position;
+    setRotation_ = rotation;
+    self.Position();  // a fresh pose: a later change to it, or above it, moves the version on
+    setVersion_ = self.WorldVersion();
 }
 
 void MouseOrbitImproved::Reflect(TypeBuilder<MouseOrbitImproved>& t) {

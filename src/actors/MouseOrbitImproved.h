@@ -2,6 +2,8 @@
 // its yaw, which the driver's body follows. The yaw is never wrapped; the pitch is clamped.
 #pragma once
 
+#include <limits>
+
 #include "platform/engine/Core.h"
 
 namespace ah {
@@ -37,6 +39,17 @@ class MouseOrbitImproved : public Component {
     void Orbit(float horizontal, float vertical, Vec3 targetPosition, Vec3* position, Quat* rotation);
 
     static void Reflect(TypeBuilder<MouseOrbitImproved>& t);
+
+  private:
+    // The rotation last worked out and the angles it is for: while nobody turns the camera the
+    // angles stay and so does the rotation.
+    float rotationX_ = std::numeric_limits<float>::quiet_NaN(), rotationY_ = 0;
+    Quat rotation_{1, 0, 0, 0};
+    // The pose last set and our world version just after: while neither changes, setting it
+    // again would change nothing.
+    Vec3 setPosition_{std::numeric_limits<float>::quiet_NaN()};
+    Quat setRotation_{1, 0, 0, 0};
+    uint32_t setVersion_ = 0;
 };
 
 }  // namespace ah

@@ -9,8 +9,9 @@ void TextureOffsetMovement::Start() {
 }
 
 void TextureOffsetMovement::Update() {
+    static const std::string mainTexture = "_MainTex";  // named once, not every frame
     float offset = static_cast<float>(Time::time()) * scrollSpeed;
-    rend->SetTextureOffset("_MainTex", Vec2(offset, offset));
+    rend->SetTextureOffset(mainTexture, Vec2(offset, offset));
 }
 
 void TextureOffsetMovement::Reflect(TypeBuilder<TextureOffsetMovement>& t) {

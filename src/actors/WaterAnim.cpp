@@ -5,8 +5,9 @@
 namespace ah {
 
 void WaterAnim::Update() {
+    static const std::string mainTexture = "_MainTex";  // named once, not every frame
     increment.x += Time::deltaTime() / 3;
-    thisRenderer->SetTextureOffset("_MainTex", increment);
+    thisRenderer->SetTextureOffset(mainTexture, increment);
 }
 
 void WaterAnim::Reflect(TypeBuilder<WaterAnim>& t) {

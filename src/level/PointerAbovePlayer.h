@@ -61,8 +61,20 @@ class PointerAbovePlayer : public Component {
         Extent last{0};  // its last measure: top above the followed's origin, reach along its heading
     };
     float TopOfFollowed(const SceneObject& o, float& length);
+    // The rare steps of it, kept out of the per-frame path.
+    void ListParts(const SceneObject& o, uint64_t version);
+    static void Box(Part& p, const Transform& root);
+    static void Measure(Part& p, Vec3 origin, Vec3 heading);
     void FaceTheCamera();
     Quat faceRest_{1, 0, 0, 0};  // the face's own rotation in the scene, kept under the roll
+    // What the face's roll was last worked out from, and the face's stamp after it was set: while
+    // neither the camera nor the arrow moves, the roll stands.
+    struct Facing {
+        Vec3 camera{0}, arrow{0};
+        Quat rotation{1, 0, 0, 0};
+        const Transform* face = nullptr;
+        uint32_t stamp = 0;
+    } faced_;
     std::vector<Part> parts_;
     const SceneObject* listFor_ = nullptr;
     uint64_t listVersion_ = 0;

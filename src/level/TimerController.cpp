@@ -21,7 +21,12 @@ void TimerController::Update() {
     // The label changes once a second: formatted again only then (or when someone else wrote it).
     Split(time, minutes, seconds);
     Text& text = *TimerText;
-    if (minutes == shownMinutes_ && seconds == shownSeconds_ && text.text == shown_) return;
+    if (minutes == shownMinutes_ && seconds == shownSeconds_ && text.text == shown_) [[likely]]
+        return;
+    Show(text);
+}
+
+[[gnu::noinline]] void TimerController::Show(Text& text) {
     shown_ = Label(time);
     shownMinutes_ = minutes;
     shownSeconds_ = seconds;

@@ -61,6 +61,46 @@ TEST_F(AmbientAnimatorsTest, HeliFanSpeedAndAngleByAxis) {
     EXPECT_NEAR(e.y, std::fmod(y.rot, 360.f), 1e-1f);
 }
 
+// However long a fan turns at a steady speed, its pose is the turn by its angle about its axis;
+// an angle set from outside (a saved field, the harness) shows on the next frame.
+TEST_F(AmbientAnimatorsTest, HeliFanPoseKeepsToItsAngle) {
+    using Axis = HeliFanRotation::Axis;
+    struct Case {
+        Axis axis;
+        float speed;  // degrees per second, steady (about X only past the top speed)
+        Vec3 unit;
+    };
+    const Case cases[] = {
+        {Axis::X, 10100, {1, 0, 0}},
+        {Axis::Y, 20, {0, 1, 0}},
+        {Axis::Z, -300, {0, 0, 1}},
+        {Axis::Y, 0, {0, 1, 0}},
+    };
+    std::vector<HeliFanRotation*> fans;
+    for (const Case& c : cases) {
+        auto& f = Make("Fan").AddComponent<HeliFanRotation>();
+        f.HeliAxisToRotate = c.axis;
+        f.Speed = c.speed;
+        fans.push_back(&f);
+    }
+    const auto expectPose = [&](const char* when) {
+        for (size_t i = 0; i < fans.size(); ++i) {
+            SCOPED_TRACE(std::string(when) + ", case " + std::to_string(i));
+            const Quat want = glm::angleAxis(glm::radians(fans[i]->rot), cases[i].unit);
+            const Quat have = fans[i]->Xform().LocalRotation();
+            EXPECT_NEAR(std::fabs(glm::dot(want, have)), 1, 1e-6f);
+        }
+    };
+    Play();
+    for (int second = 0; second < 20; ++second) {
+        Frames(60);
+        expectPose("steady");
+    }
+    for (HeliFanRotation* f : fans) f->rot = 123.5f;
+    Frames(1);
+    expectPose("set from outside");
+}
+
 TEST_F(AmbientAnimatorsTest, HeliFanStartAngleIsTheQuaternionComponent) {
     SceneObject& o = Make("Fan");
     o.Xform().SetLocalRotation(math::Euler(0, 90, 0));

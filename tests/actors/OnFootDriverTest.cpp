@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "../level/LevelFixture.h"
 #include "actors/LeftJoystickPlayerController.h"
@@ -207,6 +208,37 @@ TEST_F(OnFootDriverTest, OrbitCameraStartsFromItsPoseFreezesItsBodyAndFollowsThe
     Input::FeedAxis("Horizontal", 1);
     Frames(10);
     EXPECT_NEAR(cam.GetX(), 30 + 10 * 12, 1e-2f);
+    EXPECT_NEAR(math::Distance(camObj.Xform().Position(), target.Xform().Position()), 5, 1e-3f);
+}
+
+// With the sticks at rest and the target still, the camera holds its orbit pose whatever else
+// moves it or what it hangs under: each disturbance is undone by the next frame.
+TEST_F(OnFootDriverTest, OrbitCameraTakesBackItsPoseWhenMovedFromOutside) {
+    SceneObject& target = Make("Target", nullptr, Vec3(10, 0, 0));
+    SceneObject& rig = Make("Rig");
+    SceneObject& camObj = Make("Cam", &rig);
+    auto& cam = camObj.AddComponent<MouseOrbitImproved>();
+    cam.target = target.Xform();
+    Play();
+    Frames(2);
+    const Vec3 pose = camObj.Xform().Position();
+    const Quat turn = camObj.Xform().Rotation();
+    EXPECT_NEAR(math::Distance(pose, target.Xform().Position()), 5, 1e-3f);
+    const std::function<void()> disturbances[] = {
+        [&] { camObj.Xform().SetPosition(Vec3(0, 40, 0)); },
+        [&] { camObj.Xform().SetRotation(math::Euler(0, 90, 0)); },
+        [&] { rig.Xform().SetPosition(Vec3(3, 0, 7)); },
+        [&] { rig.Xform().SetRotation(math::Euler(0, 45, 10)); },
+    };
+    for (size_t i = 0; i < std::size(disturbances); ++i) {
+        SCOPED_TRACE(i);
+        disturbances[i]();
+        Frames(1);
+        EXPECT_NEAR(math::Distance(camObj.Xform().Position(), pose), 0, 1e-4f);
+        EXPECT_NEAR(std::fabs(glm::dot(camObj.Xform().Rotation(), turn)), 1, 1e-6f);
+    }
+    target.Xform().SetPosition(Vec3(-4, 1, 2));
+    Frames(1);
     EXPECT_NEAR(math::Distance(camObj.Xform().Position(), target.Xform().Position()), 5, 1e-3f);
 }
 

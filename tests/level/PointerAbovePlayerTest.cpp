@@ -231,6 +231,11 @@ TEST_F(PointerAboveTest, ShowsTheCameraItsFace) {
         if (c.level) {
             EXPECT_NEAR(normal.y, 1, 1e-3f);
         }
+        // Turned by something else while nothing moves: rolled back on the next frame.
+        const Quat faced = face.Xform().LocalRotation();
+        face.Xform().SetLocalRotation(math::Euler(0, 0, 70));
+        Frames(1);
+        EXPECT_NEAR(std::fabs(glm::dot(face.Xform().LocalRotation(), faced)), 1, 1e-6f);
     }
 }
 

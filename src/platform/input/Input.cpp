@@ -77,6 +77,38 @@ int ReadId(const std::string& name) {
     return id;
 }
 
+// Axis names, numbered like key names but apart from them (axis names are case-sensitive). The
+// two device axes come first, so the device part of an axis is a comparison of numbers.
+struct AxisNames {
+    std::map<std::string, int, std::less<>> ids;
+    int count = 0;
+};
+
+constexpr int kHorizontal = 0, kVertical = 1;
+
+AxisNames& AxisTable() {
+    static AxisNames n = [] {
+        AxisNames a;
+        a.ids.emplace("Horizontal", kHorizontal);
+        a.ids.emplace("Vertical", kVertical);
+        a.count = 2;
+        return a;
+    }();
+    return n;
+}
+
+// Far more than any scene names; a stream of made-up names (harness input) stops getting codes.
+constexpr int kMaxAxisNames = 256;
+
+int AxisId(std::string_view name, bool add) {
+    AxisNames& n = AxisTable();
+    auto it = n.ids.find(name);
+    if (it != n.ids.end()) return it->second;
+    if (!add || name.empty() || n.count >= kMaxAxisNames) return -1;
+    n.ids.emplace(std::string(name), n.count);
+    return n.count++;
+}
+
 struct State {
     // Held keys by code (0/1); a code past the end is up.
     std::vector<unsigned char> keys;        // written
@@ -93,12 +125,13 @@ struct State {
     Vec3 acceleration{0, 0, -1};
     VehicleFeed vehicle;
     std::optional<Vec2> joystick;
-    std::map<std::string, float> fedAxes;
+    std::vector<float> fedAxes;  // by axis code; 0 past the end
     struct Registered {
-        AxisSource* source;
+        AxisSource* source = nullptr;
         std::shared_ptr<Life> life;
     };
-    std::map<std::string, Registered> axisSources;
+    std::vector<Registered> axisSources;  // by axis code
+    bool anyKeyHeld = false;              // some key is held this frame (latched)
 };
 
 State& S() {
@@ -130,13 +163,21 @@ float DeviceAxis(KeyCode plusA, KeyCode plusB, KeyCode minusA, KeyCode minusB, P
     return std::fabs(pad) > std::fabs(keys) ? pad : keys;
 }
 
+// Nothing on the device leans a stick: no key held, no pad. The common case, checked before
+// the keys and pad axes are read one by one.
+bool DeviceIdle() {
+    return !S().anyKeyHeld && !S().padConnected;
+}
+
 float DeviceHorizontal() {
+    if (DeviceIdle()) return 0;
     static const KeyCode right = Input::Key("right"), d = Input::Key("d"), left = Input::Key("left"),
                          a = Input::Key("a");
     return DeviceAxis(right, d, left, a, PadAxis::LeftX);
 }
 
 float DeviceVertical() {
+    if (DeviceIdle()) return 0;
     static const KeyCode up = Input::Key("up"), w = Input::Key("w"), down = Input::Key("down"),
                          s = Input::Key("s");
     return DeviceAxis(up, w, down, s, PadAxis::LeftY);
@@ -200,10 +241,12 @@ float Input::DeviceAxis(const std::string& name) {
 }
 
 Vec2 Input::DeviceMoveStick() {
+    if (DeviceIdle()) return Vec2(0);
     return Vec2(DeviceHorizontal(), DeviceVertical());
 }
 
 Vec2 Input::DeviceLookStick() {
+    if (DeviceIdle()) return Vec2(0);
     Vec2 pad(GetPadAxis(PadAxis::RightX), GetPadAxis(PadAxis::RightY));
     if (std::fabs(pad.x) < kPadDeadZone) pad.x = 0;
     if (std::fabs(pad.y) < kPadDeadZone) pad.y = 0;
@@ -212,25 +255,48 @@ Vec2 Input::DeviceLookStick() {
     return Vec2((GetKey(e) ? 1.f : 0.f) - (GetKey(q) ? 1.f : 0.f), 0);
 }
 
-float Input::GetAxis(const std::string& name) {
-    if (AxisSource* s = RegisteredAxis(name); s && s->AxisLive())
-        return math::Clamp(Finite(s->AxisValue(name)), -1, 1);
-    if (float d = DeviceAxis(name); d != 0) return d;
-    return FedAxis(name);
+AxisCode Input::Axis(std::string_view name) {
+    return AxisCode(AxisId(name, true));
 }
 
-void Input::RegisterAxis(const std::string& name, AxisSource* source, std::shared_ptr<Life> life) {
-    if (!name.empty() && source) S().axisSources[name] = {source, std::move(life)};
+float Input::GetAxis(AxisCode axis) {
+    if (AxisSource* s = RegisteredAxis(axis); s && s->AxisLive())
+        return math::Clamp(Finite(s->AxisValue(axis)), -1, 1);
+    const float d = axis.id_ == kHorizontal ? DeviceHorizontal()
+                    : axis.id_ == kVertical ? DeviceVertical()
+                                            : 0.f;
+    if (d != 0) return d;
+    const std::vector<float>& fed = S().fedAxes;
+    return axis.id_ >= 0 && static_cast<size_t>(axis.id_) < fed.size() ? fed[static_cast<size_t>(axis.id_)]
+                                                                        : 0.f;
 }
-void Input::UnregisterAxis(const std::string& name, AxisSource* source) {
-    auto it = S().axisSources.find(name);
-    if (it != S().axisSources.end() && it->second.source == source) S().axisSources.erase(it);
+
+float Input::GetAxis(const std::string& name) {
+    return GetAxis(AxisCode(AxisId(name, false)));
+}
+
+void Input::RegisterAxis(AxisCode axis, AxisSource* source, std::shared_ptr<Life> life) {
+    if (!axis.Valid() || !source) return;
+    std::vector<State::Registered>& all = S().axisSources;
+    const auto id = static_cast<size_t>(axis.id_);
+    if (id >= all.size()) all.resize(id + 1);
+    all[id] = {source, std::move(life)};
+}
+void Input::UnregisterAxis(AxisCode axis, AxisSource* source) {
+    std::vector<State::Registered>& all = S().axisSources;
+    const auto id = static_cast<size_t>(axis.id_);
+    if (axis.Valid() && id < all.size() && all[id].source == source) all[id] = {};
+}
+AxisSource* Input::RegisteredAxis(AxisCode axis) {
+    const std::vector<State::Registered>& all = S().axisSources;
+    const auto id = static_cast<size_t>(axis.id_);
+    if (!axis.Valid() || id >= all.size()) return nullptr;
+    const State::Registered& r = all[id];
+    if (r.life && !r.life->alive) return nullptr;
+    return r.source;
 }
 AxisSource* Input::RegisteredAxis(const std::string& name) {
-    auto it = S().axisSources.find(name);
-    if (it == S().axisSources.end()) return nullptr;
-    if (it->second.life && !it->second.life->alive) return nullptr;
-    return it->second.source;
+    return RegisteredAxis(AxisCode(AxisId(name, false)));
 }
 
 void Input::SetKey(const std::string& key, bool down) {
@@ -311,19 +377,23 @@ std::optional<Vec2> Input::FedJoystick() {
 }
 
 void Input::FeedAxis(const std::string& name, float value) {
-    S().fedAxes[name] = math::Clamp(Finite(value), -1, 1);
+    const int code = AxisId(name, true);
+    if (code < 0) return;
+    std::vector<float>& fed = S().fedAxes;
+    const auto id = static_cast<size_t>(code);
+    if (id >= fed.size()) fed.resize(id + 1, 0.f);
+    fed[id] = math::Clamp(Finite(value), -1, 1);
 }
 float Input::FedAxis(const std::string& name) {
-    auto it = S().fedAxes.find(name);
-    return it == S().fedAxes.end() ? 0.f : it->second;
+    const int code = AxisId(name, false);
+    const std::vector<float>& fed = S().fedAxes;
+    return code >= 0 && static_cast<size_t>(code) < fed.size() ? fed[static_cast<size_t>(code)] : 0.f;
 }
 
-void Input::BeginFrame() {
-    State& s = S();
-    // Same-sized copies after the first frames: no allocation.
-    s.keysBefore = s.keysFrame;
-    s.keysFrame = s.keys;
-    s.touches.clear();
+namespace {
+
+// The fingers latched for this frame, and the pointer changes delivered to the UI.
+[[gnu::noinline]] void LatchPointers(State& s) {
     for (auto it = s.fingers.begin(); it != s.fingers.end();) {
         FingerRec& f = it->second;
         Touch t;
@@ -355,6 +425,20 @@ void Input::BeginFrame() {
                 break;
         }
     }
+}
+
+}  // namespace
+
+void Input::BeginFrame() {
+    State& s = S();
+    // Same-sized copies after the first frames: no allocation.
+    s.keysBefore = s.keysFrame;
+    s.keysFrame = s.keys;
+    s.anyKeyHeld = std::find(s.keysFrame.begin(), s.keysFrame.end(), 1) != s.keysFrame.end();
+    s.touches.clear();
+    // Nothing touched and nothing pointed: the common frame stops here.
+    if (!s.fingers.empty() || !s.pointerQueue.empty()) [[unlikely]]
+        LatchPointers(s);
 }
 
 void Input::Reset() {

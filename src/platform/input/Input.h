@@ -56,12 +56,26 @@ struct VehicleFeed {
     float handbrake = 0;  // 0..1
 };
 
+/// An axis name looked up once (Input::Axis), like KeyCode for keys: per-frame readers keep one
+/// instead of passing the name each frame. Valid for the whole process.
+class AxisCode {
+  public:
+    AxisCode() = default;
+    bool operator==(const AxisCode&) const = default;
+    bool Valid() const { return id_ >= 0; }
+
+  private:
+    friend class Input;
+    explicit AxisCode(int id) : id_(id) {}
+    int id_ = -1;  // -1: no axis
+};
+
 /// Something on screen that provides a named axis (a joystick registered as "Horizontal").
 class AxisSource {
   public:
     virtual ~AxisSource() = default;
-    /// The axis value now, -1..1.
-    virtual float AxisValue(const std::string& name) const = 0;
+    /// The value of one of the axes it registered, now, -1..1.
+    virtual float AxisValue(AxisCode axis) const = 0;
     /// Whether it counts now (its object active, component enabled).
     virtual bool AxisLive() const = 0;
 };
@@ -98,7 +112,11 @@ class Input {
     static bool PadConnected();
     /// Accelerometer in g; a phone lying flat reads (0, 0, -1), tilted to the right x > 0.
     static Vec3 Acceleration();
+    /// The code of an axis name (case matters); the same name always gives the same code. Names
+    /// past a generous limit get no code: they read 0 and cannot be registered or fed.
+    static AxisCode Axis(std::string_view name);
     /// Named axis, -1..1 (see the order above). Unknown names read the fed value or 0.
+    static float GetAxis(AxisCode axis);
     static float GetAxis(const std::string& name);
     /// The device part alone: "Horizontal" (right/d minus left/a, left stick x), "Vertical"
     /// (up/w minus down/s, left stick y); other names 0.
@@ -110,8 +128,9 @@ class Input {
 
     // ---- On-screen axis controls (joystick kit) ----
     /// `life` is the owner's liveness token: a destroyed owner reads as unregistered, never dangles.
-    static void RegisterAxis(const std::string& name, AxisSource* source, std::shared_ptr<Life> life);
-    static void UnregisterAxis(const std::string& name, AxisSource* source);
+    static void RegisterAxis(AxisCode axis, AxisSource* source, std::shared_ptr<Life> life);
+    static void UnregisterAxis(AxisCode axis, AxisSource* source);
+    static AxisSource* RegisteredAxis(AxisCode axis);
     static AxisSource* RegisteredAxis(const std::string& name);
 
     // ---- Writing (app backends, harness) ----

@@ -22,9 +22,9 @@ Vec2 Joystick::Direction() const {
     if (horizontalAxisName.empty() && verticalAxisName.empty())
         if (auto fed = Input::FedJoystick()) return *fed;
     if (!IsActiveAndEnabled()) return Vec2(0);  // a hidden stick reads no keys
-    Vec2 d = deviceStick == "move"   ? Input::DeviceMoveStick()
-             : deviceStick == "look" ? Input::DeviceLookStick()
-                                     : Vec2(0);
+    Vec2 d = device_ == Device::Move   ? Input::DeviceMoveStick()
+             : device_ == Device::Look ? Input::DeviceLookStick()
+                                       : Vec2(0);
     float len = glm::length(d);
     return len > 1 ? d / len : d;
 }
@@ -66,21 +66,28 @@ void Joystick::OnPointerUp(const PointerEventData& e) {
     PlaceHandle();
 }
 
-float Joystick::AxisValue(const std::string& name) const {
-    Vec2 d = Direction();
-    if (name == horizontalAxisName) return d.x;
-    if (name == verticalAxisName) return d.y;
+float Joystick::AxisValue(AxisCode axis) const {
+    if (axis == horizontal_) return Direction().x;
+    if (axis == vertical_) return Direction().y;
     return 0;
 }
 
 void Joystick::OnEnable() {
-    Input::RegisterAxis(horizontalAxisName, this, LifeToken());
-    Input::RegisterAxis(verticalAxisName, this, LifeToken());
+    device_ = deviceStick == "move" ? Device::Move : deviceStick == "look" ? Device::Look : Device::None;
+    horizontal_ = Input::Axis(horizontalAxisName);
+    vertical_ = Input::Axis(verticalAxisName);
+    Input::RegisterAxis(horizontal_, this, LifeToken());
+    Input::RegisterAxis(vertical_, this, LifeToken());
+}
+
+void Joystick::Unregister() {
+    Input::UnregisterAxis(horizontal_, this);
+    Input::UnregisterAxis(vertical_, this);
+    horizontal_ = vertical_ = AxisCode();
 }
 
 void Joystick::OnDisable() {
-    Input::UnregisterAxis(horizontalAxisName, this);
-    Input::UnregisterAxis(verticalAxisName, this);
+    Unregister();
     // A hidden stick lets go: it must not keep walking the driver.
     pointerId_ = kNoPointer;
     drag_ = Vec2(0);
@@ -88,8 +95,7 @@ void Joystick::OnDisable() {
 }
 
 void Joystick::OnDestroy() {
-    Input::UnregisterAxis(horizontalAxisName, this);
-    Input::UnregisterAxis(verticalAxisName, this);
+    Unregister();
 }
 
 void Joystick::Reflect(TypeBuilder<Joystick>& t) {

@@ -4,6 +4,7 @@
 // drags it, a harness-fed vector (Input::FeedJoystick) stands in for the player's finger, else
 // the device stick named by `deviceStick`: "move" (arrows or WASD, the gamepad's left stick) or
 // "look" (Q/E, the gamepad's right stick), so keyboard and gamepad players use the same stick.
+// The axis names and the device stick are read when the stick is switched on.
 #pragma once
 
 #include <string>
@@ -35,7 +36,7 @@ class Joystick : public Component, public PointerEventHandler, public AxisSource
     void OnDrag(const PointerEventData& e) override;
     void OnPointerUp(const PointerEventData& e) override;
     Component& HandlerComponent() override { return *this; }
-    float AxisValue(const std::string& name) const override;
+    float AxisValue(AxisCode axis) const override;
     bool AxisLive() const override { return IsActiveAndEnabled(); }
 
     void OnEnable() override;
@@ -46,8 +47,13 @@ class Joystick : public Component, public PointerEventHandler, public AxisSource
 
   private:
     static constexpr int kNoPointer = -1000;
+    enum class Device : uint8_t { None, Move, Look };
     void SetFromPoint(Vec2 screenPoint);
     void PlaceHandle();
+    void Unregister();
+    // The axes it registered and the device stick, read from the names when it is switched on.
+    AxisCode horizontal_, vertical_;
+    Device device_ = Device::None;
     Vec2 drag_{0};
     int pointerId_ = kNoPointer;
 };

@@ -179,5 +179,40 @@ TEST_F(JoystickTest, KeyCodesReadAsTheirNames) {
     EXPECT_TRUE(Input::GetKeyUp(left));
 }
 
+// An axis code reads what its name reads from each source (the stick, the device, the fed value)
+// and stays valid after Input::Reset; a flood of made-up fed names stops getting codes and never
+// disturbs the real axes.
+TEST_F(JoystickTest, AxisCodesReadAsTheirNames) {
+    const AxisCode horizontal = Input::Axis("Horizontal"), vertical = Input::Axis("Vertical");
+    EXPECT_NE(horizontal, vertical);
+    EXPECT_EQ(Input::Axis("Horizontal"), horizontal);
+    EXPECT_NE(Input::Axis("horizontal"), horizontal);  // axis names keep their case
+    EXPECT_FALSE(Input::Axis("").Valid());
+    stick->horizontalAxisName = "Horizontal";
+    Play();
+    EXPECT_EQ(Input::RegisteredAxis(horizontal), stick);
+    EXPECT_EQ(Input::RegisteredAxis(vertical), nullptr);
+    Drag(Vec2(-50, 0));
+    EXPECT_FLOAT_EQ(Input::GetAxis(horizontal), -0.5f);
+    Ui::PointerUp(3, Vec2(250, 300));
+
+    Input::Reset();  // forgets the registration, keeps the codes
+    EXPECT_EQ(Input::RegisteredAxis(horizontal), nullptr);
+    Input::SetKey("w", true);
+    Frames(1);
+    EXPECT_EQ(Input::GetAxis(vertical), 1);
+    EXPECT_EQ(Input::GetAxis(horizontal), 0);
+    Input::SetKey("w", false);
+    Frames(1);
+    for (int i = 0; i < 1000; ++i) Input::FeedAxis("made-up " + std::to_string(i), 0.5f);
+    Input::FeedAxis("Vertical", -0.25f);
+    EXPECT_FLOAT_EQ(Input::GetAxis(vertical), -0.25f);
+    EXPECT_FLOAT_EQ(Input::GetAxis("Vertical"), -0.25f);
+    EXPECT_FLOAT_EQ(Input::GetAxis("made-up 3"), 0.5f);
+    EXPECT_EQ(Input::GetAxis("made-up 999"), 0);  // past the table: no code, reads 0
+    EXPECT_FALSE(Input::Axis("made-up 999").Valid());
+    EXPECT_EQ(Input::GetAxis(AxisCode()), 0);
+}
+
 }  // namespace
 }  // namespace ah::test
