@@ -235,8 +235,7 @@ std::vector<SceneObject*> Scene::FindAllWithTag(const std::string& tag) const {
     return out;
 }
 
-void Scene::RunStarts() {
-    if (pendingStart_.empty()) return;
+void Scene::RunPendingStarts() {
     // Starts may enable more components: repeat until nothing new is eligible.
     while (!pendingStart_.empty()) {
         std::vector<Component*> batch;
@@ -389,7 +388,7 @@ void Scene::Step(SeqEntry& e) {
     if (cur.kind == WaitKind::None) cur.kind = WaitKind::NextFrame;  // awaited something unknown
 }
 
-void Scene::ResumeSequences(WaitKind kind) {
+void Scene::ResumeSequencesOf(WaitKind kind) {
     int64_t frame = Time::frameCount();
     size_t n = sequences_.size();
     for (size_t i = 0; i < n; ++i) {
@@ -408,7 +407,7 @@ void Scene::ResumeSequences(WaitKind kind) {
     }
 }
 
-void Scene::AdvanceWaits(float scaledDt, float unscaledDt) {
+void Scene::AdvanceWaitsOf(float scaledDt, float unscaledDt) {
     int64_t frame = Time::frameCount();
     for (auto& e : sequences_) {
         if (e.dead || e.frameQueued >= frame) continue;
@@ -419,7 +418,7 @@ void Scene::AdvanceWaits(float scaledDt, float unscaledDt) {
         if (!iv.dead && iv.frameQueued < frame) iv.remaining -= scaledDt;
 }
 
-void Scene::RunDueWaitsAndInvokes() {
+void Scene::RunDue() {
     ResumeSequences(WaitKind::Seconds);
     ResumeSequences(WaitKind::RealSeconds);
     int64_t frame = Time::frameCount();
@@ -547,8 +546,7 @@ void Scene::CompactComponents() {
     componentsDirty_ = false;
 }
 
-void Scene::FlushDestroys() {
-    if (destroyQueue_.empty() && destroyComponentQueue_.empty()) return;
+void Scene::FlushDestroysNow() {
     auto comps = std::move(destroyComponentQueue_);
     destroyComponentQueue_.clear();
     for (Component* c : comps) {

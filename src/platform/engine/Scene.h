@@ -85,14 +85,28 @@ class Scene {
     // ---- Frame loop side (Engine only) ----
     /// Awake + OnEnable for every active object in hierarchy order (after a load).
     void Activate();
-    void RunStarts();
+    // Most frames have nothing to start, resume, count down or destroy: the checks sit here, in
+    // the frame loop, and the work out of line.
+    void RunStarts() {
+        if (!pendingStart_.empty()) [[unlikely]]
+            RunPendingStarts();
+    }
     void RunFixedUpdate();
     void RunUpdate();
     void RunLateUpdate();
-    void ResumeSequences(WaitKind kind);
-    void AdvanceWaits(float scaledDt, float unscaledDt);
-    void RunDueWaitsAndInvokes();
-    void FlushDestroys();
+    void ResumeSequences(WaitKind kind) {
+        if (!sequences_.empty()) ResumeSequencesOf(kind);
+    }
+    void AdvanceWaits(float scaledDt, float unscaledDt) {
+        if (!sequences_.empty() || !invokes_.empty()) AdvanceWaitsOf(scaledDt, unscaledDt);
+    }
+    void RunDueWaitsAndInvokes() {
+        if (!sequences_.empty() || !invokes_.empty()) RunDue();
+    }
+    void FlushDestroys() {
+        if (!destroyQueue_.empty() || !destroyComponentQueue_.empty()) [[unlikely]]
+            FlushDestroysNow();
+    }
     /// Unload: OnDisable and OnDestroy for everything, sequences and delayed calls end.
     void Unload();
 
@@ -171,6 +185,11 @@ class Scene {
     void DestroyNow(SceneObject& o);
     void CompactComponents();
     void CompactWaits();
+    void RunPendingStarts();
+    void ResumeSequencesOf(WaitKind kind);
+    void AdvanceWaitsOf(float scaledDt, float unscaledDt);
+    void RunDue();
+    void FlushDestroysNow();
 
     std::string name_;
     bool live_ = false;

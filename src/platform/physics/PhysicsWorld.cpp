@@ -30,6 +30,13 @@ btTransform MakeTransform(Vec3 p, Quat q) {
     return btTransform(ToBt(q), ToBt(p));
 }
 
+// The shift from a body's object to its centre of mass. The identity basis is the very matrix
+// the identity rotation makes (so every product comes out the same), without working it out
+// from the quaternion each time.
+btTransform ComShift(Vec3 com) {
+    return btTransform(btMatrix3x3::getIdentity(), ToBt(com));
+}
+
 // Scene values that are not finite fall back to the default.
 float FrictionOf(const RigidBody& rb) {
     return std::isfinite(rb.friction) ? std::max(rb.friction, 0.f) : 0.5f;
@@ -494,8 +501,7 @@ struct Sync {
                 const Transform& t = rb.Object().Xform();
                 Vec3 p = b.hasMovePos ? b.movePos : t.Position();
                 Quat q = b.hasMoveRot ? b.moveRot : t.Rotation();
-                b.motion->setWorldTransform(MakeTransform(p, q) *
-                                            btTransform(btQuaternion::getIdentity(), ToBt(b.com)));
+                b.motion->setWorldTransform(MakeTransform(p, q) * ComShift(b.com));
             } else if (b.hasMovePos || b.hasMoveRot) {
                 const Transform& t = rb.Object().Xform();
                 Vec3 p = b.hasMovePos ? b.movePos : t.Position();
@@ -567,7 +573,7 @@ struct Sync {
     }
 
     void SetBodyPose(BodyState& b, Vec3 p, Quat q) {
-        btTransform t = MakeTransform(p, q) * btTransform(btQuaternion::getIdentity(), ToBt(b.com));
+        btTransform t = MakeTransform(p, q) * ComShift(b.com);
         b.rb->setWorldTransform(t);
         b.rb->setInterpolationWorldTransform(t);
         b.motion->setWorldTransform(t);
