@@ -18,12 +18,15 @@ void WayPointHandler::StopFollowPlayer() {
 
     float dt = Time::deltaTime();
     Transform& self = Xform();
-    WPdistance = math::Distance(path.GetChild(pointer).Position(), self.Position());
+    const Transform* waypoint = &path.GetChild(pointer);
+    const Vec3 position = self.Position();
+    WPdistance = math::Distance(waypoint->Position(), position);
     if (WPdistance <= kReachDistance) {
         pointer += 1;
         if (pointer == path.ChildCount()) pointer = 0;
+        waypoint = &path.GetChild(pointer);
     }
-    TargetPoint = path.GetChild(pointer).Position() - self.Position();
+    TargetPoint = waypoint->Position() - position;
     TargetRotation = math::LookRotation(TargetPoint, Vec3(0, 1, 0));
     self.SetRotation(math::Slerp(self.Rotation(), TargetRotation, dt * RotationSpeed));
     self.SetPosition(self.Position() + self.Forward() * dt * MoveSpeed);

@@ -48,7 +48,13 @@ void LoadingGuide::Update() {
             std::fabs(c.x - f.x) <= laneHalfWidth && c.z >= f.z - approach && c.z <= s.z + slotReach;
         if (!onItsWayUp) target = foot->Position();
     }
-    Xform().SetPosition(target);
+    // Set again only when it would move: the arrow reading it then finds its pose worked out.
+    Transform& self = Xform();
+    if (target == setTarget_ && self.WorldVersion() == setVersion_) return;
+    self.SetPosition(target);
+    setTarget_ = target;
+    self.Position();  // a fresh pose: a later change to it, or above it, moves the version on
+    setVersion_ = self.WorldVersion();
 }
 
 void LoadingGuide::Reflect(TypeBuilder<LoadingGuide>& t) {

@@ -3,6 +3,8 @@
 // fill, so the arrow leads up the ramp instead of back down to its foot.
 #pragma once
 
+#include <limits>
+
 #include "platform/engine/Core.h"
 
 namespace ah {
@@ -31,6 +33,9 @@ class LoadingGuide : public Component {
     uint64_t seenActivity_ = ~uint64_t{0}, seenStructure_ = ~uint64_t{0};
     SceneObject* slot_ = nullptr;
     const Transform* foot_ = nullptr;
+    // The point last set and our world version just after it.
+    Vec3 setTarget_{std::numeric_limits<float>::quiet_NaN()};
+    uint32_t setVersion_ = 0;
 };
 
 }  // namespace ah

@@ -239,8 +239,9 @@ void PointerAbovePlayer::LateUpdate() {
     } else {
         height_ += (want - height_) * std::clamp(Time::unscaledDeltaTime() * smoothing, 0.f, 1.f);
     }
-    Vec3 at = followed->Xform().Position();
-    Xform().SetPosition(Vec3(at.x, height_, at.z));
+    const Vec3 at = followed->Xform().Position(), place(at.x, height_, at.z);
+    // Moved only when it is elsewhere, so a still arrow keeps its pose (and version) as it is.
+    if (Xform().Position() != place) Xform().SetPosition(place);
     FaceTheCamera();
 }
 

@@ -12,7 +12,17 @@ void PointerHandler::Start() {
 }
 
 void PointerHandler::Update() {
-    if (std::optional<Vec3> target = Target()) PointerObject->LookAt(*target, Vec3(0, 1, 0));
+    const std::optional<Vec3> target = Target();
+    if (!target) return;
+    // Turned again only when the target moved or the arrow did (itself or what it hangs under,
+    // which moves its version on): else the turn would come out the same.
+    Transform& arrow = *PointerObject;
+    if (*target == aimedAt_ && &arrow == aimed_ && arrow.WorldVersion() == aimedVersion_) return;
+    arrow.LookAt(*target, Vec3(0, 1, 0));
+    aimedAt_ = *target;
+    aimed_ = &arrow;
+    arrow.Position();  // a fresh pose: a later change to it, or above it, moves the version on
+    aimedVersion_ = arrow.WorldVersion();
 }
 
 std::optional<Vec3> PointerHandler::Target() const {

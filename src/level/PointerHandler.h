@@ -2,6 +2,7 @@
 // the mode, the level, the equipped truck and the level's counter.
 #pragma once
 
+#include <limits>
 #include <optional>
 
 #include "platform/engine/Core.h"
@@ -23,6 +24,12 @@ class PointerHandler : public Component {
     std::optional<Vec3> Target() const;
 
     static void Reflect(TypeBuilder<PointerHandler>& t);
+
+  private:
+    // The target the arrow was last turned to, and its world version just after.
+    Vec3 aimedAt_{std::numeric_limits<float>::quiet_NaN()};
+    const Transform* aimed_ = nullptr;
+    uint32_t aimedVersion_ = 0;
 };
 
 }  // namespace ah

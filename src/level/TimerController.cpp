@@ -15,7 +15,7 @@ void TimerController::Update() {
     // Shown while counting; run out: hidden, frozen. Set once, not switched on and off again
     // every frame (that would enable and disable the display's components each frame).
     const bool counting = isTime && !(time < 0 || std::isnan(time));
-    TimerObject->SetActive(counting);
+    if (TimerObject->ActiveSelf() != counting) TimerObject->SetActive(counting);
     if (!counting) return;
     time -= Time::deltaTime();
     // The label changes once a second: formatted again only then (or when someone else wrote it).
@@ -36,7 +36,7 @@ void TimerController::Update() {
 void TimerController::Split(float timeLeft, int& minutesOut, int& secondsOut) {
     // Minutes and seconds from one whole number, so 59.6 s reads 01:00 and never 00:60.
     double whole = timeLeft > 0 ? std::nearbyint(static_cast<double>(timeLeft)) : 0.0;  // ties to even
-    long total = static_cast<long>(std::fmin(whole, 5999999.0));                        // 99999:59 at most
+    long total = static_cast<long>(whole < 5999999.0 ? whole : 5999999.0);              // 99999:59 at most
     minutesOut = static_cast<int>(total / 60);
     secondsOut = static_cast<int>(total % 60);
 }

@@ -32,7 +32,7 @@ class TimerController : public Component {
 
   private:
     static void Split(float timeLeft, int& minutesOut, int& secondsOut);
-    void Show(Text& text);  // the label for `time`, written
+    void Show(Text& text);   // the label for `time`, written
     std::string shown_;      // the label last written, so an unchanged second is not formatted again
     int shownMinutes_ = -1;  // what `shown_` reads
     int shownSeconds_ = -1;

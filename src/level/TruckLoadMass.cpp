@@ -20,28 +20,50 @@ void TruckLoadMass::FixedUpdate() {
 
 bool TruckLoadMass::LoadChanged() {
     const Transform& self = Xform();
-    seen_.clear();
+    const std::vector<Ref<SceneObject>>& cars = Cars.Items();
+    bool changed = !known_;
+    if (slots_.size() != cars.size()) {
+        slots_.assign(cars.size(), Slot{});
+        changed = true;
+    }
     bool anywhere = false;  // a car off the truck: its place on it may change at any time
-    for (const Ref<SceneObject>& car : Cars) {
+    // Cars side by side share their parent's chain up to the truck: it is summed once for them.
+    const Transform* chainOf = nullptr;
+    uint32_t chainStamps = 0;
+    bool chainBelow = false;
+    for (size_t i = 0; i < cars.size(); ++i) {
         Slot slot;
-        slot.car = car.Get();
+        slot.car = cars[i].Get();
         if (slot.car && (slot.active = slot.car->ActiveInHierarchy())) {  // a hidden car counts for nothing
-            const Transform* t = &slot.car->Xform();
-            for (; t && t != &self; t = t->Parent()) slot.stamps += t->ChangeStamp();
-            slot.below = t == &self;
+            const Transform& t = slot.car->Xform();
+            if (&t == &self) {
+                slot.below = true;
+            } else {
+                const Transform* parent = t.Parent();
+                if (parent != chainOf || !parent) {
+                    chainOf = parent;
+                    chainStamps = 0;
+                    const Transform* p = parent;
+                    for (; p && p != &self; p = p->Parent()) chainStamps += p->ChangeStamp();
+                    chainBelow = p == &self;
+                }
+                slot.stamps = t.ChangeStamp() + chainStamps;
+                slot.below = chainBelow;
+            }
             anywhere = anywhere || !slot.below;
         }
-        seen_.push_back(slot);
+        if (!(slot == slots_[i])) {
+            slots_[i] = slot;
+            changed = true;
+        }
     }
     // The body Apply found last, while it lives (one added later would come after it).
     const RigidBody* body = knownBody_.Get();
     if (!body || &body->Object() != &Object()) body = GetComponent<RigidBody>();
-    const bool same = known_ && !anywhere && seen_ == slots_ && knownEmptyMass_ == emptyMass &&
-                      knownCarMass_ == carMass && knownCarHeight_ == carCenterHeight &&
-                      knownEmptyCom_ == emptyCenterOfMass && knownScale_ == self.LossyScale() &&
-                      knownBody_.Get() == body && body && knownMass_ == body->mass &&
-                      knownCom_ == body->centerOfMass;
-    slots_.swap(seen_);
+    const bool same = !changed && !anywhere && knownEmptyMass_ == emptyMass && knownCarMass_ == carMass &&
+                      knownCarHeight_ == carCenterHeight && knownEmptyCom_ == emptyCenterOfMass &&
+                      knownScale_ == self.LossyScale() && knownBody_.Get() == body && body &&
+                      knownMass_ == body->mass && knownCom_ == body->centerOfMass;
     return !same;
 }
 

@@ -39,7 +39,7 @@ class TruckLoadMass : public Component {
         uint32_t stamps = 0;  // change stamps from the car up to the truck (excluded)
         bool operator==(const Slot&) const = default;
     };
-    std::vector<Slot> slots_, seen_;
+    std::vector<Slot> slots_;
     bool known_ = false;
     float knownEmptyMass_ = 0, knownCarMass_ = 0, knownCarHeight_ = 0, knownMass_ = 0;
     Vec3 knownEmptyCom_{0}, knownScale_{1}, knownCom_{0};

@@ -76,6 +76,20 @@ TEST_F(LoadingGuideTest, StandsWhereTheCarHasToGoNext) {
     }
 }
 
+// Moved by something else while the car, the ramps and the slots stand still, the point is back
+// where the car has to go on the next frame.
+TEST_F(LoadingGuideTest, TakesBackItsPlaceWhenMovedFromOutside) {
+    Play();
+    truck->SetPlane(1);
+    lowerSlot->SetActive(false);
+    car->Xform().SetPosition(Local(Vec3(8, 0, -44)));
+    Frames(1);
+    EXPECT_NEAR(glm::distance(Target(), Local(kUpperFoot)), 0, 1e-3f);
+    guide->Xform().SetPosition(Vec3(0, 50, 0));
+    Frames(1);
+    EXPECT_NEAR(glm::distance(Target(), Local(kUpperFoot)), 0, 1e-3f);
+}
+
 // Between two stages (and on unloading levels) no slot is open: the point stays where it was.
 TEST_F(LoadingGuideTest, WithNoOpenSlotItStaysWhereItWas) {
     Play();

@@ -231,11 +231,15 @@ TEST_F(PointerAboveTest, ShowsTheCameraItsFace) {
         if (c.level) {
             EXPECT_NEAR(normal.y, 1, 1e-3f);
         }
-        // Turned by something else while nothing moves: rolled back on the next frame.
+        // Turned or moved by something else while nothing moves: back on the next frame.
         const Quat faced = face.Xform().LocalRotation();
+        const Vec3 placed = arrow.Xform().Position();
         face.Xform().SetLocalRotation(math::Euler(0, 0, 70));
         Frames(1);
         EXPECT_NEAR(std::fabs(glm::dot(face.Xform().LocalRotation(), faced)), 1, 1e-6f);
+        arrow.Xform().SetPosition(placed + Vec3(3, 5, 0));
+        Frames(1);
+        EXPECT_NEAR(math::Distance(arrow.Xform().Position(), placed), 0, 1e-5f);
     }
 }
 

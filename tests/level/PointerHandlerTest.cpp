@@ -1,6 +1,8 @@
 // Destination arrow: the target by mode, level, equipped truck and the level's counter.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "LevelFixture.h"
 #include "level/PointerHandler.h"
 
@@ -103,6 +105,29 @@ TEST_F(PointerHandlerTest, FollowsTheCounterAndTheEquippedTruckFrameByFrame) {
     Settings::Set(Settings::ModeNo, 2);  // no such mode: the arrow never turns
     Frames(3);
     EXPECT_NEAR(ArrowYaw(), 40, 0.01f);
+}
+
+// Aimed once, the arrow keeps aiming while nothing it is aimed from moves: turned by something
+// else, or hung under something that turns, it points back at the target on the next frame.
+TEST_F(PointerHandlerTest, TurnsBackWhenTurnedFromOutsideOrWhatItHangsUnderTurns) {
+    SetLevel(0, 9);
+    gm->Points = 1;
+    SceneObject& holder = Make("Holder");
+    arrowObj->Xform().SetParent(&holder.Xform());
+    arrowObj->SetActive(true);
+    Frames(1);
+    EXPECT_NEAR(ArrowYaw(), 210, 0.01f);
+    const std::function<void()> disturbances[] = {
+        [&] { arrowObj->Xform().SetRotation(math::Euler(0, 90, 0)); },
+        [&] { holder.Xform().SetRotation(math::Euler(0, 45, 0)); },
+        [&] { holder.Xform().SetPosition(Vec3(0, 0, 0.001f)); },
+    };
+    for (size_t i = 0; i < std::size(disturbances); ++i) {
+        SCOPED_TRACE(i);
+        disturbances[i]();
+        Frames(1);
+        EXPECT_NEAR(ArrowYaw(), 210, 0.01f);
+    }
 }
 
 }  // namespace

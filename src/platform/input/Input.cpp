@@ -268,7 +268,7 @@ float Input::GetAxis(AxisCode axis) {
     if (d != 0) return d;
     const std::vector<float>& fed = S().fedAxes;
     return axis.id_ >= 0 && static_cast<size_t>(axis.id_) < fed.size() ? fed[static_cast<size_t>(axis.id_)]
-                                                                        : 0.f;
+                                                                       : 0.f;
 }
 
 float Input::GetAxis(const std::string& name) {

@@ -19,9 +19,11 @@ struct HubState {
     bool cameraRequest = false;
 };
 
+// Constant-initialised, so no first-use guard on every look.
+constinit HubState hub;
+
 HubState& Hub() {
-    static HubState h;
-    return h;
+    return hub;
 }
 
 DriveInput Clamped(const DriveInput& in) {
@@ -85,8 +87,7 @@ DriveInput DashboardInputHub::Combined() {
     DriveInput out;
     const VehicleFeed& fed = Input::FedVehicle();
     DriveInput harness = Clamped({fed.throttle, fed.brake, fed.steer, fed.handbrake});
-    auto all = Hub().sources;
-    for (const DriveInput& in : all) {
+    for (const DriveInput& in : Hub().sources) {
         out.throttle = std::max(out.throttle, in.throttle);
         out.brake = std::max(out.brake, in.brake);
         out.handbrake = std::max(out.handbrake, in.handbrake);

@@ -4,10 +4,12 @@
 #include <cmath>
 
 #include "platform/engine/Camera.h"
+#include "platform/engine/Scene.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Time.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Physics.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/vehicle/DashboardInputHub.h"
 #include "platform/vehicle/VehicleController.h"
@@ -122,7 +124,11 @@ void DrivingCamera::ResetCamera() {
 }
 
 void DrivingCamera::Update() {
-    if (DashboardInputHub::TakeCameraChangeRequest() || Input::GetKeyDown(cameraChangeKey)) ChangeCamera();
+    if (changeKeyName_ != cameraChangeKey) [[unlikely]] {  // resolved once per name, not every frame
+        changeKeyName_ = cameraChangeKey;
+        changeKey_ = Input::Key(cameraChangeKey);
+    }
+    if (DashboardInputHub::TakeCameraChangeRequest() || Input::GetKeyDown(changeKey_)) ChangeCamera();
 }
 
 void DrivingCamera::LateUpdate() {
@@ -146,8 +152,9 @@ constexpr float kKeepShare = 0.8f;
 constexpr float kBackShare = 0.95f;
 constexpr float kSearchEvery = 0.2f;  // s between two looks for a better shape once one was needed
 
-Vec3 FlatForward(const Transform& car) {
-    Vec3 f = car.Forward();
+// The heading of a vehicle turned by `rot` (its forward, +Z), flat on the ground.
+Vec3 FlatForward(Quat rot) {
+    Vec3 f = rot * Vec3(0, 0, 1);
     f.y = 0;
     return glm::length(f) > 1e-3f ? glm::normalize(f) : Vec3(0, 0, 1);
 }
@@ -170,6 +177,17 @@ Vec3 DrivingCamera::TargetCenter() const {
     return car ? car->Position() + car->Rotation() * box_.Center() : Vec3(0);
 }
 
+PhysicsWorld* DrivingCamera::World() const {
+    // Looked up by type in the scene's extensions; a scene keeps its world until it unloads,
+    // which destroys this camera first.
+    Scene& scene = GetScene();
+    if (!world_ || worldScene_ != &scene) {
+        world_ = scene.FindExtension<PhysicsWorld>();
+        worldScene_ = &scene;
+    }
+    return world_;
+}
+
 float DrivingCamera::FreeReach(Vec3 from, Vec3 to) const {
     Vec3 d = to - from;
     float len = glm::length(d);
@@ -177,9 +195,10 @@ float DrivingCamera::FreeReach(Vec3 from, Vec3 to) const {
     RayFilter filter;
     filter.ignoreBodies = seeThrough_;
     RaycastHit hit;
-    auto cast = [&](float r) {
-        return Physics::SphereCast(GetScene(), from, r, d, len, hit, filter, &near_);
-    };
+    PhysicsWorld* world = World();
+    if (!world) [[unlikely]]
+        return len;
+    auto cast = [&](float r) { return world->SphereCast(from, r, d, len, hit, filter, &near_); };
     if (!cast(clearance)) return len;
     if (hit.distance >= clearance) return std::max(hit.distance - kMargin, 0.f);
     // The full sphere is stuck at the start (the vehicle's centre sits close to a deck or a wall):
@@ -188,12 +207,15 @@ float DrivingCamera::FreeReach(Vec3 from, Vec3 to) const {
     return std::max(hit.distance - kMargin, 0.f);
 }
 
-void DrivingCamera::PlaceChase(float dt, bool snap) {
+void DrivingCamera::PlaceChase(const Transform& car, float dt, bool snap) {
     Transform& self = Xform();
+    // The vehicle's pose read once for the centre, the heading and the inside test.
+    const Vec3 carAt = car.Position();
+    const Quat carRot = car.Rotation();
     const Vec3 size = box_.Size();
-    const Vec3 centre = TargetCenter();
+    const Vec3 centre = carAt + carRot * box_.Center();  // TargetCenter()
     const Vec3 look = centre + Vec3(0, chaseLookLift * size.y, 0);
-    const Vec3 fwd = FlatForward(*playerCar);
+    const Vec3 fwd = FlatForward(carRot);
     const float back = size.z / 2 + chaseDistance + chaseDistancePerLength * size.z;
     const float up = size.y / 2 + chaseHeight + chaseHeightPerLength * size.z;
     auto spot = [&](float lower, float swing) {
@@ -248,7 +270,7 @@ void DrivingCamera::PlaceChase(float dt, bool snap) {
     ease(snap);
     Vec3 at = place();
     if (!snap) {
-        const bool inside = InsideTarget(at);
+        const bool inside = InsideBox(glm::inverse(carRot) * (at - carAt));
         const bool again = searchIn_ <= 0 && (share < kKeepShare || (shape_ != 0 && clear(0, kBackShare)));
         if (inside || again) {
             const int was = shape_;
@@ -266,10 +288,7 @@ void DrivingCamera::PlaceChase(float dt, bool snap) {
     if (glm::length(look - at) > 1e-3f) self.SetRotation(math::LookRotation(look - at));
 }
 
-bool DrivingCamera::InsideTarget(Vec3 world) const {
-    Transform* car = playerCar.Get();
-    if (!car) return false;
-    const Vec3 local = glm::inverse(car->Rotation()) * (world - car->Position());
+bool DrivingCamera::InsideBox(Vec3 local) const {
     return glm::all(glm::greaterThan(local, box_.min)) && glm::all(glm::lessThan(local, box_.max));
 }
 
@@ -279,14 +298,14 @@ void DrivingCamera::PlaceView(float dt, bool snap) {
     sinceMeasure_ += dt;
     if (snap || box_.empty || sinceMeasure_ >= kMeasureEvery) Measure();
     if (CurrentView() == CameraView::Chase || CurrentView() == CameraView::Count) {
-        PlaceChase(dt, snap);  // works out its own centre and heading
+        PlaceChase(*car, dt, snap);  // works out its own centre and heading
         return;
     }
     Transform& self = Xform();
     const Vec3 size = box_.Size();
     const Vec3 centre = TargetCenter();
     const Vec3 look = centre + Vec3(0, chaseLookLift * size.y, 0);
-    const Vec3 fwd = FlatForward(*car);
+    const Vec3 fwd = FlatForward(car->Rotation());
     // A spot pulled in to the first obstacle between it and the vehicle.
     auto inSight = [&](Vec3 at) {
         Vec3 d = at - centre;

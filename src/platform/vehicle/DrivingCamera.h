@@ -20,6 +20,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Reflection.h"
+#include "platform/input/Input.h"
 #include "platform/physics/Physics.h"
 #include "platform/vehicle/VehicleBounds.h"
 
@@ -29,6 +30,8 @@ class VehicleController;
 class DrivingCamera;
 class Camera;
 class RigidBody;
+class PhysicsWorld;
+class Scene;
 
 enum class CameraView { Chase = 0, Hood, Wheel, Fixed, Cinematic, Top, Orbit, Count };
 
@@ -108,12 +111,14 @@ class DrivingCamera : public Component {
   private:
     bool ViewAvailable(CameraView v) const;
     void Measure();
-    void PlaceChase(float dt, bool snap);
+    void PlaceChase(const Transform& car, float dt, bool snap);
     void PlaceView(float dt, bool snap);
+    /// The scene's physics world (nullptr while it has none).
+    PhysicsWorld* World() const;
     /// How far a sphere gets from `from` toward `to` before it would touch something.
     float FreeReach(Vec3 from, Vec3 to) const;
-    /// Whether a world point lies inside the target's measured box.
-    bool InsideTarget(Vec3 world) const;
+    /// Whether a point in the target's frame lies inside its measured box.
+    bool InsideBox(Vec3 local) const;
 
     struct ExtEntry {
         DrivingCameraExtension* ext;
@@ -137,6 +142,10 @@ class DrivingCamera : public Component {
     // The scenery resting around the vehicle, remembered between the casts of one frame and the
     // next: the casts skip the walk through all of it.
     mutable SweepCache near_;
+    std::string changeKeyName_;  // cameraChangeKey as resolved into changeKey_
+    KeyCode changeKey_;
+    mutable PhysicsWorld* world_ = nullptr;
+    mutable const Scene* worldScene_ = nullptr;  // whose world_ is
 };
 
 }  // namespace ah

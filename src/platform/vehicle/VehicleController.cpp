@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <type_traits>
 
 #include "platform/engine/Log.h"
 #include "platform/engine/SceneObject.h"
@@ -84,8 +85,9 @@ void ForSnapshot(const std::vector<T>& list, G&& g) {
 }
 }  // namespace
 
-template <class F>
-void VehicleController::ForEachExtension(F&& f) {
+// One walker for every hook call of the frame: its code is fetched once a frame, not once per
+// kind of call; `call` is the small per-call thunk.
+void VehicleController::WalkHooks(HookCall call, void* context) {
     if (GlobalHooks& g = Globals(); !g.list.empty()) {
         GlobalWalk walk(g);
         const auto& globals = g.list;
@@ -94,18 +96,25 @@ void VehicleController::ForEachExtension(F&& f) {
         std::vector<VehicleExtension*> bigCopy;
         const size_t n = globals.size();
         VehicleExtension** copy = inlineCopy.data();
-        if (n > kInline) {
+        if (n > kInline) [[unlikely]] {
             bigCopy.resize(n);
             copy = bigCopy.data();
         }
         for (size_t i = 0; i < n; ++i) copy[i] = globals[i].get();
-        for (size_t i = 0; i < n; ++i) f(*copy[i]);
+        for (size_t i = 0; i < n; ++i) call(*copy[i], context);
     }
+    if (extensions_.empty()) return;
     ForSnapshot(extensions_, [&](const ExtEntry& e) {
-        if (!e.life || e.life->alive) f(*e.ext);
+        if (!e.life || e.life->alive) call(*e.ext, context);
     });
     if (!extensions_.empty())
         std::erase_if(extensions_, [](const ExtEntry& e) { return e.life && !e.life->alive; });
+}
+
+template <class F>
+void VehicleController::ForEachExtension(F&& f) {
+    using Fn = std::remove_reference_t<F>;
+    WalkHooks([](VehicleExtension& e, void* f) { (*static_cast<Fn*>(f))(e); }, &f);
 }
 
 bool VehicleController::SoundStep(VehicleSound s) {
@@ -197,14 +206,17 @@ void VehicleController::FixedUpdate() {
         BuildRig();
     if (!rig_) return;
     float dt = Time::fixedDeltaTime;
-    Vec3 vel = rb->Velocity();
+    // The body's velocity and the vehicle's turn, read once for the whole step (nothing in it
+    // moves the body: forces act in Bullet's step).
+    const Vec3 vel = rb->Velocity();
+    const Quat rot = Xform().Rotation();
     speed = glm::length(vel) * 3.6f;
     if (rig_->vehicle)
-        DriveWheels(dt);
+        DriveWheels(dt, vel, rot);
     else if (floating)
         DriveHull(dt);
     // Acceleration in the vehicle's frame, smoothed, for the body lean.
-    Vec3 a = Xform().InverseTransformDirection((vel - lastVelocity_) / dt);
+    Vec3 a = glm::inverse(rot) * ((vel - lastVelocity_) / dt);  // InverseTransformDirection
     accel_ = math::Lerp(accel_, a, dt * 8);
     lastVelocity_ = vel;
 }
@@ -228,14 +240,15 @@ void VehicleController::Update() {
     UpdateSounds();
     FlipCheck(Time::deltaTime());
     ApplyLean(Time::deltaTime());
-    UpdateBrakeLights();
+    // Written only when the state flips: a material change makes the renderer rebuild its lists.
+    const bool lit = BrakeInputForDirection() > 0.05f;
+    if (!brakeLightsSet_ || lit != brakeLightsLit_) [[unlikely]] {
+        SetBrakeLights(lit);
+    }
     if (rig_ && rig_->vehicle && rig_->Valid() && WheelsAlive()) UpdateWheelModels();
 }
 
-void VehicleController::UpdateBrakeLights() {
-    // Written only when the state flips: a material change makes the renderer rebuild its lists.
-    const bool lit = BrakeInputForDirection() > 0.05f;
-    if (brakeLightsSet_ && lit == brakeLightsLit_) return;
+void VehicleController::SetBrakeLights(bool lit) {
     brakeLightsSet_ = true;
     brakeLightsLit_ = lit;
     for (int i = 0; i < brakeLights.Length(); ++i)
@@ -288,7 +301,10 @@ void VehicleController::ApplyLean(float dt) {
     if (leanBody_.Get() == body && leanPitch == leanPitchSet_ && leanRoll == leanRollSet_ &&
         body->ChangeStamp() == leanStamp_)
         return;
-    body->SetLocalRotation(math::Euler(leanPitch, 0, leanRoll));
+    // Euler(pitch, 0, roll) multiplied out: the turn about X times the one about Z.
+    const float hx = leanPitch * math::kDeg2Rad * 0.5f, hz = leanRoll * math::kDeg2Rad * 0.5f;
+    const float cx = std::cos(hx), sx = std::sin(hx), cz = std::cos(hz), sz = std::sin(hz);
+    body->SetLocalRotation(Quat(cx * cz, sx * cz, -(sx * sz), cx * sz));
     if (leanBody_.Get() != body) leanBody_.Reset(body);  // the same body keeps its life token
     leanPitchSet_ = leanPitch;
     leanRollSet_ = leanRoll;
@@ -315,36 +331,41 @@ bool VehicleController::Driven() const {
 void VehicleController::UpdateSounds() {
     if (!sounds_) return;
     VehicleSounds& s = *sounds_;
-    float rpmShare =
-        std::clamp((engineRPM - minEngineRPM) / std::max(maxEngineRPM - minEngineRPM, 1.f), 0.f, 1.f);
-    float thr = ThrottleForDirection();
     // Parked and waiting vehicles stay quiet; taking one over starts its engine.
-    bool driven = Driven();
-    if (driven && !wasDriven_ && engineRunning && SoundStep(VehicleSound::EngineStart))
-        s.Play(VehicleSound::EngineStart, engineStartClip);
+    const bool driven = Driven();
+    if (driven && !wasDriven_ && engineRunning) [[unlikely]] {
+        if (SoundStep(VehicleSound::EngineStart)) s.Play(VehicleSound::EngineStart, engineStartClip);
+    }
     wasDriven_ = driven;
     const unsigned steps =
         SoundSteps({VehicleSound::Engine, VehicleSound::Skid, VehicleSound::AirBrake, VehicleSound::Wind,
                     VehicleSound::Brake, VehicleSound::Boost, VehicleSound::Turbo});
+    if (!steps) [[unlikely]] {  // the game's sound switch is off
+        lastThrottle_ = ThrottleForDirection();
+        return;
+    }
     auto allowed = [steps](VehicleSound v) { return (steps >> static_cast<unsigned>(v)) & 1u; };
+    const float rpmShare =
+        std::clamp((engineRPM - minEngineRPM) / std::max(maxEngineRPM - minEngineRPM, 1.f), 0.f, 1.f);
+    const float thr = ThrottleForDirection();
+    // Loops are started and stopped seldom, adjusted every frame: the starts and stops are
+    // marked unlikely so the frame's path stays short, and the loops share one step.
     if (allowed(VehicleSound::Engine)) {
         if (engineRunning && driven) {
-            if (!s.IsPlaying(VehicleSound::Engine)) s.Play(VehicleSound::Engine, engineClip);
+            if (!s.IsPlaying(VehicleSound::Engine)) [[unlikely]]
+                s.Play(VehicleSound::Engine, engineClip);
             EngineNote n = EngineNoteFor(engineRPM, engineClipRPM, minEngineRPM, maxEngineRPM, EngineLoad());
-            s.Set(VehicleSound::Engine, n.volume, n.pitch);
-            s.SetBrightness(VehicleSound::Engine, n.brightness);
-        } else if (s.IsPlaying(VehicleSound::Engine)) {
+            s.Set(VehicleSound::Engine, n.volume, n.pitch, n.brightness);
+        } else if (s.IsPlaying(VehicleSound::Engine)) [[unlikely]] {
             s.Stop(VehicleSound::Engine);
         }
     }
     if (allowed(VehicleSound::Skid)) {
         // Once started the loop runs on (silent while the tyres grip) until the vehicle stops,
         // so a tyre on the edge of grip does not restart it every frame.
-        float v = driven ? SquealVolume(WheelSlip(), speed) : 0.f;
-        bool rolling = driven && speed > 5;
-        if (v > 0 && !s.IsPlaying(VehicleSound::Skid)) s.Play(VehicleSound::Skid, skidClip);
-        if (!rolling && s.IsPlaying(VehicleSound::Skid)) s.Stop(VehicleSound::Skid);
-        if (s.IsPlaying(VehicleSound::Skid)) s.Set(VehicleSound::Skid, v, SquealPitch(WheelSlip()));
+        const float slip = WheelSlip();
+        const float v = driven ? SquealVolume(slip, speed) : 0.f;
+        s.Step(VehicleSound::Skid, v > 0, !(driven && speed > 5), v, SquealPitch(slip), skidClip);
     }
     if (allowed(VehicleSound::AirBrake)) {
         // Air brakes vent when a brake held for a moment is let off.
@@ -352,32 +373,27 @@ void VehicleController::UpdateSounds() {
         if (b > 0.3f) {
             brakeHeld_ += Time::deltaTime();
         } else if (b < 0.05f) {
-            if (brakeHeld_ >= 0.3f && airBrakeClip && driven)
+            if (brakeHeld_ >= 0.3f && airBrakeClip && driven) [[unlikely]]
                 s.PlayOneShot(VehicleSound::AirBrake, 0.8f, airBrakeClip);
             brakeHeld_ = 0;
         }
     }
     if (allowed(VehicleSound::Wind)) {
-        float v = std::clamp((speed - 30) / 120, 0.f, 1.f);
-        if (v > 0 && !s.IsPlaying(VehicleSound::Wind)) s.Play(VehicleSound::Wind, windClip);
-        if (s.IsPlaying(VehicleSound::Wind)) s.Set(VehicleSound::Wind, v, 1);
+        const float v = std::clamp((speed - 30) / 120, 0.f, 1.f);
+        s.Step(VehicleSound::Wind, v > 0, false, v, 1, windClip);
     }
     if (allowed(VehicleSound::Brake)) {
-        float v = speed > 10 ? BrakeInputForDirection() : 0;
-        if (v > 0.1f && !s.IsPlaying(VehicleSound::Brake)) s.Play(VehicleSound::Brake, brakeClip);
-        if (v <= 0.1f && s.IsPlaying(VehicleSound::Brake)) s.Stop(VehicleSound::Brake);
-        if (s.IsPlaying(VehicleSound::Brake)) s.Set(VehicleSound::Brake, v, 1);
+        const float v = speed > 10 ? BrakeInputForDirection() : 0;
+        s.Step(VehicleSound::Brake, v > 0.1f, v <= 0.1f, v, 1, brakeClip);
     }
     if (allowed(VehicleSound::Boost)) {
         // Intake roar on full throttle high in the rev range.
-        float v = thr > 0.9f && rpmShare > 0.6f ? (rpmShare - 0.6f) * 2.5f : 0;
-        if (v > 0 && !s.IsPlaying(VehicleSound::Boost)) s.Play(VehicleSound::Boost, boostClip);
-        if (v == 0 && s.IsPlaying(VehicleSound::Boost)) s.Stop(VehicleSound::Boost);
-        if (s.IsPlaying(VehicleSound::Boost)) s.Set(VehicleSound::Boost, v, 1);
+        const float v = thr > 0.9f && rpmShare > 0.6f ? (rpmShare - 0.6f) * 2.5f : 0;
+        s.Step(VehicleSound::Boost, v > 0, v == 0, v, 1, boostClip);
     }
     if (allowed(VehicleSound::Turbo)) {
         // Blow-off when the throttle is lifted at high revs.
-        if (lastThrottle_ > 0.5f && thr < 0.1f && rpmShare > 0.5f)
+        if (lastThrottle_ > 0.5f && thr < 0.1f && rpmShare > 0.5f) [[unlikely]]
             s.PlayOneShot(VehicleSound::Turbo, rpmShare, turboClip);
     }
     lastThrottle_ = thr;

@@ -159,14 +159,16 @@ class VehicleController : public Component {
   private:
     bool brakeLightsLit_ = false;
     bool brakeLightsSet_ = false;
-    void UpdateBrakeLights();
+    void SetBrakeLights(bool lit);
+    using HookCall = void (*)(VehicleExtension&, void* context);
+    [[gnu::noinline]] void WalkHooks(HookCall call, void* context);
     template <class F>
     void ForEachExtension(F&& f);
     bool SoundStep(VehicleSound s);
     unsigned SoundSteps(std::initializer_list<VehicleSound> sounds);  // a bit per sound allowed
     void BuildRig();
     void DropRig();
-    void DriveWheels(float dt);
+    void DriveWheels(float dt, Vec3 vel, Quat rot);
     void DriveHull(float dt);
     void UpdateGearbox(float dt);
     void UpdateSounds();
@@ -174,7 +176,11 @@ class VehicleController : public Component {
     void ApplyLean(float dt);
     void UpdateWheelModels();
     void ReadHub();
-    bool WheelsAlive() const;
+    bool WheelsAlive() const {  // asked every step and frame
+        for (const auto& l : wheelLives_)
+            if (!l->alive) return false;
+        return true;
+    }
 
     struct ExtEntry {
         VehicleExtension* ext;
@@ -190,6 +196,8 @@ class VehicleController : public Component {
         uint32_t stamps = 0;      // change stamps from the model's parent up to the vehicle
         uint32_t modelStamp = 0;  // the model's own, right after it was set
         float steering = 0, rotation = 0, spring = 0;
+        bool turnKnown = false;  // cs, ss: cosine and sine of half the steering angle above
+        float cs = 1, ss = 0;
         Vec3 parentAt{0};           // the parent's pose in the vehicle's frame (for these stamps)
         Quat toParent{1, 0, 0, 0};  // ... its rotation, inverted
     };

@@ -99,10 +99,6 @@ void VehicleController::DropRig() {
     rig_.reset();
 }
 
-bool VehicleController::WheelsAlive() const {
-    return std::all_of(wheelLives_.begin(), wheelLives_.end(), [](auto& l) { return l->alive; });
-}
-
 namespace {
 
 // Share of the peak torque at `rpm`: rises to the peak, falls off toward the limiter.
@@ -147,11 +143,11 @@ void VehicleController::UpdateGearbox(float dt) {
         sounds_->PlayOneShot(VehicleSound::GearShift, 0.6f, gearShiftClip);
 }
 
-void VehicleController::DriveWheels(float dt) {
+void VehicleController::DriveWheels(float dt, Vec3 vel, Quat rot) {
     btRaycastVehicle& v = *rig_->vehicle;
     RigidBody& rb = *rig_->body;
     const float mass = std::max(rb.mass, 0.001f);
-    const float fwd = ForwardSpeed();
+    const float fwd = glm::dot(vel, rot * Vec3(0, 0, 1));  // ForwardSpeed()
 
     // Reverse engages with the brake pedal at a standstill, forward again with the accelerator.
     const float stopped = 1.f / 3.6f;
@@ -225,11 +221,12 @@ void VehicleController::DriveWheels(float dt) {
             brake = rollingResistance * weightShare * dt;
             if (thr < 0.05f && std::fabs(fwd) < 0.5f) brake += 0.8f * weightShare * dt;
         }
-        v.applyEngineForce(engine, i);
-        v.setBrake(brake, i);
+        // The wheel's own fields, as Bullet's setters write them (each a call into the library).
+        btWheelInfo& info = v.m_wheelInfo[i];
+        info.m_engineForce = engine;
+        info.m_brake = brake;
         // Bullet's steering turns the other way round with our axle: right is positive for us.
-        v.setSteeringValue(wh.steer ? steerAngle * math::kDeg2Rad : 0, i);
-        const btWheelInfo& info = v.getWheelInfo(i);
+        info.m_steering = wh.steer ? steerAngle * math::kDeg2Rad : 0;
         wh.grounded = info.m_raycastInfo.m_isInContact;
         wh.rpm = fwd / r * kRpmPerRadS;
         wh.slip = 1 - std::clamp(info.m_skidInfo, 0.f, 1.f);
@@ -244,12 +241,11 @@ void VehicleController::DriveWheels(float dt) {
         }
         float travel = std::max(info.m_maxSuspensionTravelCm * 0.01f, 0.01f);
         wh.compression = std::clamp(
-            (info.getSuspensionRestLength() - info.m_raycastInfo.m_suspensionLength) / travel, 0.f, 1.f);
+            (info.m_suspensionRestLength1 - info.m_raycastInfo.m_suspensionLength) / travel, 0.f, 1.f);
     }
 
-    Vec3 vel = rb.Velocity();
-    float sp = glm::length(vel);
-    Vec3 up = Xform().Up();
+    const float sp = glm::length(vel);
+    const Vec3 up = rot * Vec3(0, 1, 0);
     rb.AddForce(-vel * sp * airResistance);
     rb.AddForce(-up * downforce * (sp * 3.6f) * (sp * 3.6f) * 0.01f);
 }

@@ -93,10 +93,28 @@ void VehicleSounds::Set(VehicleSound s, float volume, float pitch) {
     }
 }
 
-bool VehicleSounds::IsPlaying(VehicleSound s) const {
+void VehicleSounds::Set(VehicleSound s, float volume, float pitch, float brightness) {
+    volume_[Index(s)] = volume;
+    pitch_[Index(s)] = pitch;
+    if (AudioSource* src = Source(s)) {
+        src->volume = volume;
+        src->pitch = pitch;
+        src->brightness = brightness;
+    }
+}
+
+void VehicleSounds::Step(VehicleSound s, bool start, bool stop, float volume, float pitch,
+                         const std::shared_ptr<AudioClip>& clip) {
+    if (start && !IsPlaying(s)) [[unlikely]]
+        Play(s, clip);
+    if (stop && IsPlaying(s)) [[unlikely]]
+        Stop(s);
+    if (IsPlaying(s)) Set(s, volume, pitch);
+}
+
+bool VehicleSounds::SourcePlaying(VehicleSound s) const {
     // A source without a clip stays silent: then the loop's own on/off state answers.
-    // Most loops are off most frames: that answer needs neither the group nor the source.
-    if (!on_[Index(s)] || !Audible()) return false;
+    if (!Audible()) return false;
     AudioSource* src = Source(s);
     return !src || !src->clip || src->IsPlaying();
 }

@@ -35,7 +35,14 @@ class VehicleSounds {
     void SetBrightness(VehicleSound s, float brightness);
     void Stop(VehicleSound s);
     void Set(VehicleSound s, float volume, float pitch);
-    bool IsPlaying(VehicleSound s) const;
+    /// Set and SetBrightness at once (the engine's voice, every frame).
+    void Set(VehicleSound s, float volume, float pitch, float brightness);
+    /// A loop's frame: started when `start` and not playing, stopped when `stop` and playing,
+    /// then, while it plays, set to `volume` and `pitch`.
+    void Step(VehicleSound s, bool start, bool stop, float volume, float pitch,
+              const std::shared_ptr<AudioClip>& clip);
+    /// A loop that is off (most of them, most frames) answers without asking its source.
+    bool IsPlaying(VehicleSound s) const { return on_[Index(s)] && SourcePlaying(s); }
     /// How often a sound was started since the vehicle was built (tests read this).
     int StartCount(VehicleSound s) const { return starts_[Index(s)]; }
     float Volume(VehicleSound s) const { return volume_[Index(s)]; }
@@ -50,6 +57,7 @@ class VehicleSounds {
     static int Index(VehicleSound s) { return static_cast<int>(s); }
     static bool Loops(VehicleSound s);
     bool Audible() const;
+    bool SourcePlaying(VehicleSound s) const;  // of a loop that is on
     Ref<SceneObject> group_;
     std::array<Ref<AudioSource>, kCount> sources_{};
     std::array<int, kCount> starts_{};

@@ -54,7 +54,7 @@ void VehicleController::UpdateWheelModels() {
     for (int i = 0; i < n; ++i) {
         Transform* model = wheels_[i]->model.Get();
         if (!model) continue;
-        const btWheelInfo& info = v.getWheelInfo(i);
+        const btWheelInfo& info = v.m_wheelInfo[i];
         WheelLook& look = wheelLooks_[static_cast<size_t>(i)];
         const Transform* parent = model->Parent();
         uint32_t stamps = 0;
@@ -68,14 +68,21 @@ void VehicleController::UpdateWheelModels() {
         // up, then spins about its axle.
         const Vec3 centre = rig_->com + FromBt(info.m_chassisConnectionPointCS) +
                             FromBt(info.m_wheelDirectionCS) * info.m_raycastInfo.m_suspensionLength;
-        // The steering turn about Y times the spin about X, multiplied out.
-        const float cs = std::cos(info.m_steering * 0.5f), ss = std::sin(info.m_steering * 0.5f);
+        // The steering turn about Y times the spin about X, multiplied out; the steering seldom
+        // changes while the wheel spins, so its half-angle's cosine and sine are kept.
+        if (!look.turnKnown || look.steering != info.m_steering) {
+            look.cs = std::cos(info.m_steering * 0.5f);
+            look.ss = std::sin(info.m_steering * 0.5f);
+            look.turnKnown = true;
+        }
+        const float cs = look.cs, ss = look.ss;
         const float cr = std::cos(info.m_rotation * 0.5f), sr = std::sin(info.m_rotation * 0.5f);
         const Quat turn(cs * cr, cs * sr, ss * cr, -ss * sr);
         if (!local) {
             // Outside the vehicle's subtree, or scaled on the way: through world space.
             model->SetPositionAndRotation(self.Position() + self.Rotation() * centre, self.Rotation() * turn);
             look.valid = false;
+            look.steering = info.m_steering;  // the kept turn's angle
             continue;
         }
         if (!look.valid || look.parent != parent || look.stamps != stamps) {

@@ -74,7 +74,7 @@ TEST_F(Camera, ViewHooks) {
     cam.RemoveExtension(hook);
 }
 
-// The camera-change key and the hub's request step the cycle once each.
+// The camera-change key and the hub's request step the cycle once each; the key may be changed.
 TEST_F(Camera, KeyAndRequest) {
     Input::Reset();
     Ground();
@@ -91,6 +91,19 @@ TEST_F(Camera, KeyAndRequest) {
     DashboardInputHub::RequestCameraChange();
     Steps(1);
     EXPECT_EQ(cam.CurrentView(), CameraView::Top);
+    // A key changed while playing is the one that counts from then on.
+    cam.cameraChangeKey = "v";
+    Input::SetKey("c", false);
+    Input::BeginFrame();
+    Steps(1);
+    Input::SetKey("c", true);
+    Input::BeginFrame();
+    Steps(1);
+    EXPECT_EQ(cam.CurrentView(), CameraView::Top);
+    Input::SetKey("v", true);
+    Input::BeginFrame();
+    Steps(1);
+    EXPECT_EQ(cam.CurrentView(), CameraView::Orbit);
     Input::Reset();
 }
 
