@@ -70,7 +70,9 @@ Json Harness::Input(const Json& c) {
     if (joystick) ah::Input::FeedJoystick(*joystick);
     for (auto& [name, value] : axes) {
         ah::Input::FeedAxis(name, value);
-        fedAxes_.insert(name);
+        // Input gives codes to a bounded number of names; the reply lists only those it took,
+        // so a stream of made-up names cannot grow this set either.
+        if (ah::Input::Axis(name).Valid()) fedAxes_.insert(name);
     }
     // Tilting to the right by x: gravity moves from -z towards +x, the phone otherwise flat.
     if (tilt) ah::Input::SetAcceleration(Vec3(*tilt, 0, -std::sqrt(1 - *tilt * *tilt)));

@@ -14,7 +14,6 @@ namespace ah {
 namespace {
 
 struct HubState {
-    Ref<VehicleController> current;
     std::array<DriveInput, static_cast<size_t>(InputSource::Count)> sources{};
     bool cameraRequest = false;
 };
@@ -39,10 +38,7 @@ DriveInput& Slot(InputSource s) {
 }  // namespace
 
 void DashboardInputHub::SetCurrentVehicle(VehicleController* vehicle) {
-    Hub().current.Reset(vehicle);
-}
-VehicleController* DashboardInputHub::CurrentVehicle() {
-    return Hub().current.Get();
+    current_.Reset(vehicle);
 }
 
 void DashboardInputHub::Feed(InputSource source, const DriveInput& input) {
@@ -117,12 +113,15 @@ bool DashboardInputHub::TakeCameraChangeRequest() {
 
 void DashboardInputHub::PollDevices() {
     if (KitSettings::keyboardAlwaysDrives || KitSettings::controllerType == ControllerType::Keyboard) {
-        static const KeyCode up = Input::Key("up"), w = Input::Key("w"), down = Input::Key("down"),
-                             s = Input::Key("s"), left = Input::Key("left"), a = Input::Key("a"),
-                             right = Input::Key("right"), d = Input::Key("d"), space = Input::Key("space");
-        SetKeys(Input::GetKey(up) || Input::GetKey(w), Input::GetKey(down) || Input::GetKey(s),
-                Input::GetKey(left) || Input::GetKey(a), Input::GetKey(right) || Input::GetKey(d),
-                Input::GetKey(space));
+        struct Keys {
+            KeyCode up = Input::Key("up"), w = Input::Key("w"), down = Input::Key("down"),
+                    s = Input::Key("s"), left = Input::Key("left"), a = Input::Key("a"),
+                    right = Input::Key("right"), d = Input::Key("d"), space = Input::Key("space");
+        };
+        static const Keys k;  // one first-use guard for all of them
+        SetKeys(Input::GetKey(k.up) || Input::GetKey(k.w), Input::GetKey(k.down) || Input::GetKey(k.s),
+                Input::GetKey(k.left) || Input::GetKey(k.a), Input::GetKey(k.right) || Input::GetKey(k.d),
+                Input::GetKey(k.space));
     }
     DriveInput pad;
     if (Input::PadConnected()) {
@@ -136,6 +135,7 @@ void DashboardInputHub::PollDevices() {
 }
 
 void DashboardInputHub::Reset() {
+    current_.Reset();
     Hub() = HubState{};
 }
 

@@ -25,7 +25,7 @@ class DashboardInputHub {
     /// Make `vehicle` the one the controls drive (nullptr: none). The previous one lets go.
     static void SetCurrentVehicle(VehicleController* vehicle);
     /// The vehicle the controls drive; empty when none is set or it was destroyed.
-    static VehicleController* CurrentVehicle();
+    static VehicleController* CurrentVehicle() { return current_.Get(); }  // every vehicle, every frame
     static bool IsCurrent(const VehicleController& v) { return CurrentVehicle() == &v; }
 
     /// Replace the input of one source (values are clamped into range).
@@ -53,6 +53,9 @@ class DashboardInputHub {
 
     /// Forget every source and the current vehicle (tests, scene tear-down).
     static void Reset();
+
+  private:
+    static inline Ref<VehicleController> current_;
 };
 
 }  // namespace ah

@@ -133,29 +133,17 @@ unsigned VehicleController::SoundSteps(std::initializer_list<VehicleSound> sound
     return allowed;
 }
 
-RigidBody* VehicleController::Body() const {
-    // Asked several times a step and a frame: the first body found is kept while it lives (a body
-    // added later comes after it, so the look-up would find this one again).
-    if (RigidBody* rb = body_.Get(); rb && &rb->Object() == &Object()) return rb;
+RigidBody* VehicleController::FindBody() const {
+    // A body added later comes after the first one, so the look-up would find this one again.
     RigidBody* rb = Object().GetComponent<RigidBody>();
     body_.Reset(rb);
+    bodyOwner_ = rb ? &rb->Object() : nullptr;
     return rb;
 }
 
 float VehicleController::ForwardSpeed() const {
     RigidBody* rb = Body();
     return rb ? glm::dot(rb->Velocity(), Xform().Forward()) : 0;
-}
-
-float VehicleController::ThrottleForDirection() const {
-    if (direction == 1) return std::clamp(throttleInput, 0.f, 1.f);
-    if (direction == -1) return std::clamp(brakeInput, 0.f, 1.f);
-    return 0;
-}
-
-float VehicleController::BrakeInputForDirection() const {
-    if (direction == -1) return std::clamp(throttleInput, 0.f, 1.f);
-    return std::clamp(brakeInput, 0.f, 1.f);
 }
 
 void VehicleController::Awake() {
@@ -309,10 +297,6 @@ void VehicleController::ApplyLean(float dt) {
     leanPitchSet_ = leanPitch;
     leanRollSet_ = leanRoll;
     leanStamp_ = body->ChangeStamp();
-}
-
-float VehicleController::EngineLoad() const {
-    return engineRunning && !changingGear ? ThrottleForDirection() : 0.f;
 }
 
 float VehicleController::WheelSlip() const {

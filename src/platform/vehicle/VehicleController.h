@@ -9,6 +9,7 @@
 // brake and steering reach the wheels, gears change.
 #pragma once
 
+#include <algorithm>
 #include <initializer_list>
 #include <memory>
 #include <vector>
@@ -116,9 +117,16 @@ class VehicleController : public Component {
     ~VehicleController() override;
 
     /// Throttle as applied for the current direction (the brake pedal drives in reverse).
-    float ThrottleForDirection() const;
+    float ThrottleForDirection() const {
+        if (direction == 1) return std::clamp(throttleInput, 0.f, 1.f);
+        if (direction == -1) return std::clamp(brakeInput, 0.f, 1.f);
+        return 0;
+    }
     /// Brake as applied for the current direction (the accelerator brakes while reversing).
-    float BrakeInputForDirection() const;
+    float BrakeInputForDirection() const {
+        if (direction == -1) return std::clamp(throttleInput, 0.f, 1.f);
+        return std::clamp(brakeInput, 0.f, 1.f);
+    }
     /// Put the vehicle back at the game's reset point (hook); the kit alone does nothing.
     void ResetCarNow();
     /// Upright now, keeping its heading, 1 m up, at rest (the flip recovery's move).
@@ -127,14 +135,18 @@ class VehicleController : public Component {
     void StartEngine();
     void KillEngine();
     /// 0..1: how hard the engine works (the throttle it gets in gear; 0 while shifting or off).
-    float EngineLoad() const;
+    float EngineLoad() const { return engineRunning && !changingGear ? ThrottleForDirection() : 0.f; }
     /// 0..1: the worst sideways slide of a wheel on the ground (0 below 1 m/s, 1 from 5 m/s).
     float WheelSlip() const;
     /// The player (or code) drives it: only a driven vehicle's engine and tyres are heard.
     bool Driven() const;
     /// Speed in m/s along the forward axis.
     float ForwardSpeed() const;
-    RigidBody* Body() const;
+    RigidBody* Body() const {
+        // Asked several times a step and a frame: the first body found is kept while it lives.
+        if (RigidBody* rb = body_.Get(); rb && bodyOwner_ == &Object()) return rb;
+        return FindBody();
+    }
     /// The wheels of the rig (taken again at the step after one is destroyed).
     const std::vector<VehicleWheel*>& Wheels() const { return wheels_; }
     VehicleSounds* Sounds() const { return sounds_.get(); }
@@ -200,6 +212,7 @@ class VehicleController : public Component {
         float cs = 1, ss = 0;
         Vec3 parentAt{0};           // the parent's pose in the vehicle's frame (for these stamps)
         Quat toParent{1, 0, 0, 0};  // ... its rotation, inverted
+        bool unturned = true;       // toParent is no turn at all
     };
     std::vector<WheelLook> wheelLooks_;
     std::unique_ptr<VehicleRig> rig_;
@@ -210,8 +223,10 @@ class VehicleController : public Component {
     float brakeHeld_ = 0;  // s the brake has been held
     float smoothedSteer_ = 0;
     float wheelbase_ = 0;          // m from the rear wheels to the steered ones (0: no steered axle)
-    mutable Ref<RigidBody> body_;  // Body()'s answer, kept while it lives
-    Ref<Transform> leanBody_;      // the chassis whose lean was last written, and the stamp it left
+    mutable Ref<RigidBody> body_;  // Body()'s answer, kept while it lives ...
+    mutable const SceneObject* bodyOwner_ = nullptr;  // ... on this object
+    RigidBody* FindBody() const;
+    Ref<Transform> leanBody_;  // the chassis whose lean was last written, and the stamp it left
     float leanPitchSet_ = 0, leanRollSet_ = 0;
     uint32_t leanStamp_ = 0;
     Vec3 lastVelocity_{0};

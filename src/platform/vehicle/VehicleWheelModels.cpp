@@ -91,9 +91,15 @@ void VehicleController::UpdateWheelModels() {
             look.parentAt = Vec3(0);
             if (parent != &self) PoseBelow(self, *parent, look.parentAt, rot);
             look.toParent = glm::conjugate(rot);
+            look.unturned = look.toParent == Quat(1, 0, 0, 0);
         }
-        model->SetLocalPosition(look.toParent * (centre - look.parentAt));
-        model->SetLocalRotation(look.toParent * turn);
+        if (look.unturned) {  // the usual wheel object, not turned in the vehicle: no products
+            model->SetLocalPosition(centre - look.parentAt);
+            model->SetLocalRotation(turn);
+        } else {
+            model->SetLocalPosition(look.toParent * (centre - look.parentAt));
+            model->SetLocalRotation(look.toParent * turn);
+        }
         look.valid = true;
         look.parent = parent;
         look.stamps = stamps;

@@ -376,6 +376,19 @@ TEST_F(HarnessUiTest, InputIsHeldUntilChanged) {
     EXPECT_NEAR(ah::Input::Acceleration().x, 0.5f, 1e-6);
 }
 
+// Made-up axis names are outside input: the reply (and what the harness keeps for it) stays
+// within the names Input gives codes to, however many a script sends.
+TEST_F(HarnessUiTest, FedAxisNamesStayBounded) {
+    Json axes = Json::object();
+    for (int i = 0; i < 400; ++i) axes["MadeUp" + std::to_string(i)] = 0.5;
+    Json reply;
+    for (int round = 0; round < 2; ++round) reply = rig.Run(Json{{"cmd", "input"}, {"axes", axes}}.dump());
+    ASSERT_TRUE(reply.contains("axes")) << reply.dump();
+    EXPECT_LE(reply["axes"].size(), 256u);
+    EXPECT_GT(reply["axes"].size(), 0u);
+    for (auto& [name, value] : reply["axes"].items()) EXPECT_EQ(value, 0.5) << name;
+}
+
 // The engine components' field names scripts rely on, read and written through the harness.
 TEST(HarnessEngineFields, EngineComponentsAnswerToTheirFieldNames) {
     HarnessRig rig;
