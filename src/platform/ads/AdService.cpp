@@ -49,22 +49,36 @@ const char* ToString(BannerType t) {
 }
 
 namespace {
-std::unique_ptr<AdService>& Slot() {
-    static std::unique_ptr<AdService> service = std::make_unique<LocalAdService>();
-    return service;
+// The installed service, and the same one as the local stand-in when it is that (the ads module
+// asks for it every frame: a cast each time would be wasted).
+struct ServiceSlot {
+    std::unique_ptr<AdService> service;
+    LocalAdService* local = nullptr;
+    void Set(std::unique_ptr<AdService> s) {
+        service = std::move(s);
+        local = dynamic_cast<LocalAdService*>(service.get());
+    }
+};
+ServiceSlot& Slot() {
+    static ServiceSlot slot = [] {
+        ServiceSlot s;
+        s.Set(std::make_unique<LocalAdService>());
+        return s;
+    }();
+    return slot;
 }
 }  // namespace
 
 AdService& AdService::Get() {
-    return *Slot();
+    return *Slot().service;
 }
 
 void AdService::Install(std::unique_ptr<AdService> service) {
-    Slot() = service ? std::move(service) : std::make_unique<LocalAdService>();
+    Slot().Set(service ? std::move(service) : std::make_unique<LocalAdService>());
 }
 
 LocalAdService* LocalAdService::Instance() {
-    return dynamic_cast<LocalAdService*>(Slot().get());
+    return Slot().local;
 }
 
 }  // namespace ah

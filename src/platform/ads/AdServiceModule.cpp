@@ -9,6 +9,7 @@ namespace {
 
 class AdServiceModule : public EngineModule {
   public:
+    unsigned Hooks() const override { return kBeginFrame; }
     void BeginFrame(float unscaledDt) override {
         if (LocalAdService* s = LocalAdService::Instance()) s->Advance(unscaledDt);
     }

@@ -33,6 +33,7 @@ Animator::Param* Animator::Find(const std::string& name, ParamType type, bool lo
 
 void Animator::Declare(const std::string& name, ParamType type) {
     if (!name.empty() && !params_.count(name)) params_[name] = Param{type, 0};
+    boundFor_ = nullptr;
 }
 
 void Animator::SetBool(const std::string& name, bool v) {
@@ -72,6 +73,7 @@ Json Animator::Parameters() const {
 
 void Animator::SetParameters(Json j) {
     if (!j.is_object()) throw std::invalid_argument("parameters: expected {\"name\": value}");
+    boundFor_ = nullptr;
     for (auto& [name, v] : j.items()) {
         if (v.is_boolean())
             params_[name] = Param{ParamType::Bool, v.get<bool>() ? 1.f : 0.f};
@@ -101,6 +103,7 @@ void Animator::SetClips(Json j) {
         }
     }
     clips_ = std::move(clips);
+    boundFor_ = nullptr;
     // Clips declare the parameters they name; explicit declarations keep their own type.
     for (auto& c : clips_) {
         Declare(c.param, c.kind == AnimatorClip::Kind::Once    ? ParamType::Trigger
@@ -110,23 +113,38 @@ void Animator::SetClips(Json j) {
     }
 }
 
-void Animator::Step(AnimatorClip& c, float dt) {
+void Animator::BindParams() {
+    bound_.clear();
+    for (const AnimatorClip& c : clips_) {
+        auto at = [this](const std::string& name) -> Param* {
+            auto it = params_.find(name);
+            return it == params_.end() ? nullptr : &it->second;
+        };
+        bound_.push_back({at(c.param), c.speedParam.empty() ? nullptr : at(c.speedParam)});
+    }
+    boundFor_ = this;
+}
+
+void Animator::Step(AnimatorClip& c, const ClipParams& p, float dt) {
     float rate = c.duration > 0 ? dt / c.duration : 1.f;
+    const Param* on = p.param;
+    const bool isOn = on && on->type != ParamType::Float && on->value != 0;
     switch (c.kind) {
         case AnimatorClip::Kind::Hold:
-            c.progress = math::Clamp01(c.progress + (GetBool(c.param) ? rate : -rate));
+            c.progress = math::Clamp01(c.progress + (isOn ? rate : -rate));
             break;
         case AnimatorClip::Kind::Loop:
-            if (GetBool(c.param)) {
-                float k = c.speedParam.empty() ? 1.f : GetFloat(c.speedParam);
+            if (isOn) {
+                const Param* s = p.speed;
+                float k = c.speedParam.empty() ? 1.f : s && s->type == ParamType::Float ? s->value : 0.f;
                 c.progress = std::fmod(c.progress + rate * std::fabs(k), 1.f);
             } else {
                 c.progress = 0;
             }
             break;
         case AnimatorClip::Kind::Once:
-            if (auto it = params_.find(c.param); it != params_.end() && it->second.value != 0) {
-                if (it->second.type == ParamType::Trigger) it->second.value = 0;  // a trigger is used up
+            if (p.param && p.param->value != 0) {
+                if (p.param->type == ParamType::Trigger) p.param->value = 0;  // a trigger is used up
                 c.running = true;
                 c.progress = 0;
             }
@@ -139,15 +157,18 @@ void Animator::Step(AnimatorClip& c, float dt) {
             }
             break;
         case AnimatorClip::Kind::Blend:
-            c.progress = math::Clamp01(GetFloat(c.param));
+            c.progress = math::Clamp01(on && on->type == ParamType::Float ? on->value : 0.f);
             break;
     }
 }
 
 void Animator::Update() {
     float dt = (unscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime()) * playbackSpeed;
-    for (auto& c : clips_) {
-        Step(c, dt);
+    if (boundFor_ != this || bound_.size() != clips_.size()) [[unlikely]]
+        BindParams();
+    for (size_t i = 0; i < clips_.size(); ++i) {
+        AnimatorClip& c = clips_[i];
+        Step(c, bound_[i], dt);
         Transform* t = c.resolved.Get();
         if (!t) {
             t = c.target == "." || c.target.empty() ? &Xform() : Xform().Find(StripDot(c.target));

@@ -52,9 +52,18 @@ class Animator : public Component {
     Param* Find(const std::string& name, ParamType type, bool logMissing);
     const Param* Find(const std::string& name) const;
     void Declare(const std::string& name, ParamType type);
-    void Step(AnimatorClip& c, float dt);
+    // The parameters each clip reads, looked up once rather than by name every frame (map
+    // nodes stay put: parameters are only ever added). Remade after any declaration.
+    struct ClipParams {
+        Param* param;
+        Param* speed;
+    };
+    void BindParams();
+    void Step(AnimatorClip& c, const ClipParams& p, float dt);
     std::map<std::string, Param> params_;
     std::vector<AnimatorClip> clips_;
+    std::vector<ClipParams> bound_;
+    const Animator* boundFor_ = nullptr;  // whose map bound_ points into (null: remake)
 };
 
 }  // namespace ah

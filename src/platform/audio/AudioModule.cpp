@@ -12,6 +12,7 @@ namespace {
 
 class AudioModule : public EngineModule {
   public:
+    unsigned Hooks() const override { return kBeginFrame | kRender; }
     void BeginFrame(float unscaledDt) override {
         dt_ = unscaledDt;
         AudioSource::AdvanceAll(unscaledDt);

@@ -151,14 +151,14 @@ void AudioSource::OnDestroy() {
 }
 
 void AudioSource::AdvanceAll(float unscaledDt) {
-    // A copy, as sources leave the list as they finish; its buffer is kept from frame to frame
-    // (borrowed, so a nested call would just start from an empty one).
-    static auto* spare = new std::vector<AudioSource*>();
-    std::vector<AudioSource*> list;
-    list.swap(*spare);
-    list.assign(Sounding().begin(), Sounding().end());
-    for (AudioSource* s : list) s->Advance(unscaledDt);
-    list.swap(*spare);
+    // A source that finishes leaves the list (itself only: Advance touches no other source), so
+    // the next one then sits where it was.
+    auto& list = Sounding();
+    for (size_t i = 0; i < list.size();) {
+        AudioSource* s = list[i];
+        s->Advance(unscaledDt);
+        if (i < list.size() && list[i] == s) ++i;
+    }
 }
 
 void AudioSource::SyncAll() {

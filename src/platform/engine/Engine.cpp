@@ -47,8 +47,28 @@ Store& Engine::GetStore() {
     return *store_;
 }
 
+void Engine::AddModule(EngineModule* m) {
+    modules_.push_back(m);
+    SortModules();
+}
+
 void Engine::RemoveModule(EngineModule* m) {
     modules_.erase(std::remove(modules_.begin(), modules_.end(), m), modules_.end());
+    SortModules();
+}
+
+void Engine::SortModules() {
+    beginFrame_.clear();
+    fixedStep_.clear();
+    render_.clear();
+    endFrame_.clear();
+    for (EngineModule* m : modules_) {
+        const unsigned h = m->Hooks();
+        if (h & EngineModule::kBeginFrame) beginFrame_.push_back(m);
+        if (h & EngineModule::kFixedStep) fixedStep_.push_back(m);
+        if (h & EngineModule::kRender) render_.push_back(m);
+        if (h & EngineModule::kEndFrame) endFrame_.push_back(m);
+    }
 }
 
 void Engine::SwitchTo(std::unique_ptr<Scene> next) {
@@ -82,7 +102,7 @@ void Engine::Tick(float frameDt) {
     scenes_->ApplyPending();
     scenes_->AdvanceAsync();
     // 2. input
-    for (auto* m : modules_) m->BeginFrame(capped);
+    for (auto* m : beginFrame_) m->BeginFrame(capped);
     Scene* s = active_.get();
     if (s) {
         // 3. fixed steps (the scene may change inside a hook: re-read after each step)
@@ -92,7 +112,7 @@ void Engine::Tick(float frameDt) {
             t.inFixed = true;
             s->RunStarts();
             s->RunFixedUpdate();
-            for (auto* m : modules_) m->FixedStep(*s, Time::fixedDeltaTime);
+            for (auto* m : fixedStep_) m->FixedStep(*s, Time::fixedDeltaTime);
             s->ResumeSequences(WaitKind::FixedStep);
             t.inFixed = false;
         }
@@ -107,10 +127,10 @@ void Engine::Tick(float frameDt) {
         // 6. late update
         s->RunLateUpdate();
         // 7. render, deferred destroys
-        for (auto* m : modules_) m->Render(*s);
+        for (auto* m : render_) m->Render(*s);
         s->FlushDestroys();
     }
-    for (auto* m : modules_) m->EndFrame();
+    for (auto* m : endFrame_) m->EndFrame();
     FaultLog::EndFrame();
 }
 

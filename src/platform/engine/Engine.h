@@ -31,7 +31,11 @@ class Scene;
 /// A platform subsystem plugged into the frame loop (physics, input, audio, renderer, ads).
 class EngineModule {
   public:
+    /// Which of the per-frame calls a module has (Hooks()): the frame loop makes only those.
+    enum FrameHook : unsigned { kBeginFrame = 1, kFixedStep = 2, kRender = 4, kEndFrame = 8, kAllHooks = 15 };
     virtual ~EngineModule() = default;
+    /// The per-frame calls this module overrides (read once, when it is added).
+    virtual unsigned Hooks() const { return kAllHooks; }
     virtual void OnSceneActivated(Scene&) {}
     virtual void OnSceneUnloading(Scene&) {}
     virtual void BeginFrame(float /*unscaledDt*/) {}
@@ -65,7 +69,7 @@ class Engine {
     /// Make `scene` the running scene at once (no frame run): old scene unloads, new one awakes.
     void ActivateScene(std::unique_ptr<Scene> scene);
 
-    void AddModule(EngineModule* m) { modules_.push_back(m); }
+    void AddModule(EngineModule* m);
     void RemoveModule(EngineModule* m);
     const std::vector<EngineModule*>& Modules() const { return modules_; }
 
@@ -84,6 +88,9 @@ class Engine {
     std::unique_ptr<Scene> active_;
     std::unique_ptr<SceneManager> scenes_;
     std::vector<EngineModule*> modules_;
+    // The modules with each per-frame call, in the order they were added.
+    std::vector<EngineModule*> beginFrame_, fixedStep_, render_, endFrame_;
+    void SortModules();
     Store* store_ = nullptr;
     std::string assetsDir_ = "assets";
 };

@@ -235,8 +235,7 @@ std::vector<SceneObject*> Scene::FindAllWithTag(const std::string& tag) const {
     return out;
 }
 
-void Scene::RunStarts() {
-    if (pendingStart_.empty()) return;
+void Scene::RunPendingStarts() {
     // Starts may enable more components: repeat until nothing new is eligible.
     while (!pendingStart_.empty()) {
         std::vector<Component*> batch;
@@ -270,45 +269,64 @@ void Scene::RunStarts() {
 // A hook that enables or activates another component, or stops one, makes the pass go on over the
 // whole list from the component after it, looking at each as it comes: the same components run as
 // if the whole list had been walked.
-void Scene::RunHook(HookList& list, void (Component::*hook)(), const char* name) {
-    auto canRun = [](const Component* c) {
-        return c && c->started_ && c->enabled_ && c->object_->activeInHierarchy_;
-    };
-    auto run = [&](Component* c) {
-        try {
-            (c->*hook)();
-        } catch (const std::exception&) {
-            ReportFault(*c, name, true);
-        }
-    };
-    const size_t n = list.all.size();  // components added during the pass wait
-    if (list.epoch != eligibilityEpoch_) {
-        list.eligible.clear();
-        list.eligible.reserve(list.all.capacity());  // allocates when the list grew only
-        for (size_t i = 0; i < n; ++i)
-            if (canRun(list.all[i])) list.eligible.push_back({list.all[i], i});
-        list.epoch = eligibilityEpoch_;
+bool Scene::CanRun(const Component* c) {
+    return c && c->started_ && c->enabled_ && c->object_->activeInHierarchy_;
+}
+
+namespace {
+
+template <void (Component::*Hook)()>
+void RunOne(Component* c, const char* name) {
+    try {
+        (c->*Hook)();
+    } catch (const std::exception&) {
+        Scene::ReportFault(*c, name, true);
     }
+}
+
+}  // namespace
+
+// Rare: the list changed since the last pass, or a hook changed who may run.
+void Scene::RefreshEligible(HookList& list) {
+    const size_t n = list.all.size();
+    list.eligible.clear();
+    list.eligible.reserve(list.all.capacity());  // allocates when the list grew only
+    for (size_t i = 0; i < n; ++i)
+        if (CanRun(list.all[i])) list.eligible.push_back({list.all[i], i});
+    list.epoch = eligibilityEpoch_;
+}
+
+template <void (Component::*Hook)()>
+void Scene::RunHookRest(HookList& list, size_t from, size_t n, const char* name) {
+    for (size_t i = from; i < n && i < list.all.size(); ++i)
+        if (CanRun(list.all[i])) RunOne<Hook>(list.all[i], name);
+}
+
+template <void (Component::*Hook)()>
+void Scene::RunHook(HookList& list, const char* name) {
+    const size_t n = list.all.size();  // components added during the pass wait
+    if (list.epoch != eligibilityEpoch_) [[unlikely]]
+        RefreshEligible(list);
+    // Made at this epoch, so while it stands every entry may run: nothing started, enabled,
+    // disabled, activated, deactivated or destroyed anything since.
     const uint64_t epoch = eligibilityEpoch_;
     for (size_t k = 0; k < list.eligible.size(); ++k) {
-        Component* c = list.eligible[k].c;
-        if (!canRun(c)) continue;
-        run(c);
-        if (eligibilityEpoch_ == epoch) continue;
-        for (size_t i = list.eligible[k].at + 1; i < n && i < list.all.size(); ++i)
-            if (canRun(list.all[i])) run(list.all[i]);
-        return;
+        RunOne<Hook>(list.eligible[k].c, name);
+        if (eligibilityEpoch_ != epoch) [[unlikely]] {
+            RunHookRest<Hook>(list, list.eligible[k].at + 1, n, name);
+            return;
+        }
     }
 }
 
 void Scene::RunFixedUpdate() {
-    RunHook(fixedUpdaters_, &Component::FixedUpdate, "FixedUpdate");
+    RunHook<&Component::FixedUpdate>(fixedUpdaters_, "FixedUpdate");
 }
 void Scene::RunUpdate() {
-    RunHook(updaters_, &Component::Update, "Update");
+    RunHook<&Component::Update>(updaters_, "Update");
 }
 void Scene::RunLateUpdate() {
-    RunHook(lateUpdaters_, &Component::LateUpdate, "LateUpdate");
+    RunHook<&Component::LateUpdate>(lateUpdaters_, "LateUpdate");
 }
 
 // A destroyed component leaves a hole in every list it is on; CompactComponents closes them.
@@ -360,6 +378,7 @@ void Scene::Step(SeqEntry& e) {
         }
         h.destroy();
         cur.dead = true;
+        deadEntries_ = true;
         cur.handle = {};
         return;
     }
@@ -369,7 +388,7 @@ void Scene::Step(SeqEntry& e) {
     if (cur.kind == WaitKind::None) cur.kind = WaitKind::NextFrame;  // awaited something unknown
 }
 
-void Scene::ResumeSequences(WaitKind kind) {
+void Scene::ResumeSequencesOf(WaitKind kind) {
     int64_t frame = Time::frameCount();
     size_t n = sequences_.size();
     for (size_t i = 0; i < n; ++i) {
@@ -377,6 +396,7 @@ void Scene::ResumeSequences(WaitKind kind) {
         if (e.dead || e.kind != kind) continue;
         if (!e.ownerLife->alive) {
             e.dead = true;
+            deadEntries_ = true;
             continue;
         }
         if (kind == WaitKind::NextFrame && e.frameQueued >= frame) continue;
@@ -387,7 +407,7 @@ void Scene::ResumeSequences(WaitKind kind) {
     }
 }
 
-void Scene::AdvanceWaits(float scaledDt, float unscaledDt) {
+void Scene::AdvanceWaitsOf(float scaledDt, float unscaledDt) {
     int64_t frame = Time::frameCount();
     for (auto& e : sequences_) {
         if (e.dead || e.frameQueued >= frame) continue;
@@ -398,7 +418,7 @@ void Scene::AdvanceWaits(float scaledDt, float unscaledDt) {
         if (!iv.dead && iv.frameQueued < frame) iv.remaining -= scaledDt;
 }
 
-void Scene::RunDueWaitsAndInvokes() {
+void Scene::RunDue() {
     ResumeSequences(WaitKind::Seconds);
     ResumeSequences(WaitKind::RealSeconds);
     int64_t frame = Time::frameCount();
@@ -408,17 +428,25 @@ void Scene::RunDueWaitsAndInvokes() {
             continue;
         if (!invokes_[i].ownerLife->alive) {
             invokes_[i].dead = true;
+            deadEntries_ = true;
             continue;
         }
         Component* owner = invokes_[i].owner;
         auto call = invokes_[i].call;  // held: the call may add invokes (and move this entry)
-        if (invokes_[i].interval < 0)
+        if (invokes_[i].interval < 0) {
             invokes_[i].dead = true;
-        else
+            deadEntries_ = true;
+        } else {
             invokes_[i].remaining += std::max(invokes_[i].interval, 0.0001f);
+        }
         Guard(*owner, "Invoke", *call, invokes_[i].interval >= 0);
     }
-    // Compact finished entries.
+    if (deadEntries_) [[unlikely]]
+        CompactWaits();
+}
+
+void Scene::CompactWaits() {
+    deadEntries_ = false;
     std::erase_if(sequences_, [](const SeqEntry& e) { return e.dead; });
     std::erase_if(invokes_, [](const InvokeEntry& e) { return e.dead; });
 }
@@ -427,6 +455,7 @@ void Scene::StopSequencesOf(const Component& c) {
     for (auto& e : sequences_)
         if (!e.dead && e.owner == &c) {
             e.dead = true;
+            deadEntries_ = true;
             // A running sequence may stop itself: destroy the frame only when suspended; Step
             // destroys a running one once it returns.
             if (e.handle && !e.running) {
@@ -455,7 +484,10 @@ void Scene::AddInvoke(Component& owner, std::function<void()> call, float delay,
 
 void Scene::CancelInvokes(const Component& owner) {
     for (auto& iv : invokes_)
-        if (iv.owner == &owner) iv.dead = true;
+        if (iv.owner == &owner) {
+            iv.dead = true;
+            deadEntries_ = true;
+        }
 }
 
 bool Scene::HasInvokes(const Component& owner) const {
@@ -514,8 +546,7 @@ void Scene::CompactComponents() {
     componentsDirty_ = false;
 }
 
-void Scene::FlushDestroys() {
-    if (destroyQueue_.empty() && destroyComponentQueue_.empty()) return;
+void Scene::FlushDestroysNow() {
     auto comps = std::move(destroyComponentQueue_);
     destroyComponentQueue_.clear();
     for (Component* c : comps) {
@@ -547,6 +578,7 @@ void Scene::Unload() {
         if (!e.dead && e.handle) e.handle.destroy();
     sequences_.clear();
     invokes_.clear();
+    deadEntries_ = false;
     if (live_) {
         for (Component* c : components_)
             if (c && c->object_->activeInHierarchy_) DisableComponent(*c);

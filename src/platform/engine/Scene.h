@@ -85,14 +85,28 @@ class Scene {
     // ---- Frame loop side (Engine only) ----
     /// Awake + OnEnable for every active object in hierarchy order (after a load).
     void Activate();
-    void RunStarts();
+    // Most frames have nothing to start, resume, count down or destroy: the checks sit here, in
+    // the frame loop, and the work out of line.
+    void RunStarts() {
+        if (!pendingStart_.empty()) [[unlikely]]
+            RunPendingStarts();
+    }
     void RunFixedUpdate();
     void RunUpdate();
     void RunLateUpdate();
-    void ResumeSequences(WaitKind kind);
-    void AdvanceWaits(float scaledDt, float unscaledDt);
-    void RunDueWaitsAndInvokes();
-    void FlushDestroys();
+    void ResumeSequences(WaitKind kind) {
+        if (!sequences_.empty()) ResumeSequencesOf(kind);
+    }
+    void AdvanceWaits(float scaledDt, float unscaledDt) {
+        if (!sequences_.empty() || !invokes_.empty()) AdvanceWaitsOf(scaledDt, unscaledDt);
+    }
+    void RunDueWaitsAndInvokes() {
+        if (!sequences_.empty() || !invokes_.empty()) RunDue();
+    }
+    void FlushDestroys() {
+        if (!destroyQueue_.empty() || !destroyComponentQueue_.empty()) [[unlikely]]
+            FlushDestroysNow();
+    }
     /// Unload: OnDisable and OnDestroy for everything, sequences and delayed calls end.
     void Unload();
 
@@ -160,11 +174,22 @@ class Scene {
         std::vector<Entry> eligible;
         uint64_t epoch = ~0ull;  // eligibilityEpoch_ when `eligible` was made
     };
-    void RunHook(HookList& list, void (Component::*hook)(), const char* name);
+    template <void (Component::*Hook)()>
+    void RunHook(HookList& list, const char* name);
+    template <void (Component::*Hook)()>
+    void RunHookRest(HookList& list, size_t from, size_t n, const char* name);
+    void RefreshEligible(HookList& list);
+    static bool CanRun(const Component* c);
     void ForgetComponent(Component* c);
     void Step(SeqEntry& e);
     void DestroyNow(SceneObject& o);
     void CompactComponents();
+    void CompactWaits();
+    void RunPendingStarts();
+    void ResumeSequencesOf(WaitKind kind);
+    void AdvanceWaitsOf(float scaledDt, float unscaledDt);
+    void RunDue();
+    void FlushDestroysNow();
 
     std::string name_;
     bool live_ = false;
@@ -184,6 +209,7 @@ class Scene {
     std::vector<Component*> pendingStart_;
     std::vector<SeqEntry> sequences_;
     std::vector<InvokeEntry> invokes_;
+    bool deadEntries_ = false;  // some sequence or delayed call ended: CompactWaits drops them
     std::vector<SceneObject*> destroyQueue_;
     std::vector<Component*> destroyComponentQueue_;
     std::unordered_map<std::type_index, std::unique_ptr<SceneExtension>> extensions_;

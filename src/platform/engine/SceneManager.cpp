@@ -39,8 +39,7 @@ std::shared_ptr<AsyncLoad> SceneManager::LoadSceneAsync(const std::string& name)
     return async_;
 }
 
-void SceneManager::ApplyPending() {
-    if (pending_.empty()) return;
+void SceneManager::LoadPending() {
     std::string name = std::move(pending_);
     pending_.clear();
     LoadSceneNow(name);
@@ -49,8 +48,7 @@ void SceneManager::ApplyPending() {
 // The background load builds the scene in one step of its own frame (scene objects only; no hook
 // runs), then reports 0.9 and waits for activation. Progress moves in visible steps so a loading
 // bar has something to show even when the build is quick.
-void SceneManager::AdvanceAsync() {
-    if (!async_ || async_->isDone || async_->failed) return;
+void SceneManager::StepAsync() {
     ++asyncFrames_;
     if (!asyncScene_ && asyncBuilder_) {
         // Sliced build: the job reads and parses off the main thread and instantiates a little

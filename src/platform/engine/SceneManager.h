@@ -54,11 +54,19 @@ class SceneManager {
     std::shared_ptr<AsyncLoad> LoadSceneAsync(const std::string& name);
 
     /// Frame-loop side: apply pending changes (step 1) and advance a background load.
-    void ApplyPending();
-    void AdvanceAsync();
+    void ApplyPending() {
+        if (!pending_.empty()) [[unlikely]]
+            LoadPending();
+    }
+    void AdvanceAsync() {
+        if (async_ && !async_->isDone && !async_->failed) [[unlikely]]
+            StepAsync();
+    }
     const std::string& ActiveSceneName() const;
 
   private:
+    void LoadPending();
+    void StepAsync();
     Engine& engine_;
     SceneBuilder builder_;
     AsyncSceneBuilder asyncBuilder_;

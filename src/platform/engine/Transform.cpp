@@ -20,11 +20,6 @@ const std::string& Transform::Name() const {
     return owner_->Name();
 }
 
-void Transform::Changed() {
-    ++stamp_;
-    MarkWorldStale();
-}
-
 void Transform::MarkWorldStale() {
     if (!fresh_) return;                  // so is everything below
     const bool below = fresh_ & kMatrix;  // else nothing below is current

@@ -100,7 +100,12 @@ class Transform : public Object {
     Vec3 localScale_{1};
     uint32_t stamp_ = 0;
 
-    void Changed();         // the local pose or the parent changed
+    // The local pose or the parent changed. Spinners and wheels set a pose nobody read since the
+    // last one many times a frame: then there is nothing more to mark.
+    void Changed() {
+        ++stamp_;
+        if (fresh_) MarkWorldStale();
+    }
     void MarkWorldStale();  // this and, where not stale already, everything below
     // Which kept world values are current. A child works its pose and matrix out from its
     // parent's matrix, so while a transform's matrix is stale nothing below it is current: a

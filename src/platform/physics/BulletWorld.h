@@ -174,7 +174,7 @@ struct PhysicsWorld::Impl {
     };
     std::vector<ContactKey> contactPairs;
     // Lists the event dispatch fills every step, kept between steps so it allocates nothing in
-    // steady state (the dispatch borrows them; a nested dispatch would start from empty ones).
+    // steady state (a dispatch nested in another one's callbacks starts from empty ones).
     struct EventTarget {
         Component* c;
         std::shared_ptr<Life> life;

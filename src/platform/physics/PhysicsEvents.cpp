@@ -85,8 +85,9 @@ void Send(ColliderState& self, ColliderState& other, Ev ev, std::vector<Target>&
     }
 }
 
-void SendCollision(ColliderState& self, ColliderState& other, const Collision& base,
-                   std::vector<Target>& scratch) {
+// Rare (a first touch): kept out of the way of the every-step path.
+[[gnu::noinline, gnu::cold]] void SendCollision(ColliderState& self, ColliderState& other,
+                                                const Collision& base, std::vector<Target>& scratch) {
     if (!self.collider || !other.collider) return;
     Collision c = base;
     c.other = other.collider;
@@ -98,6 +99,25 @@ void SendCollision(ColliderState& self, ColliderState& other, const Collision& b
     }
 }
 
+// Adds the pair once, keeping the list in (a->id, b->id) order: it holds a few pairs.
+void AddPair(std::vector<Pair>& list, ColliderState* a, ColliderState* b) {
+    const Pair p{a, b};
+    if (std::find(list.begin(), list.end(), p) != list.end()) return;
+    list.push_back(p);
+    for (size_t i = list.size() - 1; i > 0; --i) {
+        const Pair& x = list[i];
+        const Pair& y = list[i - 1];
+        if (x.a->id != y.a->id ? x.a->id > y.a->id : x.b->id > y.b->id) break;
+        std::swap(list[i], list[i - 1]);
+    }
+}
+
+// A pair that began overlapping, or stopped: the rare events around the every-step Stay.
+[[gnu::noinline, gnu::cold]] void SendBoth(const Pair& p, Ev ev, std::vector<Target>& scratch) {
+    Send(*p.a, *p.b, ev, scratch);
+    Send(*p.b, *p.a, ev, scratch);
+}
+
 Vec3 VelocityOf(const btCollisionObject* o, bool preStep) {
     if (o->getUserIndex() != kKindBody) return Vec3(0);
     auto* b = static_cast<const BodyState*>(o->getUserPointer());
@@ -106,28 +126,17 @@ Vec3 VelocityOf(const btCollisionObject* o, bool preStep) {
 
 }  // namespace
 
-void DispatchPhysicsEvents(PhysicsWorld::Impl& w) {
-    // Callbacks may remove colliders and sync the world; the pairs below keep pointing at the
-    // removed states, which the world keeps alive while this counter is up.
-    struct DispatchScope {
-        PhysicsWorld::Impl& w;
-        explicit DispatchScope(PhysicsWorld::Impl& world) : w(world) { ++w.dispatching; }
-        ~DispatchScope() { --w.dispatching; }
-    } scope(w);
-    // Borrowed for this dispatch and handed back with their capacity at the end.
-    struct Borrow {
-        PhysicsWorld::Impl::EventScratch& home;
-        PhysicsWorld::Impl::EventScratch lists;
-        explicit Borrow(PhysicsWorld::Impl::EventScratch& h) : home(h), lists(std::move(h)) {
-            lists.current.clear();
-            lists.contacts.clear();
-            lists.fresh.clear();
-        }
-        ~Borrow() { home = std::move(lists); }
-    } borrow(w.eventScratch);
-    std::vector<Pair>& current = borrow.lists.current;
-    std::vector<ContactKey>& contacts = borrow.lists.contacts;
-    std::vector<PhysicsWorld::Impl::NewContact>& fresh = borrow.lists.fresh;
+namespace {
+
+using Scratch = PhysicsWorld::Impl::EventScratch;
+
+void Dispatch(PhysicsWorld::Impl& w, Scratch& lists) {
+    std::vector<Pair>& current = lists.current;
+    std::vector<ContactKey>& contacts = lists.contacts;
+    std::vector<PhysicsWorld::Impl::NewContact>& fresh = lists.fresh;
+    current.clear();
+    contacts.clear();
+    fresh.clear();
 
     btDispatcher* d = w.world->getDispatcher();
     const int n = d->getNumManifolds();
@@ -146,7 +155,7 @@ void DispatchPhysicsEvents(PhysicsWorld::Impl& w) {
                 ColliderState* b = SideCollider(o1, pt.m_index1);
                 if (!a || !b || !(a->trigger || b->trigger)) continue;
                 if (a->id > b->id) std::swap(a, b);
-                current.push_back({a, b});
+                AddPair(current, a, b);
             }
             continue;
         }
@@ -171,38 +180,38 @@ void DispatchPhysicsEvents(PhysicsWorld::Impl& w) {
         info.relativeSpeed = std::abs(glm::dot(rel, FromBt(pt.m_normalWorldOnB)));
         fresh.push_back({key, a, b, info});
     }
-    std::sort(current.begin(), current.end(), [](const Pair& x, const Pair& y) {
-        return x.a->id != y.a->id ? x.a->id < y.a->id : x.b->id < y.b->id;
-    });
-    current.erase(std::unique(current.begin(), current.end()), current.end());
     std::erase_if(current, [](const Pair& p) { return !Qualifies(*p.a, *p.b); });
 
     // Events may add or remove colliders: states stay allocated until the next sync, and
-    // removed ones read as gone (collider == nullptr).
-    std::vector<Pair>& previous = borrow.lists.previous;
-    previous.swap(w.triggerPairs);
-    w.triggerPairs.assign(current.begin(), current.end());
-    std::vector<Target>& scratch = borrow.lists.targets;
+    // removed ones read as gone (collider == nullptr). Mostly the pairs are the very ones of the
+    // last step: nothing began or ended, and the kept list already reads as this one.
+    std::vector<Pair>& previous = lists.previous;
+    const bool samePairs = current == w.triggerPairs;
+    if (!samePairs) [[unlikely]] {
+        previous.swap(w.triggerPairs);
+        w.triggerPairs.assign(current.begin(), current.end());
+    }
+    std::vector<Target>& scratch = lists.targets;
     for (const Pair& p : current) {
-        bool isNew = std::find(previous.begin(), previous.end(), p) == previous.end();
-        if (isNew) {
-            Send(*p.a, *p.b, Ev::Enter, scratch);
-            Send(*p.b, *p.a, Ev::Enter, scratch);
-        }
+        if (!samePairs && std::find(previous.begin(), previous.end(), p) == previous.end()) [[unlikely]]
+            SendBoth(p, Ev::Enter, scratch);
         Send(*p.a, *p.b, Ev::Stay, scratch);
         Send(*p.b, *p.a, Ev::Stay, scratch);
     }
-    for (const Pair& p : previous) {
-        if (std::find(current.begin(), current.end(), p) != current.end()) continue;
-        // Ended by moving apart: Exit. Ended because a trigger was switched off: silence.
-        if (!Qualifies(*p.a, *p.b)) continue;
-        Send(*p.a, *p.b, Ev::Exit, scratch);
-        Send(*p.b, *p.a, Ev::Exit, scratch);
-    }
+    if (!samePairs) [[unlikely]]
+        for (const Pair& p : previous) {
+            if (std::find(current.begin(), current.end(), p) != current.end()) continue;
+            // Ended by moving apart: Exit. Ended because a trigger was switched off: silence.
+            if (!Qualifies(*p.a, *p.b)) continue;
+            SendBoth(p, Ev::Exit, scratch);
+        }
     // A collider removed during the calls above leaves no pair behind.
     std::erase_if(w.triggerPairs, [](const Pair& p) { return !p.a->collider || !p.b->collider; });
 
-    std::vector<ContactKey>& prevContacts = borrow.lists.prevContacts;
+    // Touching the very same as at the last step: nothing began (every new contact is one of them).
+    if (contacts == w.contactPairs) [[likely]]
+        return;
+    std::vector<ContactKey>& prevContacts = lists.prevContacts;
     prevContacts.swap(w.contactPairs);
     w.contactPairs.assign(contacts.begin(), contacts.end());
     for (const PhysicsWorld::Impl::NewContact& c : fresh) {
@@ -210,6 +219,30 @@ void DispatchPhysicsEvents(PhysicsWorld::Impl& w) {
         SendCollision(*c.a, *c.b, c.info, scratch);
         SendCollision(*c.b, *c.a, c.info, scratch);
     }
+}
+
+// A dispatch from inside another one's callbacks (one that steps the world) starts from lists of
+// its own: the outer one is still reading its lists.
+[[gnu::noinline, gnu::cold]] void DispatchNested(PhysicsWorld::Impl& w) {
+    Scratch lists;
+    Dispatch(w, lists);
+}
+
+}  // namespace
+
+void DispatchPhysicsEvents(PhysicsWorld::Impl& w) {
+    // Callbacks may remove colliders and sync the world; the pairs below keep pointing at the
+    // removed states, which the world keeps alive while this counter is up.
+    struct DispatchScope {
+        PhysicsWorld::Impl& w;
+        explicit DispatchScope(PhysicsWorld::Impl& world) : w(world) { ++w.dispatching; }
+        ~DispatchScope() { --w.dispatching; }
+    } scope(w);
+    // The world's lists, kept between steps so the dispatch allocates nothing in steady state.
+    if (w.dispatching == 1) [[likely]]
+        Dispatch(w, w.eventScratch);
+    else
+        DispatchNested(w);
 }
 
 }  // namespace ah

@@ -8,6 +8,7 @@ namespace {
 
 class PhysicsModule : public EngineModule {
   public:
+    unsigned Hooks() const override { return kFixedStep; }
     void FixedStep(Scene& scene, float dt) override {
         // A scene without bodies or colliders never made a world: nothing to step.
         if (auto* w = scene.FindExtension<PhysicsWorld>()) w->Step(dt);

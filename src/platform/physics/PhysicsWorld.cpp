@@ -30,6 +30,13 @@ btTransform MakeTransform(Vec3 p, Quat q) {
     return btTransform(ToBt(q), ToBt(p));
 }
 
+// The shift from a body's object to its centre of mass. The identity basis is the very matrix
+// the identity rotation makes (so every product comes out the same), without working it out
+// from the quaternion each time.
+btTransform ComShift(Vec3 com) {
+    return btTransform(btMatrix3x3::getIdentity(), ToBt(com));
+}
+
 // Scene values that are not finite fall back to the default.
 float FrictionOf(const RigidBody& rb) {
     return std::isfinite(rb.friction) ? std::max(rb.friction, 0.f) : 0.5f;
@@ -191,13 +198,20 @@ struct Sync {
 
     void FreeRemoved() {
         // Removals mark the structure dirty; otherwise there is nothing to free.
-        if (!w.structureDirty) {
-            if (w.dispatching == 0 && (!w.deadColliders.empty() || !w.deadBodies.empty())) {
-                w.deadColliders.clear();
-                w.deadBodies.clear();
-            }
+        if (!w.structureDirty) [[likely]] {
+            if (w.dispatching == 0 && (!w.deadColliders.empty() || !w.deadBodies.empty())) [[unlikely]]
+                FreeDead();
             return;
         }
+        FreeRemovedStates();
+    }
+
+    [[gnu::noinline, gnu::cold]] void FreeDead() {
+        w.deadColliders.clear();
+        w.deadBodies.clear();
+    }
+
+    [[gnu::noinline, gnu::cold]] void FreeRemovedStates() {
         // Colliders first: a body's own objects may ride on it.
         for (auto& c : w.colliders) {
             if (c->collider) continue;
@@ -246,15 +260,14 @@ struct Sync {
     // those whose settings changed or whose static transform moved, and those riding on bodies
     // (a part of the chain below the body may have been set).
     void Colliders() {
-        if (w.structureDirty) {
+        if (w.structureDirty) [[unlikely]] {
             AllColliders();
             return;
         }
         // A body switching kinematic changes how triangle meshes ride on it.
         for (auto& b : w.bodies)
-            if (b->body->isKinematic != b->kinematic)
-                for (ColliderState* c : w.riders)
-                    if (c->owner == b.get()) w.ColliderChanged(*c);
+            if (b->body->isKinematic != b->kinematic) [[unlikely]]
+                RidersChanged(*b);
         w.scene->TakeMovedTransforms(w.moved);
         for (size_t i = 0; i < w.moved.size(); ++i) {
             const Transform* t = w.moved[i];
@@ -287,7 +300,12 @@ struct Sync {
         for (ColliderState* c : w.riders) Update(*c, c->owner, false);
     }
 
-    void AllColliders() {
+    [[gnu::noinline, gnu::cold]] void RidersChanged(BodyState& b) {
+        for (ColliderState* c : w.riders)
+            if (c->owner == &b) w.ColliderChanged(*c);
+    }
+
+    [[gnu::noinline, gnu::cold]] void AllColliders() {
         w.riders.clear();
         w.watchers.clear();
         w.lastMoved.clear();
@@ -334,7 +352,16 @@ struct Sync {
             moved = version != c.worldVersion;
         }
         bool rebuild = !c.built || owner != c.owner;
-        if (!settings && !rebuild && !moved) return;
+        if (!settings && !rebuild && !moved) [[likely]]
+            return;
+        Apply(c, owner, settings, rebuild, moved, stamp, version);
+    }
+
+    // A collider that moved, or whose settings may have changed.
+    [[gnu::noinline]] void Apply(ColliderState& c, BodyState* owner, bool settings, bool rebuild, bool moved,
+                                 uint64_t stamp, uint32_t version) {
+        Collider& col = *c.collider;
+        const Transform& xf = col.Object().Xform();
         if (settings) rebuild = rebuild || col.IsTrigger() != c.trigger || col.Center() != c.center;
         ShapeDesc desc;
         bool haveDesc = false;
@@ -370,7 +397,8 @@ struct Sync {
         }
     }
 
-    void Rebuild(ColliderState& c, BodyState* owner, const ShapeDesc& desc, Collider& col) {
+    [[gnu::noinline, gnu::cold]] void Rebuild(ColliderState& c, BodyState* owner, const ShapeDesc& desc,
+                                              Collider& col) {
         if (c.object) {
             w.world->removeCollisionObject(c.object.get());
             c.object.reset();
@@ -462,17 +490,18 @@ struct Sync {
                 rb.freezeRotation != b.freeze || rb.useGravity != b.gravity || rb.centerOfMass != b.com)
                 b.needsRebuild = true;
             // Switching kinematic changes how triangle meshes ride on it.
-            if (rb.isKinematic != b.kinematic) w.structureDirty = true;
+            if (rb.isKinematic != b.kinematic) [[unlikely]]
+                w.structureDirty = true;
             uint64_t stamp = ChainStamp(rb.Object().Xform());
             bool teleport = stamp != b.chainStamp || !b.inWorld;
-            if (b.needsRebuild) RebuildBody(b, rb, mass);
+            if (b.needsRebuild) [[unlikely]]
+                RebuildBody(b, rb, mass);
             if (teleport) Teleport(b, rb, stamp);
             if (b.kinematic && (b.hasMovePos || b.hasMoveRot)) {
                 const Transform& t = rb.Object().Xform();
                 Vec3 p = b.hasMovePos ? b.movePos : t.Position();
                 Quat q = b.hasMoveRot ? b.moveRot : t.Rotation();
-                b.motion->setWorldTransform(MakeTransform(p, q) *
-                                            btTransform(btQuaternion::getIdentity(), ToBt(b.com)));
+                b.motion->setWorldTransform(MakeTransform(p, q) * ComShift(b.com));
             } else if (b.hasMovePos || b.hasMoveRot) {
                 const Transform& t = rb.Object().Xform();
                 Vec3 p = b.hasMovePos ? b.movePos : t.Position();
@@ -483,7 +512,7 @@ struct Sync {
         }
     }
 
-    void RebuildBody(BodyState& b, RigidBody& rb, float mass) {
+    [[gnu::noinline, gnu::cold]] void RebuildBody(BodyState& b, RigidBody& rb, float mass) {
         if (b.inWorld) w.world->removeRigidBody(b.rb.get());
         b.inWorld = false;
         b.children.clear();
@@ -544,7 +573,7 @@ struct Sync {
     }
 
     void SetBodyPose(BodyState& b, Vec3 p, Quat q) {
-        btTransform t = MakeTransform(p, q) * btTransform(btQuaternion::getIdentity(), ToBt(b.com));
+        btTransform t = MakeTransform(p, q) * ComShift(b.com);
         b.rb->setWorldTransform(t);
         b.rb->setInterpolationWorldTransform(t);
         b.motion->setWorldTransform(t);

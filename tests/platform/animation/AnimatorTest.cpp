@@ -127,5 +127,27 @@ TEST_F(AnimatorTest, BadClipsAreLoadErrorsAndAMissingTargetIsLoggedOnceWhileOthe
     EXPECT_EQ(Log::Count("clip target ./Missing"), 1);
 }
 
+// Clips replaced or parameters re-declared while the animator runs: the clips read the
+// parameters they name now, not the ones of before.
+TEST_F(AnimatorTest, ReplacedClipsAndRedeclaredParametersDriveTheClipsFromThenOn) {
+    Clips(R"([{"kind": "hold", "param": "open", "target": "./Bar", "to": [0, 90, 0], "duration": 0}])");
+    Play();
+    anim->SetBool("open", true);
+    Frames(1);
+    EXPECT_NEAR(BarYaw(), 90, 1e-3f);
+    // As many clips as before, naming another parameter.
+    Clips(R"([{"kind": "hold", "param": "lift", "target": "./Bar", "to": [0, 45, 0], "duration": 0}])");
+    Frames(1);
+    EXPECT_NEAR(BarYaw(), 0, 1e-3f);  // "lift" is off, whatever "open" says
+    anim->SetBool("lift", true);
+    Frames(1);
+    EXPECT_NEAR(BarYaw(), 45, 1e-3f);
+    // The scene sets the parameter anew: the clip follows the new value.
+    RefContext ctx{&S(), gate, "fixture", nullptr};
+    SetFieldValue(*anim, "parameters", Json::parse(R"({"lift": false})"), ctx);
+    Frames(1);
+    EXPECT_NEAR(BarYaw(), 0, 1e-3f);
+}
+
 }  // namespace
 }  // namespace ah::test

@@ -211,5 +211,34 @@ TEST_F(AudioSourceTest, AClipsLengthComesFromItsWavHeaderAndAMissingFileIsStillA
     fs::remove_all(dir);
 }
 
+// Sources that end in a frame leave the sounding list while it is being advanced: the ones after
+// them still move on in that frame.
+TEST_F(AudioSourceTest, SourcesEndingInAFrameLeaveTheOthersOnTime) {
+    AudioSource* others[3];
+    const char* names[] = {"Engine", "Radio", "Siren"};
+    for (int i = 0; i < 3; ++i) {
+        others[i] = &Make(names[i]).AddComponent<AudioSource>();
+        others[i]->playOnAwake = false;
+    }
+    Play();
+    source->clip = Clip(0.5f);  // first in the list, ends half way
+    others[0]->clip = Clip(0.5f);
+    others[1]->clip = Clip(1);
+    others[2]->clip = Clip(1);
+    source->Play();
+    for (AudioSource* s : others) s->Play();
+    Frames(30);
+    EXPECT_FALSE(source->IsPlaying());
+    EXPECT_FALSE(others[0]->IsPlaying());
+    EXPECT_EQ(AudioSource::SoundingCount(), 2);
+    Frames(29);
+    EXPECT_TRUE(others[1]->IsPlaying());
+    EXPECT_NEAR(others[2]->PlaybackTime(), 59.f / 60, 1e-4f);
+    Frames(1);
+    EXPECT_FALSE(others[1]->IsPlaying());
+    EXPECT_FALSE(others[2]->IsPlaying());
+    EXPECT_EQ(AudioSource::SoundingCount(), 0);
+}
+
 }  // namespace
 }  // namespace ah::test

@@ -249,4 +249,32 @@ TEST_F(TriggerEvents, BodyTriggerMeetsScenery) {
     EXPECT_EQ(carLog.Count("Enter Wall"), 1);  // heard by the body's object
 }
 
+// A touch is one Hit on each side when it begins, none while it lasts, and a touch that begins
+// while another goes on is heard all the same.
+TEST_F(TriggerEvents, HitsComeOncePerTouchWhileOtherTouchesLast) {
+    SceneObject& wall = Box("Wall", Vec3(3, 0, 0), Vec3(1, 4, 4));
+    auto& wallLog = wall.AddComponent<EventLog>();
+    SceneObject& car = Box("Car", Vec3(0, 0, 0), Vec3(1));
+    auto& carLog = car.AddComponent<EventLog>();
+    RigidBody& carBody = Body(car);
+    carBody.SetVelocity(Vec3(5, 0, 0));
+    for (int i = 0; i < 40; ++i) {
+        carBody.AddForce(Vec3(20, 0, 0));  // kept pressed against the wall
+        Steps(1);
+    }
+    EXPECT_EQ(carLog.Count("Hit Wall"), 1);
+    EXPECT_EQ(wallLog.Count("Hit Car"), 1);
+    SceneObject& van = Box("Van", Vec3(-3, 0, 0), Vec3(1));
+    auto& vanLog = van.AddComponent<EventLog>();
+    Body(van).SetVelocity(Vec3(8, 0, 0));
+    for (int i = 0; i < 40; ++i) {
+        carBody.AddForce(Vec3(20, 0, 0));
+        Steps(1);
+    }
+    EXPECT_EQ(vanLog.Count("Hit Car"), 1);
+    EXPECT_EQ(carLog.Count("Hit Van"), 1);
+    EXPECT_EQ(carLog.Count("Hit Wall"), 1);  // still the first touch
+    EXPECT_EQ(wallLog.Count("Hit Car"), 1);
+}
+
 }  // namespace ah::test
