@@ -85,6 +85,12 @@ class RestingAwareBroadphase : public btDbvtBroadphase {
 void ContactTestWorld(btCollisionWorld& world, btCollisionObject& probe,
                       btCollisionWorld::ContactResultCallback& result);
 
+// A component an event call goes to, with its life token (callbacks may destroy things).
+struct EventTarget {
+    Component* c;
+    std::shared_ptr<Life> life;
+};
+
 struct ColliderState {
     PhysicsWorld::Impl* world = nullptr;
     Collider* collider = nullptr;  // null once removed (state freed at the next sync)
@@ -109,6 +115,15 @@ struct ColliderState {
     std::vector<btVector3> meshVerts;
     std::vector<int> meshTris;
     std::unique_ptr<btCollisionObject> object;  // own object: static, trigger, triangle mesh on a body
+    // Who hears this collider's Stay calls (sent every step while it overlaps), as collected at
+    // these versions of the scene's components and activity, with the collider on this body's
+    // object (null: none): collected again when any of them moved on.
+    struct StayTargets {
+        std::vector<EventTarget> targets;
+        uint64_t structure = 0, activity = 0;
+        const SceneObject* bodyObject = nullptr;
+        bool known = false;
+    } stay;
 };
 
 struct BodyState {
@@ -175,10 +190,7 @@ struct PhysicsWorld::Impl {
     std::vector<ContactKey> contactPairs;
     // Lists the event dispatch fills every step, kept between steps so it allocates nothing in
     // steady state (a dispatch nested in another one's callbacks starts from empty ones).
-    struct EventTarget {
-        Component* c;
-        std::shared_ptr<Life> life;
-    };
+    using EventTarget = ah::EventTarget;
     struct NewContact {
         ContactKey key;
         ColliderState* a;

@@ -56,19 +56,38 @@ void CollectTargets(const ColliderState& self, unsigned hook, std::vector<Target
 
 enum class Ev { Enter, Stay, Exit };
 
+// The targets of a call of `ev` on `self`: Stay ones are kept on the collider from step to step
+// while nothing they were collected from changed (a dispatch nested in another one's callbacks
+// collects its own, so the outer one's list is never remade under it).
+const std::vector<Target>& TargetsOf(ColliderState& self, Ev ev, std::vector<Target>& scratch) {
+    if (ev != Ev::Stay || self.world->dispatching != 1) [[unlikely]] {
+        CollectTargets(self, ev == Ev::Enter ? kHookTriggerEnter : ev == Ev::Stay ? kHookTriggerStay : kHookTriggerExit,
+                       scratch);
+        return scratch;
+    }
+    const Scene& scene = *self.world->scene;
+    const SceneObject* bodyObject = self.owner && self.owner->body ? &self.owner->body->Object() : nullptr;
+    ColliderState::StayTargets& k = self.stay;
+    if (!k.known || k.structure != scene.StructureVersion() || k.activity != scene.ActivityVersion() ||
+        k.bodyObject != bodyObject) [[unlikely]] {
+        CollectTargets(self, kHookTriggerStay, k.targets);
+        k.structure = scene.StructureVersion();
+        k.activity = scene.ActivityVersion();
+        k.bodyObject = bodyObject;
+        k.known = true;
+    }
+    return k.targets;
+}
+
 void Send(ColliderState& self, ColliderState& other, Ev ev, std::vector<Target>& scratch) {
     if (!self.collider || !other.collider) return;
     Collider* otherCol = other.collider;
     std::shared_ptr<Life> otherLife = otherCol->LifeToken();
-    CollectTargets(self,
-                   ev == Ev::Enter  ? kHookTriggerEnter
-                   : ev == Ev::Stay ? kHookTriggerStay
-                                    : kHookTriggerExit,
-                   scratch);
+    const std::vector<Target>& targets = TargetsOf(self, ev, scratch);
     const char* hook = ev == Ev::Enter  ? "OnTriggerEnter"
                        : ev == Ev::Stay ? "OnTriggerStay"
                                         : "OnTriggerExit";
-    for (const Target& t : scratch) {
+    for (const Target& t : targets) {
         if (!t.life->alive || !otherLife->alive) continue;
         if (!t.c->Object().ActiveInHierarchy()) continue;  // deactivated by an earlier call
         Scene::Guard(

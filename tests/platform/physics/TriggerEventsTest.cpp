@@ -116,6 +116,24 @@ TEST_F(TriggerEvents, TwoCollidersOfOneBody) {
     EXPECT_GE(zoneLog.Count("Stay Front"), 3);
 }
 
+// Stay calls go to the components there at each step: one added to the volume, or to the
+// object of the body whose part stays inside, hears the very next Stay (and no Enter).
+TEST_F(TriggerEvents, StayReachesComponentsAddedWhileInside) {
+    SceneObject& zone = Box("Zone", Vec3(0), Vec3(4), true);
+    auto& zoneLog = zone.AddComponent<EventLog>();
+    SceneObject& car = S().CreateObject("Car");
+    Body(car, true);
+    Box("Bumper", Vec3(0), Vec3(1), false, &car.Xform());
+    Steps(3);
+    EXPECT_EQ(zoneLog.Count("Stay Bumper"), 3);
+    auto& lateZoneLog = zone.AddComponent<EventLog>();
+    auto& lateCarLog = car.AddComponent<EventLog>();
+    Steps(2);
+    EXPECT_EQ(zoneLog.Count("Stay Bumper"), 5);
+    EXPECT_EQ(lateZoneLog.events, (std::vector<std::string>{"Stay Bumper", "Stay Bumper"}));
+    EXPECT_EQ(lateCarLog.events, (std::vector<std::string>{"Stay Zone", "Stay Zone"}));
+}
+
 // Leaving by deactivation or destruction sends no Exit; activation inside sends Enter.
 TEST_F(TriggerEvents, DeactivationInsideSendsNoExitActivationSendsEnter) {
     SceneObject& zone = Box("Zone", Vec3(0), Vec3(4), true);
