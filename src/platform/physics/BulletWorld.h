@@ -69,6 +69,8 @@ void SweepTestWorld(btCollisionWorld& world, const btConvexShape& shape, const b
 class RestingAwareBroadphase : public btDbvtBroadphase {
   public:
     RestingAwareBroadphase();
+    /// How far ahead of its motion a moving leaf reaches, as a share of its half size.
+    static constexpr btScalar kLeafLookAhead = 0.5f;
     /// Unique over the process: two states of any two worlds never share a value.
     uint64_t RestingVersion() const { return restingVersion_; }
 

@@ -17,7 +17,14 @@ namespace {
 std::atomic<uint64_t> g_restingVersions{0};
 }  // namespace
 
-RestingAwareBroadphase::RestingAwareBroadphase() : restingVersion_(++g_restingVersions) {}
+RestingAwareBroadphase::RestingAwareBroadphase() : restingVersion_(++g_restingVersions) {
+    // A moving object's leaf reaches ahead of where it goes (by half its half size), so it is put
+    // back in the tree, and searched for new pairs, every few steps instead of every step: each
+    // car of the traffic and each body trigger moved by a step cost a re-insertion and a walk of
+    // both trees. Pairs show up a little earlier; contacts and trigger events still come from
+    // the shapes themselves.
+    m_prediction = kLeafLookAhead;
+}
 
 void RestingAwareBroadphase::Changed() {
     restingVersion_ = ++g_restingVersions;
