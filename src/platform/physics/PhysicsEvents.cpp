@@ -61,7 +61,10 @@ enum class Ev { Enter, Stay, Exit };
 // collects its own, so the outer one's list is never remade under it).
 const std::vector<Target>& TargetsOf(ColliderState& self, Ev ev, std::vector<Target>& scratch) {
     if (ev != Ev::Stay || self.world->dispatching != 1) [[unlikely]] {
-        CollectTargets(self, ev == Ev::Enter ? kHookTriggerEnter : ev == Ev::Stay ? kHookTriggerStay : kHookTriggerExit,
+        CollectTargets(self,
+                       ev == Ev::Enter  ? kHookTriggerEnter
+                       : ev == Ev::Stay ? kHookTriggerStay
+                                        : kHookTriggerExit,
                        scratch);
         return scratch;
     }
