@@ -110,14 +110,6 @@ namespace {
 
 constexpr uint8_t kRestless = 8;  // frames between the measures of a part that keeps moving
 
-// Sum of the change stamps from `t` up to `root` (not included): it changes whenever a pose
-// between the two is set; reparenting changes the scene's structure version as well.
-uint64_t ChainStamp(const Transform& t, const Transform& root) {
-    uint64_t sum = 0;
-    for (const Transform* at = &t; at && at != &root; at = at->Parent()) sum += at->ChangeStamp();
-    return sum;
-}
-
 }  // namespace
 
 [[gnu::noinline, gnu::cold]] void PointerAbovePlayer::ListParts(const SceneObject& o, uint64_t version) {
@@ -170,11 +162,11 @@ float PointerAbovePlayer::TopOfFollowed(const SceneObject& o, float& length) {
         if (p.skip > 0 && sameMesh) {
             if (--p.skip == 0) {
                 // Its turn: the chain noted with the measure tells next frame whether it still moves.
-                p.chain = ChainStamp(r.Xform(), root);
+                p.chain = r.Xform().StampsUpTo(&root);
                 Measure(p, origin, heading);
             }
             measured = true;
-        } else if (const uint64_t chain = ChainStamp(r.Xform(), root); chain != p.chain || !sameMesh) {
+        } else if (const uint64_t chain = r.Xform().StampsUpTo(&root); chain != p.chain || !sameMesh) {
             p.chain = chain;
             p.mesh = r.mesh.get();
             p.boxed = false;

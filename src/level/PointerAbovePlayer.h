@@ -51,14 +51,16 @@ class PointerAbovePlayer : public Component {
     // are worked out for those frames only.
     struct Part {
         const MeshRenderer* renderer;
-        const Mesh* mesh = nullptr;     // the box below is this mesh's
-        uint64_t chain = ~uint64_t(0);  // change stamps from the renderer's transform up to the followed
-        bool boxed = false;             // centre and axes hold
-        bool moved = false;             // it had moved when last looked at (and was measured then)
-        uint8_t skip = 0;               // frames its last measure stands before it is measured again
-        Vec3 centre{0};                 // the box in the followed object's frame: its centre ...
-        Vec3 axes[3]{};                 // ... and half extents along its own turned axes
-        Extent last{0};  // its last measure: top above the followed's origin, reach along its heading
+        const Mesh* mesh = nullptr;  // the box below is this mesh's
+        // Transform::StampsUpTo from the renderer to the followed (a reparenting on the way moves
+        // the scene's structure version, which lists the parts again).
+        uint64_t chain = ~uint64_t(0);
+        bool boxed = false;  // centre and axes hold
+        bool moved = false;  // it had moved when last looked at (and was measured then)
+        uint8_t skip = 0;    // frames its last measure stands before it is measured again
+        Vec3 centre{0};      // the box in the followed object's frame: its centre ...
+        Vec3 axes[3]{};      // ... and half extents along its own turned axes
+        Extent last{0};      // its last measure: top above the followed's origin, reach along its heading
     };
     float TopOfFollowed(const SceneObject& o, float& length);
     // The rare steps of it, kept out of the per-frame path.

@@ -42,10 +42,9 @@ bool TruckLoadMass::LoadChanged() {
                 const Transform* parent = t.Parent();
                 if (parent != chainOf || !parent) {
                     chainOf = parent;
-                    chainStamps = 0;
-                    const Transform* p = parent;
-                    for (; p && p != &self; p = p->Parent()) chainStamps += p->ChangeStamp();
-                    chainBelow = p == &self;
+                    // The sum taken to 32 bits adds up as the stamps themselves do.
+                    chainBelow = false;
+                    chainStamps = parent ? static_cast<uint32_t>(parent->StampsUpTo(&self, &chainBelow)) : 0;
                 }
                 slot.stamps = t.ChangeStamp() + chainStamps;
                 slot.below = chainBelow;

@@ -229,6 +229,14 @@ int Transform::SiblingIndex() const {
     return static_cast<int>(std::find(sib.begin(), sib.end(), this) - sib.begin());
 }
 
+uint64_t Transform::StampsUpTo(const Transform* ancestor, bool* reached) const {
+    uint64_t sum = 0;
+    const Transform* t = this;
+    for (; t && t != ancestor; t = t->parent_) sum += t->stamp_;
+    if (reached) *reached = t == ancestor;
+    return sum;
+}
+
 bool Transform::IsChildOf(const Transform& other) const {
     for (const Transform* t = this; t; t = t->parent_)
         if (t == &other) return true;

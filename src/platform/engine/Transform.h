@@ -77,6 +77,10 @@ class Transform : public Object {
 
     /// Increments whenever this transform's local pose is set (physics uses it to see teleports).
     uint32_t ChangeStamp() const { return stamp_; }
+    /// The sum of the change stamps from this transform up to `ancestor`, which is left out (up
+    /// to the root when null); `reached` tells whether `ancestor` lies above. It grows whenever a
+    /// pose on the way is set, so a reader that kept it sees a move of anything in between.
+    uint64_t StampsUpTo(const Transform* ancestor, bool* reached = nullptr) const;
     /// Changes when the world pose may have changed (this or an ancestor was set or reparented)
     /// since the world pose was last read: whoever reads the pose after seeing a new value learns
     /// of every later change by the next one.
