@@ -24,11 +24,24 @@ struct PointerEvt {
     Vec2 position;
 };
 
+// Names numbered in the order they are first met, up to `max` of them (-1: unknown, or the
+// table is full), so outside input cannot grow a table without end.
+struct NameTable {
+    std::map<std::string, int, std::less<>> ids;
+    int count = 0;
+    int Id(std::string_view name, bool add, int max) {
+        auto it = ids.find(name);
+        if (it != ids.end()) return it->second;
+        if (!add || count >= max) return -1;
+        ids.emplace(std::string(name), count);
+        return count++;
+    }
+};
+
 // Key names get a number each the first time they are named (written, read or looked up) and
 // keep it for the process, so a KeyCode stays valid across Input::Reset.
 struct KeyNames {
-    std::map<std::string, int, std::less<>> ids;  // lowercase name -> code
-    int count = 0;
+    NameTable table;  // by lowercase name
     struct Recent {
         bool used = false;
         std::string name;  // as the reader spelled it
@@ -56,13 +69,10 @@ constexpr int kMaxKeyNames = 1024;
 // The name's code, numbering a new name when `add` (-1: unknown, or the table is full).
 int KeyId(std::string_view name, bool add) {
     KeyNames& n = Names();
-    std::string lower = Lower(name);
-    auto it = n.ids.find(lower);
-    if (it != n.ids.end()) return it->second;
-    if (!add || n.count >= kMaxKeyNames) return -1;
-    n.ids.emplace(std::move(lower), n.count);
-    n.recent = {};  // a name read before as unknown has a code now
-    return n.count++;
+    const int known = n.table.count;
+    const int id = n.table.Id(Lower(name), add, kMaxKeyNames);
+    if (n.table.count != known) n.recent = {};  // a name read before as unknown has a code now
+    return id;
 }
 
 // The code of a name read by name (-1: never written); the last few names read are remembered
@@ -79,34 +89,19 @@ int ReadId(const std::string& name) {
 
 // Axis names, numbered like key names but apart from them (axis names are case-sensitive). The
 // two device axes come first, so the device part of an axis is a comparison of numbers.
-struct AxisNames {
-    std::map<std::string, int, std::less<>> ids;
-    int count = 0;
-};
-
 constexpr int kHorizontal = 0, kVertical = 1;
-
-AxisNames& AxisTable() {
-    static AxisNames n = [] {
-        AxisNames a;
-        a.ids.emplace("Horizontal", kHorizontal);
-        a.ids.emplace("Vertical", kVertical);
-        a.count = 2;
-        return a;
-    }();
-    return n;
-}
 
 // Far more than any scene names; a stream of made-up names (harness input) stops getting codes.
 constexpr int kMaxAxisNames = 256;
 
 int AxisId(std::string_view name, bool add) {
-    AxisNames& n = AxisTable();
-    auto it = n.ids.find(name);
-    if (it != n.ids.end()) return it->second;
-    if (!add || name.empty() || n.count >= kMaxAxisNames) return -1;
-    n.ids.emplace(std::string(name), n.count);
-    return n.count++;
+    static NameTable n = [] {
+        NameTable a;
+        a.Id("Horizontal", true, kMaxAxisNames);  // kHorizontal
+        a.Id("Vertical", true, kMaxAxisNames);    // kVertical
+        return a;
+    }();
+    return n.Id(name, add && !name.empty(), kMaxAxisNames);
 }
 
 struct State {
@@ -161,6 +156,12 @@ float DeviceAxis(KeyCode plusA, KeyCode plusB, KeyCode minusA, KeyCode minusB, P
     float pad = Input::GetPadAxis(axis);
     if (std::fabs(pad) < kPadDeadZone) pad = 0;
     return std::fabs(pad) > std::fabs(keys) ? pad : keys;
+}
+
+// The value fed for an axis code; 0 for one never fed or no code.
+float FedValue(int code) {
+    const std::vector<float>& fed = S().fedAxes;
+    return code >= 0 && static_cast<size_t>(code) < fed.size() ? fed[static_cast<size_t>(code)] : 0.f;
 }
 
 // Nothing on the device leans a stick: no key held, no pad. The common case, checked before
@@ -241,7 +242,6 @@ float Input::DeviceAxis(const std::string& name) {
 }
 
 Vec2 Input::DeviceMoveStick() {
-    if (DeviceIdle()) return Vec2(0);
     return Vec2(DeviceHorizontal(), DeviceVertical());
 }
 
@@ -265,10 +265,7 @@ float Input::GetAxis(AxisCode axis) {
     const float d = axis.id_ == kHorizontal ? DeviceHorizontal()
                     : axis.id_ == kVertical ? DeviceVertical()
                                             : 0.f;
-    if (d != 0) return d;
-    const std::vector<float>& fed = S().fedAxes;
-    return axis.id_ >= 0 && static_cast<size_t>(axis.id_) < fed.size() ? fed[static_cast<size_t>(axis.id_)]
-                                                                       : 0.f;
+    return d != 0 ? d : FedValue(axis.id_);
 }
 
 float Input::GetAxis(const std::string& name) {
@@ -385,9 +382,7 @@ void Input::FeedAxis(const std::string& name, float value) {
     fed[id] = math::Clamp(Finite(value), -1, 1);
 }
 float Input::FedAxis(const std::string& name) {
-    const int code = AxisId(name, false);
-    const std::vector<float>& fed = S().fedAxes;
-    return code >= 0 && static_cast<size_t>(code) < fed.size() ? fed[static_cast<size_t>(code)] : 0.f;
+    return FedValue(AxisId(name, false));
 }
 
 namespace {
