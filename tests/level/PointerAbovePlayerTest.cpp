@@ -18,6 +18,26 @@ class PointerAboveTest : public LevelFixture {
         look.AddComponent<MeshRenderer>().mesh = Mesh::Make(Mesh::Shape::Box, size);
         return o;
     }
+    /// A fresh scene with a vehicle carrying a 2 m load on a rack (the load's top at 3 m).
+    struct Loaded {
+        SceneObject& vehicle;
+        SceneObject& load;
+    };
+    Loaded LoadedVehicle() {
+        scene_ = std::make_unique<Scene>("Fixture");
+        SceneObject& vehicle = Shape("Vehicle", Tags::Player, Vec3(10, 0, 5), Vec3(2, 1.5f, 5));
+        SceneObject& rack = Make("Rack", &vehicle, Vec3(10, 0, 5));
+        SceneObject& load = Make("Load", &rack, Vec3(10, 2, 5));  // a 2 m box on top: 1 to 3
+        load.AddComponent<MeshRenderer>().mesh = Mesh::Make(Mesh::Shape::Box, Vec3(1, 2, 1));
+        return {vehicle, load};
+    }
+    /// The arrow, without easing (it takes its height at once), and the scene started.
+    SceneObject& PlayWithArrow() {
+        SceneObject& arrow = Make("Arrow", nullptr, Vec3(0, 50, 0));
+        arrow.AddComponent<PointerAbovePlayer>().smoothing = 1000;
+        Play();
+        return arrow;
+    }
 };
 
 TEST_F(PointerAboveTest, HoversOverWhatThePlayerControlsAndGrowsWithItsLength) {
@@ -99,15 +119,9 @@ TEST_F(PointerAboveTest, FollowsChangesToWhatTheVehicleDraws) {
     const float clearance = PointerAbovePlayer{}.clearance;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        scene_ = std::make_unique<Scene>("Fixture");
-        SceneObject& vehicle = Shape("Vehicle", Tags::Player, Vec3(10, 0, 5), Vec3(2, 1.5f, 5));
-        SceneObject& rack = Make("Rack", &vehicle, Vec3(10, 0, 5));
-        SceneObject& load = Make("Load", &rack, Vec3(10, 2, 5));  // a 2 m box on top: 1 to 3
-        load.AddComponent<MeshRenderer>().mesh = Mesh::Make(Mesh::Shape::Box, Vec3(1, 2, 1));
+        auto [vehicle, load] = LoadedVehicle();
         Make("Elsewhere", nullptr, Vec3(-30, 0, 0));
-        SceneObject& arrow = Make("Arrow", nullptr, Vec3(0, 50, 0));
-        arrow.AddComponent<PointerAbovePlayer>().smoothing = 1000;  // no easing: the height at once
-        Play();
+        SceneObject& arrow = PlayWithArrow();
         Frames(2);
         EXPECT_NEAR(arrow.Xform().Position().y, 3 + clearance, 1e-3f);
         c.change(vehicle.GetScene(), vehicle, load);
@@ -165,14 +179,8 @@ TEST_F(PointerAboveTest, KeepsUpWithPartsThatKeepMoving) {
     const float clearance = PointerAbovePlayer{}.clearance;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        scene_ = std::make_unique<Scene>("Fixture");
-        SceneObject& vehicle = Shape("Vehicle", Tags::Player, Vec3(10, 0, 5), Vec3(2, 1.5f, 5));
-        SceneObject& rack = Make("Rack", &vehicle, Vec3(10, 0, 5));
-        SceneObject& load = Make("Load", &rack, Vec3(10, 2, 5));  // a 2 m box on top: 1 to 3
-        load.AddComponent<MeshRenderer>().mesh = Mesh::Make(Mesh::Shape::Box, Vec3(1, 2, 1));
-        SceneObject& arrow = Make("Arrow", nullptr, Vec3(0, 50, 0));
-        arrow.AddComponent<PointerAbovePlayer>().smoothing = 1000;  // no easing: the height at once
-        Play();
+        auto [vehicle, load] = LoadedVehicle();
+        SceneObject& arrow = PlayWithArrow();
         Frames(2);
         for (int i = 0; i < kMoving; ++i) {
             c.move(load);
